@@ -1,0 +1,67 @@
+// The compute entry: a cash flow of engine inputs and the document's compute settings
+// in, the schedule lines and results out. The document layer converts its rows into
+// engine inputs before, and writes the solved values back after.
+#pragma once
+
+#include "cash_schedule.h"
+
+#include <memory>
+#include <string>
+
+// The document's compute settings as the engine reads them (rates in percent here,
+// as the document keeps them).
+struct TComputeSettings {
+    ComputeMethod computeMethod = ComputeMethod::Normal;
+    Frequency compounding = Frequency::Monthly;   // document compounding
+    int yearLength = 0;                           // index: 360, 364, 365, 366
+    Frequency canadianBasis = Frequency::Semiannually;
+    CanadianOddDays canadianOddDays = CanadianOddDays::Compounded;
+    long double nominalRatePercent = 0;
+    bool rateUnknown = false;
+    long double pointsPercent = 0;
+    int prepaidDays = 0;
+    long double otherCharges = 0;
+    OddDaysPaid oddDaysPaid = OddDaysPaid::Amortized;
+    ShortPeriodPaid shortPeriodPaid = ShortPeriodPaid::ReduceAll;
+    RoundingOption roundingOption = RoundingOption::LastPayment;
+    bool balanceSearchByDate = false;
+    // Separators of the rounding message's numbers (the user's regional settings).
+    char thousandsSeparator = ',';
+    char decimalSeparator = '.';
+};
+
+struct TComputeResults {
+    TTransactionsList lines;
+    long double solvedAmount = 0;
+    int totalPeriods = 0;
+    bool rateSolved = false;
+    long double solvedNominalRate = 0;    // fraction
+    bool rateChangeRateSolved = false;
+    long double rateChangeRate = 0;       // fraction
+    long double apr = 0;                  // percent
+    long double totalPrincipal = 0;
+    long double totalPayments = 0;
+    long double totalInterest = 0;
+    long double roundingResidual = 0;
+    std::string roundingMessage;
+    long double pointsAmount = 0;
+    long double otherCharges = 0;
+    long double finalPrincipal = 0;
+    long double interestDue = 0;
+};
+
+// Creates the schedule class of a compute method.
+std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method);
+
+// Runs one computation. `inputs` is changed in place: series are split into single
+// flows, solved amounts, numbers and rates are written into the inputs that carried the
+// unknown, and a balloon input may be appended. Engine failures propagate as
+// ECashScheduleException / EFinanceException.
+TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& settings);
+
+// "%16.3n": thousands separators, three decimals, right-aligned in 16 characters.
+std::string formatRoundingNumber(long double value, char thousandsSeparator = ',',
+                                 char decimalSeparator = '.');
+// The rounding message of the compute entry for a residual under a rounding option.
+std::string roundingMessage(RoundingOption option, long double residual,
+                            char thousandsSeparator = ',', char decimalSeparator = '.');

@@ -1,0 +1,341 @@
+// Engine records and the schedule class family.
+//
+// Conventions used throughout the engine:
+// - dates are day serials (see calc_date_math_ex.h), whole days only;
+// - amounts in engine inputs are positive currency units; the flow kind says whether a
+//   flow advances (+1 in present-value sums) or repays (-1);
+// - a rate-change input carries its new annual rate as a fraction in `amount`;
+// - every amount, rate and balance inside a schedule is long double; amounts that reach
+//   a schedule line are rounded to cents (roundCents).
+// A schedule object lives for one computation: setup(), then compute(), then its lines
+// and results are read and the object is dropped.
+#pragma once
+
+#include "calc_date_math_ex.h"
+#include "codes.h"
+#include "equations.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Carried records: the engine copies them with their input and never reads them.
+struct TInt_Bal_Class {
+    std::int32_t word1 = 0, word2 = 0;
+    std::array<long double, 5> values{};
+    std::int32_t word3 = 0, word4 = 0;
+    bool operator==(const TInt_Bal_Class&) const = default;
+};
+struct TEscrowClass {
+    bool operator==(const TEscrowClass&) const = default;
+};
+struct TLateFeeClass {
+    bool operator==(const TLateFeeClass&) const = default;
+};
+struct TCCInterestClass {
+    bool operator==(const TCCInterestClass&) const = default;
+};
+
+// Parameters of one special series.
+struct TSpecialSeriesClass {
+    std::string amountText;            // base amount as text (at most 15 characters)
+    double existingNoteBalance = 0;    // Existing Fixed
+    double existingNoteRate = 0;       // Existing Fixed, percent
+    double amountStep = 0;             // Amount Step: change per level
+    std::int32_t amountStepCount = 0;  // payments before each change
+    double percentStep = 0;            // Percent Step: fraction in the engine, percent in rows
+    std::int32_t percentStepCount = 0;
+    std::int32_t skipPayCount = 0;     // Skip Series: payments before a skip
+    std::int32_t skipCount = 0;        // payments skipped
+    double skipAmount = 0;             // amount during the skip
+    double monthlySkipAmount = 0;      // Monthly Skip: amount in a skipped month
+    std::array<std::uint8_t, 12> skipMonths{}; // January first
+    std::array<std::int32_t, 4> reserved{};    // carried unchanged
+    bool operator==(const TSpecialSeriesClass&) const = default;
+};
+
+// One engine input: a series of equal, equally spaced flows or a single flow.
+// Owned records are held by value (std::optional), so copies are deep by construction.
+class TCashInputClass {
+public:
+    std::int16_t number = 0;          // occurrences; -1 marks the number as the unknown
+    std::int16_t amountUnknown = 0;   // -1 when the amount (a rate change: its rate) is unknown
+    std::int16_t rateUnknown = 0;     // -1 when the rate in force here is the unknown
+    FlowKind flowKind = FlowKind::Advance;
+    Frequency period = Frequency::Monthly;
+    Frequency compounding = Frequency::Monthly;
+    SpecialSeries specialSeries = SpecialSeries::None;
+    double amount = 0;
+    double date = 0;
+    double endDate = 0;
+    std::int32_t wholePeriods = 0;
+    std::int32_t oddDays = 0;
+    long double periodicRate = 0;
+    long double dailyRate = 0;
+    std::uint8_t simpleInterest = 0;
+    std::uint8_t monthEnd = 0;
+    std::int32_t dayOfMonth = 0;
+    std::optional<TInt_Bal_Class> intBal;
+    std::optional<TSpecialSeriesClass> series;
+    std::optional<TEscrowClass> escrow;
+    std::optional<TLateFeeClass> lateFee;
+    std::optional<TCCInterestClass> ccInterest;
+    std::int32_t rowNumber = -1;      // 1-based document row; -1 for inputs the engine makes
+    std::int16_t wasUnknown = 0;      // amountUnknown as it was when the computation started
+
+    int sign() const { return flowKind == FlowKind::Repayment ? -1 : 1; }
+    bool isRateChange() const { return flowKind == FlowKind::RateChange; }
+    bool isAdvance() const { return flowKind == FlowKind::Advance; }
+    bool isRepayment() const { return flowKind == FlowKind::Repayment; }
+};
+
+// Owning list of engine inputs with its own date stepper.
+class TCashInputsList {
+public:
+    std::vector<TCashInputClass> items;
+    TcalcDateMathEx dates;
+    bool monthEndRule = true; // last days of 30-day months and of February count as month ends
+
+    std::size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    TCashInputClass& operator[](std::size_t i) { return items[i]; }
+    const TCashInputClass& operator[](std::size_t i) const { return items[i]; }
+    TCashInputClass& back() { return items.back(); }
+    void add(TCashInputClass input) { items.push_back(std::move(input)); }
+    void clear() { items.clear(); }
+};
+
+// One computed schedule line.
+struct TTransactionClass {
+    double date = 0;
+    double accrualDate = 0;          // Rule of 78 only
+    std::int16_t lineNumber = 0;
+    long double payment = 0;
+    long double advance = 0;
+    long double principal = 0;
+    long double interest = 0;
+    long double interestPaid = 0;
+    long double unpaidInterest = 0;
+    long double principalBalance = 0;
+    long double netChange = 0;
+    long double balance = 0;
+    long double rate = 0;            // annual rate in force, fraction
+    long double periodicRate = 0;
+    long double dailyRate = 0;
+    std::int16_t oddDays = 0;
+    double wholePeriods = 0;
+    double totalPayments = 0;
+    double totalAdvances = 0;
+    double totalPrincipal = 0;
+    double totalInterest = 0;
+    Frequency period = Frequency::Monthly;
+    Frequency compounding = Frequency::Monthly;
+    FlowKind flowKind = FlowKind::Advance;
+    SpecialSeries specialSeries = SpecialSeries::None;
+    std::uint8_t simpleInterest = 0;
+    std::uint8_t solvedAmount = 0;
+    std::uint8_t rateUnknown = 0;
+    // Rule of 78 working values.
+    long double r78Position = 0;
+    long double r78CumulativeWeight = 0;
+    long double r78FractionalPeriod = 0;
+    long double r78PaymentWeight = 0;
+    long double r78Share = 0;
+    long double r78Allocation = 0;
+    std::int32_t rowNumber = -1;
+};
+
+using TTransactionsList = std::vector<TTransactionClass>;
+
+// Settings handed to a schedule before or by Setup.
+struct TScheduleSettings {
+    long double nominalRate = 0;     // fraction
+    bool rateUnknown = false;
+    Frequency compounding = Frequency::Continuous;
+    bool simpleInterest = false;
+    int daysInYear = 360;
+    int cents = 2;
+    ComputeMethod computeMethod = ComputeMethod::Normal;
+    long double pointsFraction = 0;
+    int prepaidDays = 0;
+    long double otherCharges = 0;
+    OddDaysPaid oddDaysPaid = OddDaysPaid::Amortized;
+    ShortPeriodPaid shortPeriodPaid = ShortPeriodPaid::ReduceAll;
+    RoundingOption roundingOption = RoundingOption::LastPayment;
+    bool balanceSearchByDate = false;
+    Frequency canadianBasis = Frequency::Semiannually;
+    CanadianOddDays canadianOddDays = CanadianOddDays::Simple;
+};
+
+// Results read by the driver after compute().
+struct TScheduleResults {
+    long double solvedAmount = 0;
+    int totalPeriods = 0;
+    long double solvedRate = 0;          // nominal, fraction
+    bool rateSolved = false;
+    long double solvedRateChangeRate = 0;
+    bool rateChangeRateSolved = false;
+    long double apr = 0;                 // percent
+    long double residual = 0;
+    long double totalPrincipal = 0;
+    long double totalPayments = 0;
+    long double totalInterest = 0;
+    long double pointsAmount = 0;
+    long double otherCharges = 0;
+    long double finalPrincipal = 0;      // principal-and-interest split of the last line
+    long double interestDue = 0;
+};
+
+enum class FirstPeriod : std::uint8_t { Short = 0, Regular = 1, Long = 2 };
+enum class UnknownKind : std::uint8_t { None = 0, FirstAmount = 1, Number = 2, Rate = 3, OtherAmount = 4 };
+
+class TAbstractSchedule {
+public:
+    virtual ~TAbstractSchedule() = default;
+};
+
+class TCash_Schedule_Base : public TAbstractSchedule {
+public:
+    TCash_Schedule_Base();
+    ~TCash_Schedule_Base() override = default;
+    TCash_Schedule_Base(const TCash_Schedule_Base&) = delete;
+    TCash_Schedule_Base& operator=(const TCash_Schedule_Base&) = delete;
+
+    // Settings the driver hands over before setup().
+    TScheduleSettings settings;
+
+    virtual void setup(TCashInputsList* inputs, bool rateUnknown, bool simpleInterest,
+                       int daysInYear, Frequency compounding, long double nominalRate);
+    // Calculate, then the APR (a failing APR leaves 0).
+    void compute();
+    virtual void copyTransactions(TTransactionsList* list) const;
+    const TTransactionsList& lines() const { return m_lines; }
+    const TScheduleResults& results() const { return m_results; }
+
+    // The date at which the balance reaches `amount` (after compute()).
+    double dateForBalance(long double amount) const;
+
+    // Working state, visible to tests and to the methods' helpers.
+    UnknownKind unknownKind() const { return m_unknownKind; }
+    FirstPeriod firstPeriod() const { return m_firstPeriod; }
+    int firstRepaymentIndex() const { return m_firstRepaymentIndex; }
+    int scheduleOddDays() const { return m_oddDays; }
+    long double oddDaysInterest() const { return m_oddDaysInterest; }
+
+protected:
+    // The common algorithm.
+    virtual void prepareRates();
+    virtual void setTrialRate(long double rate);
+    virtual void calculate() = 0;
+    virtual void amortize() = 0;
+    virtual void buildTransactions();
+    virtual long double discountKnown();
+    virtual long double discountUnknown();
+    virtual long double solveAmount();
+    virtual void measureIntervals();
+
+    void expandInputs(TCashInputsList& list, int from, int to, bool simpleInterest);
+    void mergeInputs(TCashInputsList& list);
+    void classifyUnknown();
+    void findFirstRepayment();
+    void classifyFirstPeriod(double referenceDate);
+    void splitOddDays(double referenceDate);
+    void computeOddDaysInterest();
+    bool anyDateOutOfOrder() const;
+
+    // Solving the unknown.
+    long double solveRate();
+    int solveNumber();
+    void solveAmountAndDistribute();
+    void resolveFirstLoanRounding();
+    // Re-runs lines and amortization for a trial of the solvers.
+    void rebuildLines();
+
+    // Special series.
+    void applySeriesAmounts();
+    void applySeriesToKnownForSolve();
+    void applySeriesToUnitsForSolve();
+    bool hasAmountShapingSeries() const;
+    bool hasAnySeries() const;
+
+    // Rounding of the residual at the end of Amortize.
+    void applyRounding();
+
+    // Common line steps shared by the methods' Amortize.
+    void originationLine();
+    // Interest of the first repayment line for the odd days of the first period (B) and
+    // the solved-payment adjustment that goes with it; returns the interest to use.
+    long double firstPeriodOddDaysStep(TTransactionClass& k, const TTransactionClass& p,
+                                       long double interest, long double& pendingExtra);
+    void trialModeCleanup();
+    void addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const;
+    void setTotalsFromLastLine(const TTransactionClass& last);
+    void setPrincipalInterestSplit();
+    void writeSolvedPaymentBack(double date, long double payment);
+
+    long double computeApr() const;
+
+    // Settings and inputs.
+    TCashInputsList* m_inputs = nullptr;
+    // Working state.
+    int m_lastIndex = -1;
+    UnknownKind m_unknownKind = UnknownKind::None;
+    bool m_rateChangeRateSolved = false;
+    long double m_firstAmount = 0;
+    bool m_sameDayStart = false;
+    int m_firstRepaymentIndex = -1;
+    FirstPeriod m_firstPeriod = FirstPeriod::Regular;
+    int m_oddDays = 0;
+    long double m_oddDaysDailyInterest = 0;
+    long double m_oddDaysInterest = 0;
+    bool m_trialMode = false;
+    bool m_exactAmounts = false;
+    Frequency m_firstInputPeriod = Frequency::Monthly;
+    bool m_setupDone = false;
+
+    TTransactionsList m_lines;
+    TScheduleResults m_results;
+
+    TequRate m_equRate;
+    std::array<TequFinancial, 3> m_equFinancial;
+    TequPower m_equPower;
+    TcalcDateMathEx m_dates;
+};
+
+class TCash_Schedule_Normal : public TCash_Schedule_Base {
+protected:
+    void calculate() override;
+    void amortize() override;
+};
+
+class TCash_Schedule_USRule : public TCash_Schedule_Base {
+protected:
+    void calculate() override;
+    void amortize() override;
+    long double solveAmount() override;
+};
+
+class TCash_Schedule_Rule78 : public TCash_Schedule_Normal {
+public:
+    void setup(TCashInputsList* inputs, bool rateUnknown, bool simpleInterest, int daysInYear,
+               Frequency compounding, long double nominalRate) override;
+
+protected:
+    void calculate() override;
+    void allocate();
+};
+
+class TCash_Schedule_Canadian : public TCash_Schedule_Base {
+protected:
+    void prepareRates() override;
+    void setTrialRate(long double rate) override;
+    void calculate() override;
+    void amortize() override;
+    long double discountKnown() override;
+    long double discountUnknown() override;
+    void measureIntervals() override;
+
+    long double m_pendingOddDaysInterest = 0;
+};

@@ -1,0 +1,53 @@
+// Code tables: the texts the files and windows share, and the flow kind of each event.
+#include "codes.h"
+#include "engine_exceptions.h"
+
+#include <gtest/gtest.h>
+
+TEST(Codes, FlowKindAndCategoryOfEveryEventType) {
+    // Source: the event-type table (code, direction, category).
+    struct Case { int code; FlowKind kind; int category; bool loanFamily; };
+    const Case cases[] = {
+        {4, FlowKind::RateChange, 0, false}, {8, FlowKind::Advance, 1, true},
+        {9, FlowKind::Repayment, 1, false},  {10, FlowKind::Advance, 2, false},
+        {11, FlowKind::Repayment, 2, false}, {12, FlowKind::Advance, 3, true},
+        {13, FlowKind::Repayment, 3, false}, {14, FlowKind::Advance, 4, false},
+        {15, FlowKind::Repayment, 4, false}, {16, FlowKind::Advance, 3, true},
+        {17, FlowKind::Advance, 3, true},    {18, FlowKind::Repayment, 3, false},
+        {19, FlowKind::Repayment, 3, false}, {20, FlowKind::Advance, 4, false},
+        {21, FlowKind::Advance, 4, false},   {22, FlowKind::Repayment, 4, false},
+        {23, FlowKind::Repayment, 4, false}, {2, FlowKind::Advance, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(flowKindOfEvent(c.code), c.kind);
+        EXPECT_EQ(eventCategory(c.code), c.category);
+        EXPECT_EQ(isLoanFamily(c.code), c.loanFamily);
+    }
+}
+
+TEST(Codes, FrequencyTables) {
+    EXPECT_EQ(periodsPerYear(Frequency::Daily), 365);
+    EXPECT_EQ(periodsPerYear(Frequency::TwiceMonthly), 24);
+    EXPECT_EQ(periodsPerYear(Frequency::Every4Weeks), 13);
+    EXPECT_EQ(daysPerPeriod(Frequency::Semiannually), 180);
+    EXPECT_EQ(daysPerPeriod(Frequency::Annually), 360);
+    EXPECT_EQ(frequencyName(Frequency::ExactSimple), "Exact/Simple");
+    EXPECT_EQ(frequencyName(Frequency::FourMonth), "4-Month");
+    EXPECT_EQ(daysInYearFromIndex(0), 360);
+    EXPECT_EQ(daysInYearFromIndex(2), 365);
+    EXPECT_EQ(daysInYearFromIndex(3), 366);
+}
+
+TEST(EngineExceptions, MessagesByteForByte) {
+    EXPECT_STREQ(ECashScheduleException(1011).what(), "Last event cannot be a rate event.");
+    EXPECT_STREQ(ECashScheduleException(1999).what(), "Unknown equation error.");
+    EXPECT_STREQ(EFinanceException(424).what(), "Unknown schedule error.");
+    EXPECT_STREQ(EFinanceException(434).what(),
+                 "'Daily' is not valid\r\nwhen straight-line odd days is selected.");
+    const std::string m1060 = ECashScheduleException(1060).what();
+    EXPECT_EQ(m1060.find("the next scheduled event\r\n\r\nExample: If the cash flow frequency"),
+              m1060.find("the next scheduled event"));
+    EXPECT_EQ(m1060.substr(m1060.size() - 19), "\r\n9 or more periods.");
+    EXPECT_EQ(ECashScheduleException(1072).code(), 1072);
+}
