@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -188,6 +189,23 @@ struct TScheduleResults {
     long double interestDue = 0;
 };
 
+// Amount shaping of the amount-step, percent-step, skip and monthly-skip series while a
+// series is split into single flows. Counters run across the whole splitting pass.
+class TSeriesExpansion {
+public:
+    // Sets the amount of `next`, the occurrence that follows `current`.
+    void nextAmount(TCashInputClass& current, TCashInputClass& next);
+
+private:
+    int m_stepCounter = 0;
+    int m_payCounter = 0;
+    int m_skipCounter = 0;
+    bool m_skipping = false;
+};
+
+// The regular amount of a series: its amount text when it has one, else `fallback`.
+long double seriesRegularAmount(const TCashInputClass& input, long double fallback);
+
 enum class FirstPeriod : std::uint8_t { Short = 0, Regular = 1, Long = 2 };
 enum class UnknownKind : std::uint8_t { None = 0, FirstAmount = 1, Number = 2, Rate = 3, OtherAmount = 4 };
 
@@ -248,10 +266,18 @@ protected:
     // Solving the unknown.
     long double solveRate();
     int solveNumber();
-    void solveAmountAndDistribute();
+    void solveUnknown();
+    void finishInputsAfterSolve();
+    void refuseSeries(SpecialSeries kind) const;
     void resolveFirstLoanRounding();
     // Re-runs lines and amortization for a trial of the solvers.
     void rebuildLines();
+    void remeasure();
+    int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
+    int countUpLastSeries(std::size_t seriesIndex);
+    bool closedFormAmountApplies(bool shapingSeries) const;
+    long double discountFlows(const std::function<long double(const TCashInputClass&)>& flowOf,
+                              bool compoundOddDays);
 
     // Special series.
     void applySeriesAmounts();
@@ -262,6 +288,7 @@ protected:
 
     // Rounding of the residual at the end of Amortize.
     void applyRounding();
+    void appendBalloonLine(long double residual);
 
     // Common line steps shared by the methods' Amortize.
     void originationLine();
@@ -272,7 +299,7 @@ protected:
     void trialModeCleanup();
     void addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const;
     void setTotalsFromLastLine(const TTransactionClass& last);
-    void setPrincipalInterestSplit();
+    void setPrincipalInterestSplit(std::size_t lastLoopLine);
     void writeSolvedPaymentBack(double date, long double payment);
 
     long double computeApr() const;
@@ -286,6 +313,7 @@ protected:
     long double m_firstAmount = 0;
     bool m_sameDayStart = false;
     int m_firstRepaymentIndex = -1;
+    int m_firstRepaymentLine = -1; // line of the first repayment after buildTransactions
     FirstPeriod m_firstPeriod = FirstPeriod::Regular;
     int m_oddDays = 0;
     long double m_oddDaysDailyInterest = 0;
@@ -308,6 +336,7 @@ class TCash_Schedule_Normal : public TCash_Schedule_Base {
 protected:
     void calculate() override;
     void amortize() override;
+    long double periodInterest(const TTransactionClass& k, const TTransactionClass& p);
 };
 
 class TCash_Schedule_USRule : public TCash_Schedule_Base {

@@ -1,0 +1,97 @@
+// The compute entry: settings in, schedule by method, results and rounding message out.
+#include "cash_compute.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method) {
+    switch (method) {
+    case ComputeMethod::Normal: return std::make_unique<TCash_Schedule_Normal>();
+    case ComputeMethod::USRule: return std::make_unique<TCash_Schedule_USRule>();
+    case ComputeMethod::Canadian: return std::make_unique<TCash_Schedule_Canadian>();
+    default: return std::make_unique<TCash_Schedule_Rule78>();
+    }
+}
+
+TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s) {
+    std::unique_ptr<TCash_Schedule_Base> schedule = createSchedule(s.computeMethod);
+    TScheduleSettings& ss = schedule->settings;
+    ss.computeMethod = s.computeMethod;
+    ss.pointsFraction = s.pointsPercent / 100;
+    ss.prepaidDays = s.prepaidDays;
+    ss.oddDaysPaid = s.oddDaysPaid;
+    ss.shortPeriodPaid = s.shortPeriodPaid;
+    ss.otherCharges = s.otherCharges;
+    ss.balanceSearchByDate = s.balanceSearchByDate;
+    ss.roundingOption = s.roundingOption;
+    const int daysInYear = daysInYearFromIndex(s.yearLength);
+    if (s.computeMethod == ComputeMethod::Canadian) {
+        ss.canadianBasis = s.canadianBasis;
+        ss.canadianOddDays = s.canadianOddDays;
+    }
+    schedule->setup(&inputs, s.rateUnknown, s.compounding == Frequency::ExactSimple, daysInYear,
+                    s.computeMethod == ComputeMethod::Canadian ? s.canadianBasis : s.compounding,
+                    s.nominalRatePercent / 100);
+    schedule->settings.daysInYear = daysInYear;
+    schedule->compute();
+
+    const TScheduleResults& r = schedule->results();
+    TComputeResults out;
+    schedule->copyTransactions(&out.lines);
+    out.solvedAmount = r.solvedAmount;
+    out.totalPeriods = r.totalPeriods;
+    out.rateSolved = r.rateSolved;
+    out.solvedNominalRate = r.solvedRate;
+    out.rateChangeRateSolved = r.rateChangeRateSolved;
+    out.rateChangeRate = r.solvedRateChangeRate;
+    out.apr = r.apr;
+    out.totalPrincipal = r.totalPrincipal;
+    out.totalPayments = r.totalPayments;
+    out.totalInterest = r.totalInterest;
+    out.roundingResidual = r.residual;
+    out.pointsAmount = r.pointsAmount;
+    out.otherCharges = r.otherCharges;
+    out.finalPrincipal = r.finalPrincipal;
+    out.interestDue = r.interestDue;
+    out.roundingMessage =
+        roundingMessage(s.roundingOption, r.residual, s.thousandsSeparator, s.decimalSeparator);
+    return out;
+}
+
+std::string formatRoundingNumber(long double value, char thousandsSeparator,
+                                 char decimalSeparator) {
+    std::ostringstream plain;
+    plain << std::fixed << std::setprecision(3) << static_cast<double>(std::fabs(value));
+    const std::string digits = plain.str();
+    const std::size_t point = digits.find('.');
+    std::string grouped;
+    const std::string whole = digits.substr(0, point);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += thousandsSeparator;
+        grouped += whole[i];
+    }
+    std::string text = (value < 0 && digits != "0.000" ? "-" : "") + grouped + decimalSeparator +
+                       digits.substr(point + 1);
+    if (text.size() < 16) text.insert(0, 16 - text.size(), ' ');
+    return text;
+}
+
+std::string roundingMessage(RoundingOption option, long double residual, char thousandsSeparator,
+                            char decimalSeparator) {
+    if (option == RoundingOption::OpenBalance) {
+        if (std::fabs(residual) <= 0.005L) return {};
+        return "An open balance of " +
+               formatRoundingNumber(residual, thousandsSeparator, decimalSeparator) +
+               " still remains.";
+    }
+    if (option == RoundingOption::Ignore) {
+        const std::string number =
+            formatRoundingNumber(std::fabs(residual), thousandsSeparator, decimalSeparator);
+        if (residual < -0.005L)
+            return "Last interest amount decreased by " + number + " due to rounding";
+        if (residual > 0.005L)
+            return "Last interest amount increased by " + number + " due to rounding";
+    }
+    return {};
+}

@@ -1,0 +1,489 @@
+// The algorithm every amortization method shares: setup and classification of the
+// unknown, series splitting and merging, interval measuring, rates in force, and the
+// schedule lines. Methods override the steps they do differently.
+#include "cash_schedule.h"
+
+#include "apr.h"
+#include "engine_exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+long long wholeDay(double serial) { return static_cast<long long>(std::trunc(serial)); }
+int dayDiff(double later, double earlier) {
+    return static_cast<int>(wholeDay(later) - wholeDay(earlier));
+}
+} // namespace
+
+TCash_Schedule_Base::TCash_Schedule_Base() = default;
+
+void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool simpleInterest,
+                                int daysInYear, Frequency compounding, long double nominalRate) {
+    if (inputs == nullptr) throw ECashScheduleException(1003);
+    m_inputs = inputs;
+    settings.rateUnknown = rateUnknown;
+    settings.simpleInterest = simpleInterest;
+    settings.daysInYear = daysInYear;
+    settings.compounding = compounding;
+    settings.nominalRate = nominalRate;
+    m_setupDone = false;
+    if (inputs->size() < 2) return;
+
+    m_unknownKind = rateUnknown ? UnknownKind::Rate : UnknownKind::None;
+    m_lines.clear();
+    m_results = {};
+    m_firstAmount = 0;
+    m_firstInputPeriod = (*inputs)[0].period;
+
+    if (inputs->back().isRateChange()) throw ECashScheduleException(1011);
+    if ((*inputs)[0].isRateChange()) throw ECashScheduleException(1010);
+    if (settings.prepaidDays > dayDiff((*inputs)[1].date, (*inputs)[0].date))
+        throw ECashScheduleException(1019);
+
+    expandInputs(*inputs, 0, 0, simpleInterest);
+    measureIntervals();
+    if (anyDateOutOfOrder()) mergeInputs(*inputs);
+    classifyUnknown();
+    m_lastIndex = static_cast<int>(inputs->size()) - 1;
+    m_sameDayStart = wholeDay((*inputs)[1].date) == wholeDay((*inputs)[0].date);
+    m_setupDone = true;
+}
+
+bool TCash_Schedule_Base::anyDateOutOfOrder() const {
+    const auto& in = *m_inputs;
+    for (std::size_t i = 0; i + 1 < in.size(); ++i) {
+        const double next = wholeDay(in[i + 1].date);
+        if (wholeDay(in[i].date) > next || (in[i].endDate != 0 && wholeDay(in[i].endDate) > next))
+            return true;
+    }
+    return false;
+}
+
+// Walks the inputs once, carrying the rate unknown in force, and decides what is to be
+// solved. Further unknown amounts after the first share its solved value.
+void TCash_Schedule_Base::classifyUnknown() {
+    auto& in = *m_inputs;
+    std::int16_t rateUnknownInForce = settings.rateUnknown ? -1 : 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        TCashInputClass& x = in[i];
+        if (x.number >= 0) x.wasUnknown = x.amountUnknown;
+        if (x.isRateChange()) rateUnknownInForce = x.amountUnknown;
+        x.rateUnknown = rateUnknownInForce;
+        bool checkedAsFurther = false;
+        if (m_unknownKind == UnknownKind::None && x.amountUnknown != 0) {
+            const bool interestOnly = x.specialSeries == SpecialSeries::InterestOnly;
+            if (x.isRateChange())
+                m_unknownKind = UnknownKind::Rate;
+            else if (x.number == -1)
+                m_unknownKind = UnknownKind::Number;
+            else if (i == 0) {
+                if (!interestOnly) m_unknownKind = UnknownKind::FirstAmount;
+            } else if (!interestOnly)
+                m_unknownKind = UnknownKind::OtherAmount;
+            x.rateUnknown = m_unknownKind == UnknownKind::Rate ? -1 : 0;
+            if (!m_rateChangeRateSolved && rateUnknownInForce != 0 && !settings.rateUnknown)
+                m_rateChangeRateSolved = true;
+        } else if (m_unknownKind != UnknownKind::None && x.amountUnknown != 0) {
+            checkedAsFurther = true;
+            switch (m_unknownKind) {
+            case UnknownKind::Rate:
+                if (x.number >= 1 && !x.isRateChange()) throw ECashScheduleException(1007);
+                if (x.number == -1) throw ECashScheduleException(1008);
+                break;
+            case UnknownKind::Number:
+                if (x.number == -1) throw ECashScheduleException(1006);
+                if (x.number >= 1) throw ECashScheduleException(1009);
+                break;
+            case UnknownKind::FirstAmount:
+                if (x.isRateChange()) throw ECashScheduleException(1007);
+                if (x.number == -1) throw ECashScheduleException(1009);
+                break;
+            default: break;
+            }
+        }
+        if (i == 0 && (checkedAsFurther ||
+                       (m_unknownKind == UnknownKind::None && x.amountUnknown == 0)))
+            m_firstAmount = x.amount;
+    }
+}
+
+void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
+                                       bool simpleInterest) {
+    auto& in = list.items;
+    std::uint8_t simple = simpleInterest ? 1 : 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        TCashInputClass& x = in[i];
+        if (code(x.compounding) > 12 && i > 0) x.compounding = in[i - 1].compounding;
+        if (x.isRateChange())
+            simple = x.simpleInterest;
+        else
+            x.simpleInterest = simple;
+        const CivilDate d = civilFromSerial(x.date);
+        const int dim = daysInMonth(d.year, d.month);
+        bool monthEnd = d.day == 31;
+        if (list.monthEndRule && x.number > 1 && d.day == dim && (dim == 30 || d.month == 2))
+            monthEnd = true;
+        x.monthEnd = monthEnd ? 1 : 0;
+        x.dayOfMonth = d.day;
+    }
+
+    const bool dayCounted = !in.empty() && !isPeriodic(in.back().compounding);
+    std::size_t last = to == 0 ? in.size() : static_cast<std::size_t>(to) + 1;
+    TSeriesExpansion shaping;
+    for (std::size_t i = static_cast<std::size_t>(from); i < last && i < in.size(); ++i) {
+        TCashInputClass& x = in[i];
+        if (x.number <= 1) continue;
+        TCashInputClass copy = x;
+        x.number = 1;
+        x.endDate = 0;
+        copy.number = static_cast<std::int16_t>(copy.number - 1);
+        list.dates.monthEnd = copy.monthEnd != 0;
+        list.dates.preferredDay = copy.dayOfMonth;
+        copy.date = list.dates.stepForward(copy.period, x.date);
+        if (x.amountUnknown == 0) shaping.nextAmount(x, copy);
+        if (dayCounted) {
+            copy.wholePeriods = 0;
+            copy.oddDays = dayDiff(copy.date, x.date);
+        } else {
+            copy.wholePeriods = 1;
+            copy.oddDays = 0;
+        }
+        in.insert(in.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(copy));
+        if (to != 0) ++last;
+    }
+}
+
+void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
+    auto& in = list.items;
+    std::stable_sort(in.begin(), in.end(), [](const TCashInputClass& a, const TCashInputClass& b) {
+        return wholeDay(a.date) < wholeDay(b.date);
+    });
+    if (in.empty()) return;
+    TcalcDateMathEx counter; // its own stepper: month end on, preferred day 1
+    Frequency periodInForce = in[0].period;
+    std::size_t i = 0;
+    while (i + 1 < in.size()) {
+        TCashInputClass& cur = in[i];
+        if (cur.isRateChange()) periodInForce = cur.period;
+        const TCashInputClass& next = in[i + 1];
+        const bool merge = counter.countPeriods(cur.period, next.date, cur.date) == cur.number &&
+                           cur.period == periodInForce && cur.amount == next.amount &&
+                           !cur.isRateChange() && !next.isRateChange();
+        if (!merge) {
+            ++i;
+            continue;
+        }
+        cur.number = static_cast<std::int16_t>(cur.number + next.number);
+        double end = cur.date;
+        for (int s = 1; s < cur.number; ++s) end = list.dates.stepForward(cur.period, end);
+        cur.endDate = end;
+        cur.dayOfMonth = list.dates.preferredDay;
+        in.erase(in.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+}
+
+void TCash_Schedule_Base::measureIntervals() {
+    auto& in = *m_inputs;
+    m_results.totalPeriods = 0;
+    in[0].wholePeriods = 0;
+    in[0].oddDays = 0;
+    for (std::size_t k = in.size() - 1; k >= 1; --k) {
+        TCashInputClass& x = in[k];
+        const TCashInputClass& p = in[k - 1];
+        m_dates.monthEnd = x.monthEnd != 0;
+        m_dates.preferredDay = x.dayOfMonth;
+        if (p.simpleInterest) {
+            x.wholePeriods = 0;
+            x.oddDays = dayDiff(x.date, p.date);
+        } else {
+            const Frequency c = std::min(p.period, p.compounding);
+            x.wholePeriods = m_dates.countPeriods(c, x.date, p.date);
+            x.oddDays = m_dates.oddDays;
+        }
+        m_results.totalPeriods += x.wholePeriods;
+    }
+    findFirstRepayment();
+    const TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
+    double a = s.date;
+    if (m_firstRepaymentIndex > 0) {
+        m_dates.monthEnd = s.monthEnd != 0;
+        m_dates.preferredDay = s.dayOfMonth;
+        a = m_dates.stepBack(s.period, s.date);
+    }
+    classifyFirstPeriod(a);
+    splitOddDays(a);
+}
+
+void TCash_Schedule_Base::findFirstRepayment() {
+    const auto& in = *m_inputs;
+    m_firstRepaymentIndex = 0;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i].isRepayment()) {
+            m_firstRepaymentIndex = static_cast<int>(i);
+            break;
+        }
+}
+
+void TCash_Schedule_Base::classifyFirstPeriod(double a) {
+    const auto& in = *m_inputs;
+    const double l = in[0].date;
+    const double sDate = in[static_cast<std::size_t>(m_firstRepaymentIndex)].date;
+    if (wholeDay(a) == wholeDay(l) || wholeDay(sDate) == wholeDay(l))
+        m_firstPeriod = FirstPeriod::Regular;
+    else if (wholeDay(a) > wholeDay(l))
+        m_firstPeriod = FirstPeriod::Long;
+    else
+        m_firstPeriod = FirstPeriod::Short;
+}
+
+// Decides which odd days of the first period are handled apart from the periodic
+// interest (paid at origination, with the first payment, or left to a short period).
+void TCash_Schedule_Base::splitOddDays(double a) {
+    auto& in = *m_inputs;
+    TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
+    const double l = in[0].date;
+    m_oddDays = 0;
+    if (m_unknownKind == UnknownKind::FirstAmount && settings.oddDaysPaid == OddDaysPaid::WithFirst &&
+        m_firstPeriod == FirstPeriod::Long)
+        throw ECashScheduleException(1074);
+    if ((m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid < OddDaysPaid::Amortized) ||
+        settings.prepaidDays > 0) {
+        if (m_firstRepaymentIndex > 1 && settings.oddDaysPaid == OddDaysPaid::WithOrigination)
+            throw ECashScheduleException(1072);
+        if (in[0].simpleInterest) {
+            m_oddDays = dayDiff(a, l);
+            s.oddDays = settings.oddDaysPaid == OddDaysPaid::WithFirst ? dayDiff(s.date, l)
+                                                                        : dayDiff(s.date, a);
+        } else {
+            m_oddDays = s.oddDays;
+            s.oddDays = 0;
+        }
+    }
+    if (m_firstPeriod == FirstPeriod::Short &&
+        settings.shortPeriodPaid < ShortPeriodPaid::ReduceAll && s.amountUnknown != 0) {
+        m_oddDays = s.oddDays;
+        s.oddDays = 0;
+        s.wholePeriods = 1;
+    }
+}
+
+void TCash_Schedule_Base::prepareRates() {
+    if (code(settings.compounding) > 12) throw ECashScheduleException(1012);
+    auto& in = *m_inputs;
+    long double rate = settings.nominalRate;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        TCashInputClass& x = in[i];
+        if (code(x.compounding) > 12) throw ECashScheduleException(1012);
+        if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding) {
+            if (x.isRateChange()) rate = x.amount;
+            if (x.rateUnknown != 0) {
+                x.periodicRate = 0;
+                x.dailyRate = 0;
+            } else {
+                x.dailyRate = rate / settings.daysInYear;
+                x.periodicRate =
+                    TequRate::periodicRate(x.period, x.compounding, settings.daysInYear, rate)
+                        .periodic;
+            }
+        } else {
+            x.periodicRate = in[i - 1].periodicRate;
+            x.dailyRate = in[i - 1].dailyRate;
+        }
+    }
+    computeOddDaysInterest();
+}
+
+void TCash_Schedule_Base::computeOddDaysInterest() {
+    m_oddDaysDailyInterest = 0;
+    m_oddDaysInterest = 0;
+    if (m_firstRepaymentIndex >= 1) {
+        const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
+        m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
+        m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
+    }
+}
+
+void TCash_Schedule_Base::setTrialRate(long double rate) {
+    if (code(settings.compounding) >= 13) throw ECashScheduleException(1012);
+    for (auto& x : m_inputs->items) {
+        if (x.rateUnknown == 0) continue;
+        const TPeriodicRates r =
+            TequRate::periodicRate(x.period, x.compounding, settings.daysInYear, rate);
+        x.periodicRate = r.periodic;
+        x.dailyRate = r.daily;
+    }
+}
+
+void TCash_Schedule_Base::buildTransactions() {
+    m_lines.clear();
+    m_firstRepaymentLine = -1;
+    long double rateInForce = settings.nominalRate;
+    TcalcDateMathEx stepper;
+    for (const TCashInputClass& x : m_inputs->items) {
+        if (x.number < 1) throw ECashScheduleException(1046);
+        if (x.isRateChange()) rateInForce = x.amount;
+        double date = x.date;
+        for (int occurrence = 0; occurrence < x.number; ++occurrence) {
+            TTransactionClass t;
+            if (occurrence == 0) {
+                stepper.setReference(date);
+                m_dates.setReference(date);
+                t.wholePeriods = x.wholePeriods;
+                t.oddDays = static_cast<std::int16_t>(x.oddDays);
+            } else {
+                // Later occurrences of a merged series sit one period apart.
+                const double previous = date;
+                date = stepper.stepForward(x.period, previous);
+                if (x.simpleInterest) {
+                    t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
+                } else {
+                    t.wholePeriods = m_dates.countPeriods(std::min(x.period, x.compounding),
+                                                          date, previous);
+                    t.oddDays = static_cast<std::int16_t>(m_dates.oddDays);
+                }
+            }
+            t.date = date;
+            t.lineNumber = static_cast<std::int16_t>(m_lines.size());
+            t.rowNumber = x.rowNumber;
+            t.periodicRate = x.periodicRate;
+            t.dailyRate = x.dailyRate;
+            t.flowKind = x.flowKind;
+            t.specialSeries = x.specialSeries;
+            t.period = x.period;
+            t.compounding = x.compounding;
+            t.simpleInterest = x.simpleInterest;
+            t.rateUnknown = x.rateUnknown != 0 ? 1 : 0;
+            t.solvedAmount = x.wasUnknown != 0 ? 1 : 0;
+            t.rate = rateInForce;
+            if (x.isRepayment())
+                t.payment = m_exactAmounts ? static_cast<long double>(x.amount)
+                                           : roundCents(x.amount);
+            else if (x.isAdvance())
+                t.advance = x.amount;
+            if (m_lines.empty()) t.balance = t.advance - t.payment;
+            if (m_firstRepaymentLine < 0 && x.isRepayment())
+                m_firstRepaymentLine = static_cast<int>(m_lines.size());
+            m_lines.push_back(t);
+        }
+    }
+}
+
+void TCash_Schedule_Base::compute() {
+    if (m_inputs == nullptr) throw ECashScheduleException(1003);
+    if (!m_setupDone) return;
+    const TCashInputClass& first = (*m_inputs)[0];
+    if (first.isAdvance() && settings.pointsFraction != 0)
+        m_results.pointsAmount = first.amount * settings.pointsFraction;
+    m_results.otherCharges = settings.otherCharges;
+    calculate();
+    if (m_unknownKind == UnknownKind::None && m_inputs->size() > 1 &&
+        (*m_inputs)[1].specialSeries == SpecialSeries::InterestOnly && m_lines.size() > 1)
+        m_results.solvedAmount = m_lines[1].interest;
+    m_results.apr = computeAprPercent(m_lines, m_results.pointsAmount, m_results.otherCharges);
+}
+
+void TCash_Schedule_Base::copyTransactions(TTransactionsList* list) const {
+    if (list == nullptr) throw ECashScheduleException(1003);
+    *list = m_lines;
+}
+
+// ---- Steps shared by the methods' Amortize ----
+
+void TCash_Schedule_Base::originationLine() {
+    TTransactionClass& first = m_lines.front();
+    first.netChange = first.balance;
+    first.principal = first.payment;
+    first.principalBalance = first.balance;
+    if (m_firstRepaymentIndex == 1) {
+        first.interest = m_results.pointsAmount;
+        if (m_firstPeriod == FirstPeriod::Long &&
+            settings.oddDaysPaid == OddDaysPaid::WithOrigination)
+            first.interest += m_oddDaysInterest;
+        first.interestPaid = first.interest;
+    }
+    first.totalPayments = static_cast<double>(first.payment);
+    first.totalAdvances = static_cast<double>(first.advance);
+    first.totalPrincipal = static_cast<double>(first.principal);
+    first.totalInterest = static_cast<double>(first.interest);
+}
+
+long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
+                                                         const TTransactionClass& p,
+                                                         long double interest,
+                                                         long double& pending) {
+    pending = 0;
+    if (k.lineNumber != m_firstRepaymentLine || m_firstRepaymentLine <= 0 || m_oddDays <= 0)
+        return interest;
+    TequFinancial& fin = m_equFinancial[1];
+    const long double m = fin.interestFor(1, p.compounding, p.balance, p.periodicRate);
+    const long double base = (m_firstPeriod == FirstPeriod::Long && m_firstRepaymentIndex > 1)
+                                 ? p.balance + interest
+                                 : p.balance;
+    const long double dailyInterest = roundCents(base * p.dailyRate);
+    const long double b = m_oddDays * dailyInterest;
+    if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
+        interest += b;
+        pending = b;
+        if (k.solvedAmount) {
+            k.payment += interest - m;
+            writeSolvedPaymentBack(k.date, k.payment);
+        }
+    } else if (m_firstPeriod == FirstPeriod::Short &&
+               settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst) {
+        k.wholePeriods = 0;
+        if (k.solvedAmount) {
+            k.payment = k.payment - interest + b;
+            writeSolvedPaymentBack(k.date, k.payment);
+        }
+        interest = b;
+        pending = b;
+    } else if (m_firstPeriod == FirstPeriod::Short &&
+               settings.shortPeriodPaid == ShortPeriodPaid::NoReduction) {
+        k.wholePeriods = 0;
+        interest = b;
+        pending = b;
+    }
+    return interest;
+}
+
+void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double payment) {
+    m_results.solvedAmount = payment;
+    for (auto& x : m_inputs->items)
+        if (x.isRepayment() && x.wasUnknown != 0 && wholeDay(x.date) == wholeDay(date)) {
+            x.amount = static_cast<double>(payment);
+            break;
+        }
+}
+
+void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k,
+                                           const TTransactionClass& p) const {
+    k.totalPrincipal = p.totalPrincipal + static_cast<double>(k.principal);
+    k.totalPayments = p.totalPayments + static_cast<double>(k.payment);
+    k.totalAdvances = p.totalAdvances + static_cast<double>(k.advance);
+    k.totalInterest = p.totalInterest + static_cast<double>(k.interest);
+}
+
+// A trial schedule of the number search drops the lines that already overshoot.
+void TCash_Schedule_Base::trialModeCleanup() {
+    m_results.residual = m_lines.back().balance;
+    if (!m_trialMode || m_lines.size() <= 2 || std::fabs(m_results.residual) < 0.01L) return;
+    while (m_lines.size() > 2 && m_lines[m_lines.size() - 2].balance < 0) m_lines.pop_back();
+    m_results.residual = m_lines.back().balance;
+}
+
+void TCash_Schedule_Base::setTotalsFromLastLine(const TTransactionClass& last) {
+    m_results.totalPrincipal = last.totalPrincipal;
+    m_results.totalPayments = last.totalPayments;
+    m_results.totalInterest = last.totalInterest;
+}
+
+void TCash_Schedule_Base::setPrincipalInterestSplit(std::size_t lastLoopLine) {
+    const TTransactionClass& last = m_lines[lastLoopLine];
+    m_results.finalPrincipal = last.balance;
+    m_results.interestDue = 0;
+    if (last.interest > 0 && last.interest > last.payment && lastLoopLine > 0) {
+        m_results.finalPrincipal = m_lines[lastLoopLine - 1].balance;
+        m_results.interestDue = last.interest - last.payment + last.unpaidInterest;
+    }
+}

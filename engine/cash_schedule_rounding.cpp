@@ -1,0 +1,100 @@
+// Where the last cents go: the rounding option settles the residual balance that
+// rounding every line to cents leaves on the last line.
+#include "cash_schedule.h"
+
+#include <cmath>
+
+void TCash_Schedule_Base::applyRounding() {
+    const long double r = m_results.residual;
+    if (std::fabs(r) < 0.005L || m_lines.empty()) return;
+    TTransactionClass& last = m_lines.back();
+    switch (settings.roundingOption) {
+    case RoundingOption::LastPayment:
+        if (r >= 0) {
+            if (last.payment != 0 && std::fabs(last.advance) < 0.01L) {
+                last.payment += r;
+                last.principal += r;
+            } else if (last.advance != 0) {
+                last.principal += r;
+                last.interest -= r;
+            }
+            last.principalBalance -= r;
+            last.balance -= r;
+        } else {
+            last.payment += r;
+            last.principal += r;
+            last.principalBalance += std::fabs(r);
+            last.balance += std::fabs(r);
+        }
+        last.netChange -= r;
+        last.totalPayments += static_cast<double>(r);
+        last.totalPrincipal += static_cast<double>(r);
+        m_inputs->back().amount = static_cast<double>(last.payment + last.advance);
+        break;
+    case RoundingOption::Balloon:
+        if (r < 0.01L) {
+            last.payment += r;
+            last.principal += r;
+            last.principalBalance -= r;
+            last.balance -= r;
+            last.netChange -= r;
+            last.totalPayments += static_cast<double>(r);
+            last.totalPrincipal += static_cast<double>(r);
+        } else {
+            appendBalloonLine(r);
+        }
+        break;
+    case RoundingOption::Ignore:
+        if (r >= 0) {
+            last.interest -= r;
+            last.balance -= r;
+        } else {
+            last.interest += std::fabs(r);
+            last.balance += std::fabs(r);
+        }
+        last.principal += r;
+        last.netChange -= r;
+        break;
+    case RoundingOption::FirstLoan:
+    case RoundingOption::SpecificLine:
+    case RoundingOption::OpenBalance:
+        break;
+    }
+}
+
+// A balloon line one compounding period after the last line pays the residual with its
+// interest; a matching engine input lets the document add it as a row.
+void TCash_Schedule_Base::appendBalloonLine(long double r) {
+    const TTransactionClass previous = m_lines.back();
+    TTransactionClass b = previous;
+    b.lineNumber = static_cast<std::int16_t>(previous.lineNumber + 1);
+    m_dates.setReference(previous.date);
+    b.date = m_dates.stepForward(previous.compounding, previous.date);
+    TequFinancial& fin = m_equFinancial[2];
+    fin.futureValue(1, 0, r, 0, previous.periodicRate);
+    b.interest = roundCents(fin.lastInterest());
+    b.payment = r + b.interest;
+    b.principal = r;
+    b.advance = 0;
+    b.balance = 0;
+    b.principalBalance = 0;
+    b.netChange = -r;
+    b.flowKind = FlowKind::Repayment;
+    b.solvedAmount = 0;
+    b.totalPrincipal = static_cast<double>(r) + previous.totalPrincipal;
+    b.totalPayments = static_cast<double>(r) + previous.totalPayments + static_cast<double>(b.interest);
+    b.totalInterest = static_cast<double>(b.interest) + previous.totalInterest;
+    m_lines.push_back(b);
+
+    TCashInputClass input = m_inputs->back();
+    input.number = 1;
+    input.flowKind = FlowKind::Repayment;
+    input.amount = static_cast<double>(b.payment);
+    input.date = b.date;
+    input.endDate = 0;
+    input.amountUnknown = 0;
+    input.wasUnknown = 0;
+    input.rowNumber = -1;
+    m_inputs->add(std::move(input));
+    ++m_results.totalPeriods;
+}

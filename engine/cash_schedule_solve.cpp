@@ -1,0 +1,421 @@
+// Solving for the unknown. The final balance is linear in an unknown amount, so amounts
+// come from two present-value sums at the first input's date; a number of occurrences
+// comes from a closed form or from counting trial schedules; a rate from a secant search
+// on the final balance.
+#include "cash_schedule.h"
+
+#include "engine_exceptions.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+constexpr long double kRateSearchStart = 0.1L;
+constexpr long double kRateSearchStep = 0.000009L;
+constexpr long double kRateSearchTolerance = 0.00001L;
+constexpr int kSearchIterationLimit = 200;
+constexpr long double kSlopeThreshold = 0.005L;
+constexpr int kNumberSearchLimit = 1560;
+
+long long wholeDay(double serial) { return static_cast<long long>(std::trunc(serial)); }
+
+// The balance still owed by (or to) the series' owner: its sign says "keep going".
+bool unpaidForCountDown(const TCashInputClass& s, long double u) {
+    const bool positive = s.amount > 0;
+    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive)) return u < 0;
+    return u > 0;
+}
+
+bool unpaidForCountUp(const TCashInputClass& s, long double a) {
+    const bool positive = s.amount > 0;
+    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive)) return a > 0;
+    return a < 0;
+}
+
+std::int16_t checkedCount(long long n) {
+    if (n < 0 || n > std::numeric_limits<std::int16_t>::max()) throw ECashScheduleException(1054);
+    return static_cast<std::int16_t>(n);
+}
+} // namespace
+
+// Present value at the first input's date of the flows after it, each flow chosen by
+// `flowOf`. An Interest Only input neither adds its flow nor discounts (its payments carry
+// exactly the interest); the interval ending at a Fixed Principal input is not discounted.
+long double TCash_Schedule_Base::discountFlows(
+    const std::function<long double(const TCashInputClass&)>& flowOf, bool compoundOddDays) {
+    auto& in = m_inputs->items;
+    long double sum = 0;
+    for (std::size_t k = in.size() - 1; k >= 1; --k) {
+        const TCashInputClass& x = in[k];
+        const TCashInputClass& p = in[k - 1];
+        if (x.specialSeries == SpecialSeries::InterestOnly) continue;
+        const bool fixedPrincipal = x.specialSeries == SpecialSeries::FixedPrincipal;
+        const long double periodic = fixedPrincipal ? 0 : p.periodicRate;
+        const long double daily = fixedPrincipal ? 0 : p.dailyRate;
+        sum += flowOf(x);
+        const int c = code(p.compounding);
+        if (c >= 2 && c <= 11) {
+            sum = TequFinancial::discount(x.wholePeriods, false, sum, periodic);
+            sum = TequFinancial::discount(x.oddDays, !compoundOddDays, sum, daily);
+        } else if (c == 1) {
+            sum = TequFinancial::discount(x.oddDays, false, sum, daily);
+        } else if (c == 12) {
+            sum = TequFinancial::discount(x.oddDays, true, sum, daily);
+        } else if (c == 0) {
+            sum *= std::exp(-daily * x.oddDays * std::log(2.718281828L));
+        }
+    }
+    return sum;
+}
+
+long double TCash_Schedule_Base::discountKnown() {
+    return discountFlows(
+        [](const TCashInputClass& x) -> long double {
+            return x.isRateChange() ? 0.0L : static_cast<long double>(x.sign()) * x.amount;
+        },
+        false);
+}
+
+long double TCash_Schedule_Base::discountUnknown() {
+    return discountFlows(
+        [](const TCashInputClass& x) -> long double {
+            return x.amountUnknown != 0 ? -static_cast<long double>(x.sign()) * x.amount : 0.0L;
+        },
+        false);
+}
+
+bool TCash_Schedule_Base::closedFormAmountApplies(bool shapingSeries) const {
+    const auto& in = m_inputs->items;
+    bool allUnknownRegular = in.size() > 2;
+    for (std::size_t k = 1; k < in.size() && allUnknownRegular; ++k)
+        allUnknownRegular = in[k].amountUnknown != 0 && in[k].oddDays == 0 &&
+                            in[k].wholePeriods == 1 &&
+                            in[k].specialSeries != SpecialSeries::FixedPrincipal;
+    const bool twoInputSeries = in.size() == 2 && in[1].number >= 2 && in[1].amountUnknown != 0;
+    const bool firstPeriodFits =
+        m_firstPeriod == FirstPeriod::Regular ||
+        (m_firstPeriod == FirstPeriod::Short &&
+         settings.shortPeriodPaid < ShortPeriodPaid::ReduceAll) ||
+        (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid < OddDaysPaid::Amortized);
+    return (allUnknownRegular || twoInputSeries) && !shapingSeries && settings.nominalRate > 0 &&
+           firstPeriodFits;
+}
+
+long double TCash_Schedule_Base::solveAmount() {
+    auto& in = m_inputs->items;
+    bool anyUnknown = false;
+    for (auto& x : in)
+        if (x.amountUnknown != 0) {
+            x.amount = 0;
+            anyUnknown = true;
+        }
+    const bool shaping = hasAmountShapingSeries();
+
+    if (closedFormAmountApplies(shaping)) {
+        const long double f = periodsPerYear(in[0].period);
+        const long double g = isPeriodic(settings.compounding) ? periodsPerYear(settings.compounding)
+                                                               : settings.daysInYear;
+        const long double i = TequRate::equivalentRate(f, g, settings.nominalRate) / f;
+        long double n = 0;
+        for (const auto& x : in)
+            if (x.isRepayment() && x.amountUnknown != 0) n += x.number;
+        return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+    }
+    if (!anyUnknown) return 0;
+
+    // Odd days paid with the first payment are not part of the amortized amount.
+    TCashInputClass* firstRepayment =
+        m_firstRepaymentIndex > 0 ? &in[static_cast<std::size_t>(m_firstRepaymentIndex)] : nullptr;
+    long double subtracted = 0;
+    if (firstRepayment && m_firstPeriod == FirstPeriod::Long &&
+        settings.oddDaysPaid == OddDaysPaid::WithFirst && m_oddDays > 0 &&
+        (firstRepayment->amountUnknown == 0 || m_unknownKind == UnknownKind::FirstAmount)) {
+        subtracted = m_oddDaysInterest;
+        firstRepayment->amount -= static_cast<double>(subtracted);
+    }
+    if (shaping) applySeriesToKnownForSolve();
+    const TCashInputClass& first = in[0];
+    const long double e = first.amountUnknown == 0
+                              ? static_cast<long double>(first.sign()) * first.amount
+                              : -static_cast<long double>(first.sign());
+    const long double d = discountKnown();
+    for (auto& x : in)
+        if (x.amountUnknown != 0) x.amount = 1;
+    if (shaping) applySeriesToUnitsForSolve();
+    const long double g = discountUnknown();
+    if (firstRepayment) firstRepayment->amount += static_cast<double>(subtracted);
+
+    long double result;
+    if (first.amountUnknown == 0)
+        result = g != 0 ? (d + e) / g : d + e;
+    else
+        result = d / (g + e);
+    return roundCents(result);
+}
+
+void TCash_Schedule_Base::rebuildLines() {
+    m_lines.clear();
+    buildTransactions();
+    amortize();
+}
+
+long double TCash_Schedule_Base::solveRate() {
+    prepareRates();
+    const RoundingOption savedOption = settings.roundingOption;
+    settings.roundingOption = RoundingOption::OpenBalance;
+    long double r = kRateSearchStart;
+    long double diff = 0;
+    int iterations = 0;
+    while (true) {
+        setTrialRate(r);
+        rebuildLines();
+        const long double b = m_results.residual;
+        setTrialRate(r + kRateSearchStep);
+        rebuildLines();
+        diff = m_results.residual - b;
+        long double next = r;
+        if (diff != 0)
+            next = r - b * kRateSearchStep / diff;
+        else
+            iterations = kSearchIterationLimit;
+        ++iterations;
+        const bool done = std::fabs(next - r) < kRateSearchTolerance ||
+                          iterations > kSearchIterationLimit || !std::isfinite(next);
+        if (std::isfinite(next)) r = next;
+        if (done) break;
+    }
+    settings.roundingOption = savedOption;
+    if (iterations > kSearchIterationLimit && std::fabs(diff) >= kSlopeThreshold)
+        throw ECashScheduleException(1020);
+
+    for (auto& x : m_inputs->items) {
+        if (x.amountUnknown != 0) {
+            x.amount = static_cast<double>(r);
+            x.amountUnknown = 0;
+        }
+        x.rateUnknown = 0;
+    }
+    if (settings.rateUnknown) {
+        settings.nominalRate = r;
+        settings.rateUnknown = false;
+        m_results.solvedRate = r;
+        m_results.rateSolved = true;
+    }
+    if (m_rateChangeRateSolved) {
+        m_results.solvedRateChangeRate = r;
+        m_results.rateChangeRateSolved = true;
+    }
+    m_lines.clear();
+    prepareRates();
+    return r;
+}
+
+// Re-splits and re-measures the inputs after a number was set.
+void TCash_Schedule_Base::remeasure() {
+    expandInputs(*m_inputs, 0, 0, settings.simpleInterest);
+    measureIntervals();
+    m_lastIndex = static_cast<int>(m_inputs->size()) - 1;
+}
+
+int TCash_Schedule_Base::solveNumber() {
+    auto& in = m_inputs->items;
+    const std::size_t count = in.size();
+    const bool series = hasAnySeries();
+
+    // Two inputs: a loan and a series of payments.
+    if (m_firstPeriod == FirstPeriod::Regular && count == 2 && in[1].number == -1 &&
+        in[0].isAdvance() && in[1].isRepayment() && !series) {
+        const long double i = isPeriodic(settings.compounding)
+                                  ? in[0].periodicRate
+                                  : settings.nominalRate / periodsPerYear(in[0].period);
+        const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0,
+                                                           m_firstAmount, -in[1].amount, i);
+        in[1].number = checkedCount(n);
+        remeasure();
+        return static_cast<int>(n);
+    }
+
+    // The last series: the balance before it decides the count in closed form.
+    if (count > 2 && in.back().number == -1 && in[0].isAdvance() && in.back().isRepayment() &&
+        !series) {
+        const TCashInputsList saved = *m_inputs;
+        in.back().amountUnknown = 0;
+        in.back().number = 1;
+        remeasure();
+        m_lines.clear();
+        buildTransactions();
+        m_inputs->back().number = -1; // keeps the rounding step out of this trial
+        amortize();
+        const std::size_t k = m_inputs->size();
+        const long double before = m_lines.size() >= 2 ? m_lines[m_lines.size() - 2].balance : 0;
+        const long long n =
+            TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, before,
+                                           -m_inputs->back().amount, (*m_inputs)[k - 2].periodicRate);
+        *m_inputs = saved;
+        m_inputs->back().number = checkedCount(n);
+        remeasure();
+        m_lines.clear();
+        return static_cast<int>(n);
+    }
+
+    std::size_t si = 0;
+    while (si < count && in[si].number != -1) ++si;
+    if (si == count) return 0;
+    std::size_t next = si + 1;
+    while (next < count && in[next].isRateChange() && next + 1 < count) ++next;
+    const int n = next < count ? countBeforeNextFlow(si, next) : countUpLastSeries(si);
+    m_lines.clear();
+    return n;
+}
+
+int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
+    auto& in = m_inputs->items;
+    const TCashInputClass s0 = in[si];
+    m_dates.monthEnd = s0.monthEnd != 0;
+    m_dates.preferredDay = s0.dayOfMonth;
+    int c = m_dates.countPeriods(s0.period, in[next].date, s0.date);
+    if (c == 0 && wholeDay(s0.date) <= wholeDay(in[next].date)) c = 1;
+
+    if (s0.isAdvance() && !in.back().isRepayment() && !hasAnySeries()) {
+        in[si].number = checkedCount(c);
+        remeasure();
+        return c;
+    }
+    const TCashInputsList saved = *m_inputs;
+    auto trial = [&](int t, bool trialMode) {
+        *m_inputs = saved;
+        (*m_inputs)[si].amountUnknown = 0;
+        (*m_inputs)[si].number = checkedCount(t);
+        remeasure();
+        m_lines.clear();
+        buildTransactions();
+        const std::size_t built = m_lines.size();
+        m_trialMode = trialMode;
+        amortize();
+        m_trialMode = false;
+        return built;
+    };
+    const std::size_t built = trial(c, true);
+    if ((m_lines.size() < built && s0.isAdvance()) || (m_lines.size() > built && s0.isRepayment()))
+        throw ECashScheduleException(1060);
+    long double u = m_results.residual;
+    long double o = 0;
+    int t = c;
+    while (t > 1 && unpaidForCountDown(s0, u)) {
+        --t;
+        trial(t, false);
+        o = u;
+        u = m_results.residual;
+    }
+    const int n = (((s0.isRepayment() || s0.amount < 0) && std::fabs(u) < std::fabs(o)) || t == c)
+                      ? t
+                      : t + 1;
+    *m_inputs = saved;
+    (*m_inputs)[si].number = checkedCount(n);
+    remeasure();
+    return n;
+}
+
+// Counts occurrences of the last series until its balance is paid. The balance after t
+// occurrences changes sign at most once as t grows, so the first count that stops the
+// walk is found by doubling and bisection instead of one trial schedule per count.
+int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
+    const TCashInputsList saved = *m_inputs;
+    const TCashInputClass s0 = saved[si];
+    const RoundingOption savedOption = settings.roundingOption;
+    settings.roundingOption = RoundingOption::OpenBalance;
+    auto lastBalance = [&](int t) {
+        *m_inputs = saved;
+        (*m_inputs)[si].amountUnknown = 0;
+        (*m_inputs)[si].number = checkedCount(t);
+        remeasure();
+        m_lines.clear();
+        buildTransactions();
+        amortize();
+        return m_lines.back().balance;
+    };
+    auto keepsGoing = [&](int t, long double a) {
+        return t < kNumberSearchLimit && unpaidForCountUp(s0, a);
+    };
+    // Smallest t in [1, limit] at which the walk stops.
+    int low = 1;
+    long double lowBalance = lastBalance(1);
+    int t = 1;
+    long double a = lowBalance;
+    if (keepsGoing(1, lowBalance)) {
+        int high = 2;
+        long double highBalance = 0;
+        while (true) {
+            highBalance = lastBalance(high);
+            if (!keepsGoing(high, highBalance)) break;
+            low = high;
+            lowBalance = highBalance;
+            high = std::min(high * 2, kNumberSearchLimit);
+        }
+        while (high - low > 1) {
+            const int mid = low + (high - low) / 2;
+            const long double b = lastBalance(mid);
+            if (keepsGoing(mid, b)) {
+                low = mid;
+                lowBalance = b;
+            } else {
+                high = mid;
+                highBalance = b;
+            }
+        }
+        t = high;
+        a = highBalance;
+    }
+    const long double o = t > 1 ? lowBalance : 0;
+    const int n = (std::fabs(a) < std::fabs(o) || t == 1) ? t : t - 1;
+    *m_inputs = saved;
+    (*m_inputs)[si].number = checkedCount(n);
+    remeasure();
+    settings.roundingOption = savedOption;
+    return n;
+}
+
+// The rounding option "First Loan": the loan absorbs the residual by solving it again
+// against the payments as they now stand.
+void TCash_Schedule_Base::resolveFirstLoanRounding() {
+    auto& in = m_inputs->items;
+    std::size_t target = in.size() - 1;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i].isAdvance()) {
+            target = i;
+            break;
+        }
+    for (auto& x : in) x.amountUnknown = 0;
+    in[target].amountUnknown = -1;
+    in[target].amount = 0;
+    const UnknownKind savedKind = m_unknownKind;
+    m_unknownKind = UnknownKind::FirstAmount;
+    const long double a = solveAmount();
+    in[target].amount = static_cast<double>(a);
+    in[target].amountUnknown = 0;
+    m_unknownKind = savedKind;
+    computeOddDaysInterest();
+}
+
+double TCash_Schedule_Base::dateForBalance(long double amount) const {
+    if (m_lines.empty()) throw ECashScheduleException(1017);
+    constexpr long double kNear = 0.000001L;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const TTransactionClass& line = m_lines[i];
+        const bool near = std::fabs(line.balance - amount) <= kNear;
+        const bool reached = settings.balanceSearchByDate ? line.balance >= amount
+                                                          : line.balance <= amount;
+        if (!reached && !near) continue;
+        if (near || i == 0) return line.date;
+        const TTransactionClass& p = m_lines[i - 1];
+        const long double divisor = p.dailyRate * p.balance;
+        long double days = 0;
+        if (divisor > 0) days = std::trunc((amount - p.balance) / divisor);
+        // A falling balance drops at the payment itself, never before the previous line.
+        if (days < 0) return line.date;
+        const double date = std::trunc(p.date) + static_cast<double>(days);
+        return std::min(date, line.date);
+    }
+    throw ECashScheduleException(1018);
+}
