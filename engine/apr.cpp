@@ -1,0 +1,289 @@
+// Annual percentage rate by the actuarial method with unit periods (see apr.h for the
+// sign and time conventions).
+#include "apr.h"
+
+#include "calc_date_math_ex.h"
+#include "equations.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kFirstPeriodicCode = 2;  // Weekly
+constexpr int kLastPeriodicCode = 11;  // Annually
+constexpr long double kStartRate = 0.1L;
+constexpr long double kStep = 0.000009L; // difference step and tolerance of the iteration
+constexpr int kIterationLimit = 200;
+constexpr long double kLowestBase = -1.0L;
+constexpr long double kClampedRate = -0.999L;
+constexpr long double kDaysInYear = 365.0L;
+constexpr int kDaysPerMonth = 30;
+
+long double wholeDays(double date) { return std::trunc(static_cast<long double>(date)); }
+
+long double daysBetween(double earlier, double later) {
+    return wholeDays(later) - wholeDays(earlier);
+}
+
+struct TPeriodCount {
+    int whole = 0;
+    int oddDays = 0;
+    long double periods = 0; // whole + odd days / days per period
+};
+
+// Period count of `code` from `earlier` to `later`, with the stepper set to the series
+// that starts at `earlier` (its day of month and month-end rule).
+TPeriodCount countFrom(double earlier, double later, Frequency code) {
+    TcalcDateMathEx stepper;
+    stepper.setReference(earlier);
+    TPeriodCount c;
+    c.whole = stepper.countPeriods(code, later, earlier);
+    c.oddDays = stepper.oddDays;
+    c.periods = stepper.fractionalPeriods;
+    return c;
+}
+
+// Splits a time in unit periods into whole periods and a fraction in [0, 1).
+void setTime(TAPRCashFlowRec& flow, long double periods) {
+    const long double whole = std::floor(periods);
+    flow.wholePeriods = static_cast<double>(whole);
+    flow.fraction = static_cast<double>(periods - whole);
+}
+
+bool isExactlyOnePeriod(double earlier, double later, Frequency code) {
+    const TPeriodCount c = countFrom(earlier, later, code);
+    return c.whole == 1 && c.periods - c.whole < apr::kOneDayOfYear;
+}
+
+// Unit period when no interval matches a standard period: by the average spacing.
+Frequency unitFromAverageInterval(long long days) {
+    if (days <= 3) return Frequency::Daily;
+    if (days <= 10) return Frequency::Weekly;
+    if (days <= 14) return Frequency::BiWeekly;
+    if (days == 15) return Frequency::TwiceMonthly;
+    if (days <= 28) return Frequency::Every4Weeks;
+    if (days <= 45) return Frequency::Monthly;
+    if (days <= 75) return Frequency::BiMonthly;
+    if (days <= 135) return Frequency::Quarterly;
+    if (days <= 272) return Frequency::Semiannually;
+    return Frequency::Annually;
+}
+
+// Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin`.
+// Odd days are measured the way the unit period counts them: in days for the
+// week-based units, in 30-day months for the month-based ones.
+long double periodsFrom(double origin, double date, Frequency unit) {
+    const TPeriodCount c = countFrom(origin, date, unit);
+    const long double p = c.periods;
+    if (p - std::floor(p) <= apr::kOneDayOfYear) return p;
+    switch (unit) {
+    case Frequency::Monthly:
+        return c.whole + static_cast<long double>(c.oddDays) / kDaysPerMonth;
+    case Frequency::Weekly:
+    case Frequency::BiWeekly:
+    case Frequency::Every4Weeks:
+        return daysBetween(origin, date) / daysPerPeriod(unit);
+    default: {
+        // Twice Monthly, BiMonthly..Annually: whole months of 30 days plus the odd days.
+        // An annual unit period keeps its odd months too; dropping them would treat a
+        // payment 18 months out as one year out.
+        const TPeriodCount months = countFrom(origin, date, Frequency::Monthly);
+        return (static_cast<long double>(months.whole) * kDaysPerMonth + months.oddDays) /
+               daysPerPeriod(unit);
+    }
+    }
+}
+
+bool sameDayOrBothMonthEnds(double a, double b) {
+    return civilFromSerial(a).day == civilFromSerial(b).day ||
+           (TcalcDateMathEx::isMonthEnd(a) && TcalcDateMathEx::isMonthEnd(b));
+}
+
+// `date` moved back `years` years along the annual series of `origin`.
+double yearsBack(double origin, double date, int years) {
+    TcalcDateMathEx stepper;
+    stepper.setReference(origin);
+    double w = date;
+    for (int i = 0; i < years; ++i) w = stepper.stepBack(Frequency::Annually, w);
+    return w;
+}
+
+} // namespace
+
+namespace apr {
+
+TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAmount,
+                            long double otherCharges) {
+    TAPRCashFlowList flows;
+    flows.reserve(lines.size());
+    for (const TTransactionClass& line : lines) {
+        TAPRCashFlowRec flow;
+        flow.date = line.date;
+        flow.amount = line.payment - line.advance;
+        flows.push_back(flow);
+    }
+    // Prepaid finance charges: the borrower receives that much less at the start.
+    if (!flows.empty()) flows.front().amount += pointsAmount + otherCharges;
+    return flows;
+}
+
+Frequency chooseUnitPeriod(const TAPRCashFlowList& flows) {
+    const std::size_t n = flows.size();
+    if (n < 2) return Frequency::Daily;
+    const std::size_t majority = n / 2;
+    std::array<std::size_t, kLastPeriodicCode + 1> matches{};
+    for (int s = kFirstPeriodicCode; s <= kLastPeriodicCode; ++s) {
+        const Frequency code = frequencyFromCode(s);
+        for (std::size_t k = n - 1; k >= 1; --k) {
+            if (!isExactlyOnePeriod(flows[k - 1].date, flows[k].date, code)) continue;
+            if (++matches[s] > majority) return code;
+        }
+    }
+    int best = 0;
+    for (int s = kFirstPeriodicCode; s <= kLastPeriodicCode; ++s)
+        if (matches[s] > 0 && (best == 0 || matches[s] > matches[best])) best = s;
+    if (best != 0) return frequencyFromCode(best);
+
+    long double totalDays = 0;
+    for (std::size_t k = 1; k < n; ++k) totalDays += daysBetween(flows[k - 1].date, flows[k].date);
+    const auto average = static_cast<long long>(std::trunc(totalDays / (n - 1)));
+    return unitFromAverageInterval(average);
+}
+
+void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
+    if (flows.empty()) return;
+    const double origin = flows.front().date;
+    for (std::size_t k = 1; k < flows.size(); ++k) {
+        TAPRCashFlowRec& flow = flows[k];
+        if (unit == Frequency::Daily) {
+            flow.days = static_cast<std::int32_t>(daysBetween(origin, flow.date));
+            flow.wholePeriods = 0;
+            flow.fraction = 0;
+        } else {
+            setTime(flow, periodsFrom(origin, flow.date, unit));
+        }
+    }
+}
+
+void measureSinglePayment(TAPRCashFlowList& flows) {
+    if (flows.size() < 2) return;
+    const double origin = flows[0].date;
+    TAPRCashFlowRec& payment = flows[1];
+    const long double elapsed = daysBetween(origin, payment.date);
+    if (elapsed <= 0) {
+        // Paid when advanced: no time elapses, so the flow is not discounted at all.
+        payment.wholePeriods = 0;
+        payment.fraction = 0;
+        payment.periodsPerYear = 1;
+        return;
+    }
+    const int years = countFrom(origin, payment.date, Frequency::Annually).whole;
+    if (years >= 1) {
+        // A year is the unit period; the part beyond the whole years is a fraction of it.
+        const double w = yearsBack(origin, payment.date, years);
+        long double fractionOfYear = 0;
+        if (sameDayOrBothMonthEnds(origin, w))
+            fractionOfYear = countFrom(origin, w, Frequency::Monthly).periods / 12;
+        else
+            fractionOfYear = daysBetween(origin, w) / kDaysInYear;
+        payment.periodsPerYear = 1;
+        setTime(payment, years + fractionOfYear);
+        return;
+    }
+    // Under a year: the term itself is the unit period.
+    payment.wholePeriods = 1;
+    payment.fraction = 0;
+    payment.periodsPerYear = static_cast<double>(kDaysInYear / elapsed);
+    if (sameDayOrBothMonthEnds(origin, payment.date)) {
+        const int months = countFrom(origin, payment.date, Frequency::Monthly).whole;
+        if (months > 0) payment.periodsPerYear = 12.0 / months;
+    }
+}
+
+TAprBasis equationBasis(const TAPRCashFlowList& flows, Frequency unit) {
+    TAprBasis basis;
+    if (flows.size() <= 2) {
+        basis.periodsPerYear = flows.size() == 2 ? flows[1].periodsPerYear : 0;
+        return basis;
+    }
+    basis.periodsPerYear = periodsPerYear(unit);
+    basis.inDays = unit == Frequency::Daily;
+    return basis;
+}
+
+long double presentValue(const TAPRCashFlowList& flows, const TAprBasis& basis, long double x) {
+    if (flows.empty()) return 0;
+    const long double i = x / basis.periodsPerYear; // rate per unit period
+    long double sum = flows.front().amount;
+    for (std::size_t k = 1; k < flows.size(); ++k) {
+        const TAPRCashFlowRec& flow = flows[k];
+        if (flow.amount == 0) continue;
+        if (basis.inDays) {
+            sum += flow.amount * TequPower::power(-static_cast<long double>(flow.days), 1 + i);
+        } else {
+            sum += flow.amount * TequPower::power(-static_cast<long double>(flow.wholePeriods), 1 + i) /
+                   (1 + static_cast<long double>(flow.fraction) * i);
+        }
+    }
+    return sum;
+}
+
+bool rateIsDefined(const TAPRCashFlowList& flows) {
+    bool owed = false;
+    bool repaid = false;
+    bool timeElapses = false;
+    for (std::size_t k = 0; k < flows.size(); ++k) {
+        const TAPRCashFlowRec& flow = flows[k];
+        if (flow.amount < 0) owed = true;
+        if (flow.amount > 0) repaid = true;
+        if (k > 0 && flow.amount != 0 &&
+            (flow.wholePeriods > 0 || flow.fraction > 0 || flow.days != 0))
+            timeElapses = true;
+    }
+    return owed && repaid && timeElapses;
+}
+
+long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
+    long double x = kStartRate;
+    for (int i = 0; i <= kIterationLimit;) {
+        long double xPrev = x;
+        if (xPrev <= kLowestBase) xPrev = kClampedRate;
+        const long double f0 = presentValue(flows, basis, xPrev);
+        const long double f1 = presentValue(flows, basis, xPrev + kStep);
+        if (!std::isfinite(f0) || !std::isfinite(f1))
+            return std::numeric_limits<long double>::quiet_NaN();
+        if (f1 - f0 == 0)
+            i = kIterationLimit; // flat: keep the current iterate
+        else
+            x = xPrev - kStep * f0 / (f1 - f0);
+        ++i;
+        if (std::fabs(x - xPrev) < kStep) break;
+    }
+    return x;
+}
+
+} // namespace apr
+
+long double computeAprPercent(const TTransactionsList& lines, long double pointsAmount,
+                              long double otherCharges) {
+    try {
+        TAPRCashFlowList flows = apr::buildFlows(lines, pointsAmount, otherCharges);
+        if (flows.size() < 2) return 0;
+        Frequency unit = Frequency::Annually;
+        if (flows.size() >= 3) {
+            unit = apr::chooseUnitPeriod(flows);
+            apr::measureFlowTimes(flows, unit);
+        } else {
+            apr::measureSinglePayment(flows);
+        }
+        if (!apr::rateIsDefined(flows)) return 0;
+        const TAprBasis basis = apr::equationBasis(flows, unit);
+        if (!(basis.periodsPerYear > 0)) return 0;
+        const long double percent = 100 * apr::solveRate(flows, basis);
+        return std::isfinite(percent) ? percent : 0;
+    } catch (...) {
+        return 0;
+    }
+}
