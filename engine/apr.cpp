@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kFirstPeriodicCode = 2;  // Weekly
-constexpr int kLastPeriodicCode = 11;  // Annually
+constexpr int kFirstPeriodicCode = 2; // Weekly
+constexpr int kLastPeriodicCode = 11; // Annually
 constexpr long double kStartRate = 0.1L;
 constexpr long double kStep = 0.000009L; // difference step and tolerance of the iteration
 constexpr int kIterationLimit = 200;
@@ -21,7 +21,9 @@ constexpr long double kClampedRate = -0.999L;
 constexpr long double kDaysInYear = 365.0L;
 constexpr int kDaysPerMonth = 30;
 
-long double wholeDays(double date) { return std::trunc(static_cast<long double>(date)); }
+long double wholeDays(double date) {
+    return std::trunc(static_cast<long double>(date));
+}
 
 long double daysBetween(double earlier, double later) {
     return wholeDays(later) - wholeDays(earlier);
@@ -59,15 +61,24 @@ bool isExactlyOnePeriod(double earlier, double later, Frequency code) {
 
 // Unit period when no interval matches a standard period: by the average spacing.
 Frequency unitFromAverageInterval(long long days) {
-    if (days <= 3) return Frequency::Daily;
-    if (days <= 10) return Frequency::Weekly;
-    if (days <= 14) return Frequency::BiWeekly;
-    if (days == 15) return Frequency::TwiceMonthly;
-    if (days <= 28) return Frequency::Every4Weeks;
-    if (days <= 45) return Frequency::Monthly;
-    if (days <= 75) return Frequency::BiMonthly;
-    if (days <= 135) return Frequency::Quarterly;
-    if (days <= 272) return Frequency::Semiannually;
+    if (days <= 3)
+        return Frequency::Daily;
+    if (days <= 10)
+        return Frequency::Weekly;
+    if (days <= 14)
+        return Frequency::BiWeekly;
+    if (days == 15)
+        return Frequency::TwiceMonthly;
+    if (days <= 28)
+        return Frequency::Every4Weeks;
+    if (days <= 45)
+        return Frequency::Monthly;
+    if (days <= 75)
+        return Frequency::BiMonthly;
+    if (days <= 135)
+        return Frequency::Quarterly;
+    if (days <= 272)
+        return Frequency::Semiannually;
     return Frequency::Annually;
 }
 
@@ -77,7 +88,8 @@ Frequency unitFromAverageInterval(long long days) {
 long double periodsFrom(double origin, double date, Frequency unit) {
     const TPeriodCount c = countFrom(origin, date, unit);
     const long double p = c.periods;
-    if (p - std::floor(p) <= apr::kOneDayOfYear) return p;
+    if (p - std::floor(p) <= apr::kOneDayOfYear)
+        return p;
     switch (unit) {
     case Frequency::Monthly:
         return c.whole + static_cast<long double>(c.oddDays) / kDaysPerMonth;
@@ -106,7 +118,8 @@ double yearsBack(double origin, double date, int years) {
     TcalcDateMathEx stepper;
     stepper.setReference(origin);
     double w = date;
-    for (int i = 0; i < years; ++i) w = stepper.stepBack(Frequency::Annually, w);
+    for (int i = 0; i < years; ++i)
+        w = stepper.stepBack(Frequency::Annually, w);
     return w;
 }
 
@@ -125,35 +138,43 @@ TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAm
         flows.push_back(flow);
     }
     // Prepaid finance charges: the borrower receives that much less at the start.
-    if (!flows.empty()) flows.front().amount += pointsAmount + otherCharges;
+    if (!flows.empty())
+        flows.front().amount += pointsAmount + otherCharges;
     return flows;
 }
 
 Frequency chooseUnitPeriod(const TAPRCashFlowList& flows) {
     const std::size_t n = flows.size();
-    if (n < 2) return Frequency::Daily;
+    if (n < 2)
+        return Frequency::Daily;
     const std::size_t majority = n / 2;
     std::array<std::size_t, kLastPeriodicCode + 1> matches{};
     for (int s = kFirstPeriodicCode; s <= kLastPeriodicCode; ++s) {
         const Frequency code = frequencyFromCode(s);
         for (std::size_t k = n - 1; k >= 1; --k) {
-            if (!isExactlyOnePeriod(flows[k - 1].date, flows[k].date, code)) continue;
-            if (++matches[s] > majority) return code;
+            if (!isExactlyOnePeriod(flows[k - 1].date, flows[k].date, code))
+                continue;
+            if (++matches[s] > majority)
+                return code;
         }
     }
     int best = 0;
     for (int s = kFirstPeriodicCode; s <= kLastPeriodicCode; ++s)
-        if (matches[s] > 0 && (best == 0 || matches[s] > matches[best])) best = s;
-    if (best != 0) return frequencyFromCode(best);
+        if (matches[s] > 0 && (best == 0 || matches[s] > matches[best]))
+            best = s;
+    if (best != 0)
+        return frequencyFromCode(best);
 
     long double totalDays = 0;
-    for (std::size_t k = 1; k < n; ++k) totalDays += daysBetween(flows[k - 1].date, flows[k].date);
+    for (std::size_t k = 1; k < n; ++k)
+        totalDays += daysBetween(flows[k - 1].date, flows[k].date);
     const auto average = static_cast<long long>(std::trunc(totalDays / (n - 1)));
     return unitFromAverageInterval(average);
 }
 
 void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
-    if (flows.empty()) return;
+    if (flows.empty())
+        return;
     const double origin = flows.front().date;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         TAPRCashFlowRec& flow = flows[k];
@@ -168,7 +189,8 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
 }
 
 void measureSinglePayment(TAPRCashFlowList& flows) {
-    if (flows.size() < 2) return;
+    if (flows.size() < 2)
+        return;
     const double origin = flows[0].date;
     TAPRCashFlowRec& payment = flows[1];
     const long double elapsed = daysBetween(origin, payment.date);
@@ -198,7 +220,8 @@ void measureSinglePayment(TAPRCashFlowList& flows) {
     payment.periodsPerYear = static_cast<double>(kDaysInYear / elapsed);
     if (sameDayOrBothMonthEnds(origin, payment.date)) {
         const int months = countFrom(origin, payment.date, Frequency::Monthly).whole;
-        if (months > 0) payment.periodsPerYear = 12.0 / months;
+        if (months > 0)
+            payment.periodsPerYear = 12.0 / months;
     }
 }
 
@@ -214,16 +237,19 @@ TAprBasis equationBasis(const TAPRCashFlowList& flows, Frequency unit) {
 }
 
 long double presentValue(const TAPRCashFlowList& flows, const TAprBasis& basis, long double x) {
-    if (flows.empty()) return 0;
+    if (flows.empty())
+        return 0;
     const long double i = x / basis.periodsPerYear; // rate per unit period
     long double sum = flows.front().amount;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         const TAPRCashFlowRec& flow = flows[k];
-        if (flow.amount == 0) continue;
+        if (flow.amount == 0)
+            continue;
         if (basis.inDays) {
             sum += flow.amount * TequPower::power(-static_cast<long double>(flow.days), 1 + i);
         } else {
-            sum += flow.amount * TequPower::power(-static_cast<long double>(flow.wholePeriods), 1 + i) /
+            sum += flow.amount *
+                   TequPower::power(-static_cast<long double>(flow.wholePeriods), 1 + i) /
                    (1 + static_cast<long double>(flow.fraction) * i);
         }
     }
@@ -236,8 +262,10 @@ bool rateIsDefined(const TAPRCashFlowList& flows) {
     bool timeElapses = false;
     for (std::size_t k = 0; k < flows.size(); ++k) {
         const TAPRCashFlowRec& flow = flows[k];
-        if (flow.amount < 0) owed = true;
-        if (flow.amount > 0) repaid = true;
+        if (flow.amount < 0)
+            owed = true;
+        if (flow.amount > 0)
+            repaid = true;
         if (k > 0 && flow.amount != 0 &&
             (flow.wholePeriods > 0 || flow.fraction > 0 || flow.days != 0))
             timeElapses = true;
@@ -249,7 +277,8 @@ long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
     long double x = kStartRate;
     for (int i = 0; i <= kIterationLimit;) {
         long double xPrev = x;
-        if (xPrev <= kLowestBase) xPrev = kClampedRate;
+        if (xPrev <= kLowestBase)
+            xPrev = kClampedRate;
         const long double f0 = presentValue(flows, basis, xPrev);
         const long double f1 = presentValue(flows, basis, xPrev + kStep);
         if (!std::isfinite(f0) || !std::isfinite(f1))
@@ -259,7 +288,8 @@ long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
         else
             x = xPrev - kStep * f0 / (f1 - f0);
         ++i;
-        if (std::fabs(x - xPrev) < kStep) break;
+        if (std::fabs(x - xPrev) < kStep)
+            break;
     }
     return x;
 }
@@ -270,7 +300,8 @@ long double computeAprPercent(const TTransactionsList& lines, long double points
                               long double otherCharges) {
     try {
         TAPRCashFlowList flows = apr::buildFlows(lines, pointsAmount, otherCharges);
-        if (flows.size() < 2) return 0;
+        if (flows.size() < 2)
+            return 0;
         Frequency unit = Frequency::Annually;
         if (flows.size() >= 3) {
             unit = apr::chooseUnitPeriod(flows);
@@ -278,9 +309,11 @@ long double computeAprPercent(const TTransactionsList& lines, long double points
         } else {
             apr::measureSinglePayment(flows);
         }
-        if (!apr::rateIsDefined(flows)) return 0;
+        if (!apr::rateIsDefined(flows))
+            return 0;
         const TAprBasis basis = apr::equationBasis(flows, unit);
-        if (!(basis.periodsPerYear > 0)) return 0;
+        if (!(basis.periodsPerYear > 0))
+            return 0;
         const long double percent = 100 * apr::solveRate(flows, basis);
         return std::isfinite(percent) ? percent : 0;
     } catch (...) {

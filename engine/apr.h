@@ -22,11 +22,11 @@
 // One net flow of the APR computation.
 struct TAPRCashFlowRec {
     double date = 0;
-    long double amount = 0;      // payment minus advance
-    double periodsPerYear = 0;   // one- or two-flow cash flows only; 0 otherwise
-    double wholePeriods = 0;     // whole unit periods from flow 0
-    double fraction = 0;         // fraction of a unit period, 0 <= fraction < 1
-    std::int32_t days = 0;       // days elapsed since flow 0 (daily unit period only)
+    long double amount = 0;    // payment minus advance
+    double periodsPerYear = 0; // one- or two-flow cash flows only; 0 otherwise
+    double wholePeriods = 0;   // whole unit periods from flow 0
+    double fraction = 0;       // fraction of a unit period, 0 <= fraction < 1
+    std::int32_t days = 0;     // days elapsed since flow 0 (daily unit period only)
 };
 
 using TAPRCashFlowList = std::vector<TAPRCashFlowRec>;

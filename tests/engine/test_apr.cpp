@@ -17,7 +17,9 @@
 
 namespace {
 
-double day(int y, int m, int d) { return serialFromCivil(y, m, d); }
+double day(int y, int m, int d) {
+    return serialFromCivil(y, m, d);
+}
 
 // Same day of month k months later (the tests use days that every month has).
 double monthsLater(int y, int m, int d, int k) {
@@ -84,7 +86,8 @@ TTransactionsList twelveMonthLoan(long double advance = 10000) {
 
 std::vector<HandFlow> twelveMonthLoanByHand(long double flow0) {
     std::vector<HandFlow> flows{{flow0, 0, 0}};
-    for (int k = 1; k <= 12; ++k) flows.push_back({k < 12 ? 888.49L : 888.47L, static_cast<long double>(k), 0});
+    for (int k = 1; k <= 12; ++k)
+        flows.push_back({k < 12 ? 888.49L : 888.47L, static_cast<long double>(k), 0});
     return flows;
 }
 
@@ -129,7 +132,8 @@ TEST(Apr, FlowsCarryPrepaidChargesOnFlowZero) {
 TEST(Apr, UnitPeriodAndTimesOfFlows) {
     // Monthly loan advanced 1 January, first payment 16 February: 1 month and 15 days.
     TTransactionsList lines{line(day(2023, 1, 1), 10000, 0)};
-    for (int k = 0; k < 12; ++k) lines.push_back(line(monthsLater(2023, 2, 16, k), 0, 890));
+    for (int k = 0; k < 12; ++k)
+        lines.push_back(line(monthsLater(2023, 2, 16, k), 0, 890));
     TAPRCashFlowList flows = apr::buildFlows(lines, 0, 0);
     ASSERT_EQ(apr::chooseUnitPeriod(flows), Frequency::Monthly);
     apr::measureFlowTimes(flows, Frequency::Monthly);
@@ -141,7 +145,8 @@ TEST(Apr, UnitPeriodAndTimesOfFlows) {
     // Flows every 3 days match no standard period; the average spacing makes it daily,
     // and each flow is then timed in days from the advance.
     TTransactionsList every3{line(day(2023, 5, 1), 1000, 0)};
-    for (int k = 1; k <= 10; ++k) every3.push_back(line(day(2023, 5, 1) + 3 * k, 0, 101));
+    for (int k = 1; k <= 10; ++k)
+        every3.push_back(line(day(2023, 5, 1) + 3 * k, 0, 101));
     TAPRCashFlowList daily = apr::buildFlows(every3, 0, 0);
     ASSERT_EQ(apr::chooseUnitPeriod(daily), Frequency::Daily);
     apr::measureFlowTimes(daily, Frequency::Daily);
@@ -199,7 +204,8 @@ TEST(Apr, SinglePaymentAndDailyRates) {
     }
     const Case cases[] = {
         // 1,020 for 1,000 over 89 days: 2 % per 89 days, x = 0.02 x 365 / 89.
-        {"89 days", {line(day(2023, 1, 1), 1000, 0), line(day(2023, 3, 31), 0, 1020)},
+        {"89 days",
+         {line(day(2023, 1, 1), 1000, 0), line(day(2023, 3, 31), 0, 1020)},
          100 * 0.02L * 365 / 89},
         // 1,210 for 1,000 after exactly two years: (1 + x)^2 = 1.21, x = 10 %.
         {"two years", {line(day(2021, 3, 15), 1000, 0), line(day(2023, 3, 15), 0, 1210)}, 10},
@@ -223,11 +229,10 @@ TEST(Apr, PaymentOnTheAdvanceDate) {
     TTransactionsList lines = twelveMonthLoan();
     lines.insert(lines.begin() + 1, line(lines[0].date, 0, 200));
     const long double expected = bisectRate(twelveMonthLoanByHand(-9800), 12);
-    EXPECT_NEAR(static_cast<double>(computeAprPercent(lines, 0, 0)),
-                static_cast<double>(expected), 1e-4);
+    EXPECT_NEAR(static_cast<double>(computeAprPercent(lines, 0, 0)), static_cast<double>(expected),
+                1e-4);
 
-    const TTransactionsList sameDay{line(day(2023, 1, 1), 1000, 0),
-                                    line(day(2023, 1, 1), 0, 1000)};
+    const TTransactionsList sameDay{line(day(2023, 1, 1), 1000, 0), line(day(2023, 1, 1), 0, 1000)};
     EXPECT_EQ(computeAprPercent(sameDay, 0, 0), 0.0L);
 }
 
@@ -261,71 +266,72 @@ TEST(Apr, RegulationZAppendixJExamples) {
         double published; // percent, two decimals
     };
     auto series = [](TTransactionsList& lines, int count, long double amount, auto dateOf) {
-        for (int k = 0; k < count; ++k) lines.push_back(line(dateOf(k), 0, amount));
+        for (int k = 0; k < count; ++k)
+            lines.push_back(line(dateOf(k), 0, amount));
     };
     std::vector<Case> cases;
-    {   // (c)(1)(i) Monthly payments, regular first period: 5,000 on 1-10-78, 24 x 230.
+    { // (c)(1)(i) Monthly payments, regular first period: 5,000 on 1-10-78, 24 x 230.
         TTransactionsList l{line(day(1978, 1, 10), 5000, 0)};
         series(l, 24, 230, [](int k) { return monthsLater(1978, 2, 10, k); });
         cases.push_back({"(c)(1)(i)", l, Frequency::Monthly, 9.69});
     }
-    {   // (c)(1)(ii) Monthly payments, long first period: 6,000 on 2-10-78, 36 x 200 from
+    { // (c)(1)(ii) Monthly payments, long first period: 6,000 on 2-10-78, 36 x 200 from
         // 4-1-78 (1 month and 19 days).
         TTransactionsList l{line(day(1978, 2, 10), 6000, 0)};
         series(l, 36, 200, [](int k) { return monthsLater(1978, 4, 1, k); });
         cases.push_back({"(c)(1)(ii)", l, Frequency::Monthly, 11.82});
     }
-    {   // (c)(1)(iii) Semimonthly payments, short first period: 5,000 on 2-23-78,
+    { // (c)(1)(iii) Semimonthly payments, short first period: 5,000 on 2-23-78,
         // 24 x 219.17 on the 1st and 16th from 3-1-78 (6 days: 6/15).
         TTransactionsList l{line(day(1978, 2, 23), 5000, 0)};
         series(l, 24, 219.17L,
                [](int k) { return monthsLater(1978, 3, k % 2 == 0 ? 1 : 16, k / 2); });
         cases.push_back({"(c)(1)(iii)", l, Frequency::TwiceMonthly, 10.34});
     }
-    {   // (c)(1)(iv) Quarterly payments, long first period: 10,000 on 5-23-78, 40 x 385
+    { // (c)(1)(iv) Quarterly payments, long first period: 10,000 on 5-23-78, 40 x 385
         // from 10-1-78 (1 quarter and 39 days).
         TTransactionsList l{line(day(1978, 5, 23), 10000, 0)};
         series(l, 40, 385, [](int k) { return monthsLater(1978, 10, 1, 3 * k); });
         cases.push_back({"(c)(1)(iv)", l, Frequency::Quarterly, 8.97});
     }
-    {   // (c)(1)(v) Weekly payments, long first period: 500 on 3-20-78, 30 x 17.60 from
+    { // (c)(1)(v) Weekly payments, long first period: 500 on 3-20-78, 30 x 17.60 from
         // 4-21-78 (4 weeks and 4 days).
         TTransactionsList l{line(day(1978, 3, 20), 500, 0)};
         series(l, 30, 17.60L, [](int k) { return day(1978, 4, 21) + 7 * k; });
         cases.push_back({"(c)(1)(v)", l, Frequency::Weekly, 14.96});
     }
-    {   // (c)(2)(i) Monthly, irregular first payment: 5,000 on 1-10-78, 250 on 2-10-78,
+    { // (c)(2)(i) Monthly, irregular first payment: 5,000 on 1-10-78, 250 on 2-10-78,
         // then 23 x 230.
         TTransactionsList l{line(day(1978, 1, 10), 5000, 0), line(day(1978, 2, 10), 0, 250)};
         series(l, 23, 230, [](int k) { return monthsLater(1978, 3, 10, k); });
         cases.push_back({"(c)(2)(i)", l, Frequency::Monthly, 10.08});
     }
-    {   // (c)(2)(ii) Every 4 weeks, long first period and irregular first payment: 400 on
+    { // (c)(2)(ii) Every 4 weeks, long first period and irregular first payment: 400 on
         // 3-18-78, 39.50 on 4-20-78, then 11 x 38.31 from 5-18-78.
         TTransactionsList l{line(day(1978, 3, 18), 400, 0), line(day(1978, 4, 20), 0, 39.50L)};
         series(l, 11, 38.31L, [](int k) { return day(1978, 5, 18) + 28 * k; });
         cases.push_back({"(c)(2)(ii)", l, Frequency::Every4Weeks, 28.50});
     }
-    {   // (c)(3)(i) Monthly, irregular final payment: 5,000 on 1-10-78, 23 x 230, 280.
+    { // (c)(3)(i) Monthly, irregular final payment: 5,000 on 1-10-78, 23 x 230, 280.
         TTransactionsList l{line(day(1978, 1, 10), 5000, 0)};
         series(l, 23, 230, [](int k) { return monthsLater(1978, 2, 10, k); });
         l.push_back(line(monthsLater(1978, 2, 10, 23), 0, 280));
         cases.push_back({"(c)(3)(i)", l, Frequency::Monthly, 10.50});
     }
-    {   // (c)(3)(ii) Every 2 weeks, short first period, irregular final payment: 200 on
+    { // (c)(3)(ii) Every 2 weeks, short first period, irregular final payment: 200 on
         // 4-3-78, 19 x 9.50 from 4-11-78, then 30.
         TTransactionsList l{line(day(1978, 4, 3), 200, 0)};
         series(l, 19, 9.50L, [](int k) { return day(1978, 4, 11) + 14 * k; });
         l.push_back(line(day(1978, 4, 11) + 14 * 19, 0, 30));
         cases.push_back({"(c)(3)(ii)", l, Frequency::BiWeekly, 12.22});
     }
-    {   // (c)(4)(i) Monthly, irregular first and final payments: 250, 22 x 230, 280.
+    { // (c)(4)(i) Monthly, irregular first and final payments: 250, 22 x 230, 280.
         TTransactionsList l{line(day(1978, 1, 10), 5000, 0), line(day(1978, 2, 10), 0, 250)};
         series(l, 22, 230, [](int k) { return monthsLater(1978, 3, 10, k); });
         l.push_back(line(monthsLater(1978, 3, 10, 22), 0, 280));
         cases.push_back({"(c)(4)(i)", l, Frequency::Monthly, 10.90});
     }
-    {   // (c)(4)(ii) Every two months, short first period, irregular first and final
+    { // (c)(4)(ii) Every two months, short first period, irregular first and final
         // payments: 8,000 on 1-10-78, 449.36 on 3-1-78 (1 month and 22 days: 52/60),
         // 18 x 465 from 5-1-78, 200 on 5-1-81.
         TTransactionsList l{line(day(1978, 1, 10), 8000, 0), line(day(1978, 3, 1), 0, 449.36L)};
@@ -333,7 +339,7 @@ TEST(Apr, RegulationZAppendixJExamples) {
         l.push_back(line(day(1981, 5, 1), 0, 200));
         cases.push_back({"(c)(4)(ii)", l, Frequency::BiMonthly, 7.30});
     }
-    {   // (c)(5)(i) Single advance, single payment, term under a year in days: 1,000 on
+    { // (c)(5)(i) Single advance, single payment, term under a year in days: 1,000 on
         // 1-3-78, 1,080 on 9-15-78 (255 days; 365/255 unit periods a year).
         TTransactionsList l{line(day(1978, 1, 3), 1000, 0), line(day(1978, 9, 15), 0, 1080)};
         cases.push_back({"(c)(5)(i)", l, Frequency::Annually, 11.45});
