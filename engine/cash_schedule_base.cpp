@@ -129,9 +129,11 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     }
 
     const bool dayCounted = !in.empty() && !isPeriodic(in.back().compounding);
-    std::size_t last = to == 0 ? in.size() : static_cast<std::size_t>(to) + 1;
+    // `to` is the last index to split (0: to the end); it moves with each insertion.
+    std::size_t last = static_cast<std::size_t>(to) + 1;
     TSeriesExpansion shaping;
-    for (std::size_t i = static_cast<std::size_t>(from); i < last && i < in.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < in.size() && (to == 0 || i < last);
+         ++i) {
         TCashInputClass& x = in[i];
         if (x.number <= 1) continue;
         TCashInputClass copy = x;
