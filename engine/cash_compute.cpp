@@ -1,6 +1,8 @@
 // The compute entry: settings in, schedule by method, results and rounding message out.
 #include "cash_compute.h"
 
+#include "existing_fixed.h"
+
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -15,6 +17,7 @@ std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method) {
 }
 
 TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s) {
+    if (hasExistingFixed(inputs)) return computeExistingFixed(inputs, s);
     std::unique_ptr<TCash_Schedule_Base> schedule = createSchedule(s.computeMethod);
     TScheduleSettings& ss = schedule->settings;
     ss.computeMethod = s.computeMethod;

@@ -344,6 +344,13 @@ protected:
     void calculate() override;
     void amortize() override;
     long double solveAmount() override;
+
+private:
+    long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
+    void splitInterest(TTransactionClass& k, const TTransactionClass& p,
+                       bool advanceAfterSecondLine);
+    void principalFirstLine(TTransactionClass& k, const TTransactionClass& p);
+    long double residualAt(long double amount, const TCashInputsList& base);
 };
 
 class TCash_Schedule_Rule78 : public TCash_Schedule_Normal {
@@ -354,6 +361,10 @@ public:
 protected:
     void calculate() override;
     void allocate();
+
+private:
+    void reduceFirstPayment();
+    void allocateFinanceCharge(long double financeCharge);
 };
 
 class TCash_Schedule_Canadian : public TCash_Schedule_Base {
@@ -367,4 +378,7 @@ protected:
     void measureIntervals() override;
 
     long double m_pendingOddDaysInterest = 0;
+
+private:
+    long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
 };

@@ -1,0 +1,180 @@
+// The Canadian method: interest compounds at the Canadian basis (semiannually or
+// annually), so the rate per payment period is the basis rate spread over the payments
+// of a basis period, e.g. (1 + x/2)^(2/12) - 1 a month on a semiannual basis. Intervals
+// are counted in periods of the previous input's compounding code; odd days accrue at
+// a daily rate that is either compounded or simple (straight-line), by the odd-days
+// method.
+#include "cash_schedule.h"
+
+#include "engine_exceptions.h"
+
+#include <cmath>
+
+namespace {
+bool canadianCode(Frequency f) { return code(f) >= 1 && code(f) <= 11; }
+
+int dayDiff(double later, double earlier) {
+    return static_cast<int>(std::trunc(later)) - static_cast<int>(std::trunc(earlier));
+}
+} // namespace
+
+void TCash_Schedule_Canadian::prepareRates() {
+    if (!canadianCode(settings.compounding)) throw ECashScheduleException(1012);
+    auto& in = *m_inputs;
+    long double rate = settings.nominalRate;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        TCashInputClass& x = in[i];
+        if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding) {
+            if (x.isRateChange()) rate = x.amount;
+            if (x.rateUnknown != 0) {
+                x.periodicRate = 0;
+                x.dailyRate = 0;
+            } else {
+                const TCanadianRates r =
+                    TequRate::canadianRates(x.period, settings.canadianOddDays,
+                                            settings.compounding, settings.daysInYear, rate);
+                x.periodicRate = r.periodic;
+                x.dailyRate = r.daily;
+            }
+        } else {
+            x.periodicRate = in[i - 1].periodicRate;
+            x.dailyRate = in[i - 1].dailyRate;
+        }
+    }
+    computeOddDaysInterest();
+}
+
+void TCash_Schedule_Canadian::setTrialRate(long double rate) {
+    if (!canadianCode(settings.compounding)) throw ECashScheduleException(1012);
+    const TCanadianRates r =
+        TequRate::canadianRates((*m_inputs)[0].period, settings.canadianOddDays,
+                                settings.compounding, settings.daysInYear, rate);
+    for (auto& x : m_inputs->items) {
+        if (x.rateUnknown == 0) continue;
+        x.periodicRate = r.periodic;
+        x.dailyRate = r.daily;
+    }
+}
+
+void TCash_Schedule_Canadian::measureIntervals() {
+    auto& in = *m_inputs;
+    for (const auto& x : in.items)
+        if (!canadianCode(x.compounding)) throw ECashScheduleException(1012);
+    m_results.totalPeriods = 0;
+    in[0].wholePeriods = 0;
+    in[0].oddDays = 0;
+    for (std::size_t k = in.size() - 1; k >= 1; --k) {
+        TCashInputClass& x = in[k];
+        const TCashInputClass& p = in[k - 1];
+        m_dates.monthEnd = x.monthEnd != 0;
+        m_dates.preferredDay = x.dayOfMonth;
+        if (p.simpleInterest || p.compounding == Frequency::Daily) {
+            x.wholePeriods = 0;
+            x.oddDays = dayDiff(x.date, p.date);
+        } else {
+            x.wholePeriods = m_dates.countPeriods(p.compounding, x.date, p.date);
+            x.oddDays = m_dates.oddDays;
+        }
+        m_results.totalPeriods += x.wholePeriods;
+    }
+    findFirstRepayment();
+    const TCashInputClass& second = in[1];
+    m_dates.monthEnd = second.monthEnd != 0;
+    m_dates.preferredDay = second.dayOfMonth;
+    const double reference = m_dates.stepBack(second.compounding, second.date);
+    classifyFirstPeriod(reference);
+    splitOddDays(reference);
+}
+
+long double TCash_Schedule_Canadian::discountKnown() {
+    return discountFlows(
+        [](const TCashInputClass& x) -> long double {
+            return x.isRateChange() ? 0.0L : static_cast<long double>(x.sign()) * x.amount;
+        },
+        settings.canadianOddDays == CanadianOddDays::Compounded);
+}
+
+long double TCash_Schedule_Canadian::discountUnknown() {
+    return discountFlows(
+        [](const TCashInputClass& x) -> long double {
+            return x.amountUnknown != 0 ? -static_cast<long double>(x.sign()) * x.amount : 0.0L;
+        },
+        settings.canadianOddDays == CanadianOddDays::Compounded);
+}
+
+void TCash_Schedule_Canadian::calculate() {
+    if (m_inputs->size() < 2) return;
+    m_firstInputPeriod = (*m_inputs)[0].period;
+    // Principal First has no rule under compound interest: the balance chain would restart.
+    refuseSeries(SpecialSeries::PrincipalFirst);
+    measureIntervals();
+    if (m_unknownKind != UnknownKind::Rate) prepareRates();
+    solveUnknown();
+    if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
+    finishInputsAfterSolve();
+    buildTransactions();
+    amortize();
+}
+
+// Interest of the interval ending at k: whole periods compound at the periodic rate, odd
+// days accrue at the daily rate by the odd-days method on the balance plus that interest.
+long double TCash_Schedule_Canadian::periodInterest(TTransactionClass& k,
+                                                    const TTransactionClass& p) {
+    TequFinancial& fin = m_equFinancial[0];
+    if (k.simpleInterest)
+        return fin.interestFor(k.oddDays, Frequency::ExactSimple, p.balance, p.dailyRate);
+    long double interest =
+        fin.interestFor(k.wholePeriods, p.compounding, p.balance, p.periodicRate);
+    if (k.oddDays != 0) {
+        const Frequency oddDaysCode = settings.canadianOddDays == CanadianOddDays::Compounded
+                                          ? Frequency::Daily
+                                          : Frequency::ExactSimple;
+        interest += fin.interestFor(k.oddDays, oddDaysCode, interest + p.balance, p.dailyRate);
+    } else {
+        // The odd days of the first period: the step puts them into the interest and into
+        // a solved first payment, so nothing is left pending for a later line.
+        interest = firstPeriodOddDaysStep(k, p, interest, m_pendingOddDaysInterest);
+        m_pendingOddDaysInterest = 0;
+    }
+    return interest;
+}
+
+void TCash_Schedule_Canadian::amortize() {
+    if (m_lines.empty()) return;
+    originationLine();
+    m_pendingOddDaysInterest = 0;
+    for (std::size_t n = 1; n < m_lines.size(); ++n) {
+        TTransactionClass& k = m_lines[n];
+        const TTransactionClass& p = m_lines[n - 1];
+        long double interest = periodInterest(k, p);
+        if (!p.rateUnknown) interest = roundCents(interest);
+        k.advance = roundCents(k.advance);
+        k.interest = interest;
+        switch (k.specialSeries) {
+        case SpecialSeries::InterestOnly:
+            k.principal = 0;
+            k.payment = interest;
+            k.balance = p.balance + k.advance;
+            break;
+        case SpecialSeries::FixedPrincipal:
+            k.principal = k.payment;
+            k.payment = k.principal + interest;
+            k.balance = p.balance + interest - k.payment + k.advance;
+            break;
+        default:
+            k.balance = p.balance + interest - k.payment + k.advance;
+            k.principal = k.payment - interest;
+            break;
+        }
+        k.netChange = k.advance - k.payment + interest;
+        k.interestPaid = interest;
+        k.principalBalance = k.balance;
+        addRunningTotals(k, p);
+    }
+    trialModeCleanup();
+    const std::size_t lastLoopLine = m_lines.size() - 1;
+    // A trial of the number search (last number still unknown) must leave the residual,
+    // the last input and the line count as they are.
+    if (m_inputs->back().number != -1) applyRounding();
+    setTotalsFromLastLine(m_lines[lastLoopLine]);
+}

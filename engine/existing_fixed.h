@@ -1,0 +1,34 @@
+// Existing Fixed notes inside a cash flow.
+//
+// A run of consecutive Existing Fixed inputs is an existing fixed-principal note: each
+// input's amount is the principal part of one note payment, the series record holds the
+// note balance and the note's annual rate (percent). The note is first amortized on its
+// own terms (a loan of the note balance one period before the run, at the note rate),
+// which turns every run input into a plain flow of principal plus note interest; the
+// whole cash flow is then computed with the document's settings.
+#pragma once
+
+#include "cash_compute.h"
+
+class TExisting_Fixed {
+public:
+    explicit TExisting_Fixed(const TComputeSettings& settings);
+
+    // Amortizes every note of `inputs` and computes the whole cash flow. `inputs` is
+    // changed in place as by computeCashFlow; fewer than two inputs give empty results.
+    TComputeResults compute(TCashInputsList& inputs);
+
+private:
+    void prepare(TCashInputsList& inputs);
+    void amortizeNote(TCashInputsList& inputs, std::size_t first, std::size_t end);
+
+    TComputeSettings m_settings;
+    TcalcDateMathEx m_dates;
+    TComputeResults m_results;
+};
+
+// True when any input carries the Existing Fixed series.
+bool hasExistingFixed(const TCashInputsList& inputs);
+
+// The compute entry's path for cash flows holding Existing Fixed inputs.
+TComputeResults computeExistingFixed(TCashInputsList& inputs, const TComputeSettings& settings);
