@@ -48,6 +48,6 @@ TEST(EngineExceptions, MessagesByteForByte) {
     const std::string m1060 = ECashScheduleException(1060).what();
     EXPECT_EQ(m1060.find("the next scheduled event\r\n\r\nExample: If the cash flow frequency"),
               m1060.find("the next scheduled event"));
-    EXPECT_EQ(m1060.substr(m1060.size() - 19), "\r\n9 or more periods.");
+    EXPECT_EQ(m1060.substr(m1060.size() - 20), "\r\n9 or more periods.");
     EXPECT_EQ(ECashScheduleException(1072).code(), 1072);
 }
