@@ -35,15 +35,15 @@ long double perYear(Frequency f, int daysInYear) {
 // from zero). Integer arithmetic on the 64-bit mantissa keeps both steps exact; the
 // result is the long double nearest to the decimal result.
 long double roundTo(int decimals, long double x) {
-    if (!std::isfinite(x)) return x;
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &x, sizeof bytes);
+    // Read the x87 layout straight from x: bytes 0-7 the mantissa with its explicit
+    // integer bit, bytes 8-9 sign and biased exponent.
     std::uint64_t mantissa;
-    std::memcpy(&mantissa, bytes, 8);
-    const unsigned signExp =
-        static_cast<unsigned>(bytes[8]) | (static_cast<unsigned>(bytes[9]) << 8);
+    std::uint16_t signExp;
+    std::memcpy(&mantissa, &x, sizeof mantissa);
+    std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signExp);
     const bool negative = (signExp & 0x8000u) != 0;
-    const int biased = static_cast<int>(signExp & 0x7FFFu);
+    const int biased = signExp & 0x7FFF;
+    if (biased == 0x7FFF) return x; // infinity or NaN
     // |x| = mantissa * 2^-shift; at shift <= 0 the value is a whole number already.
     const int shift = 16383 + 63 - (biased == 0 ? 1 : biased);
     if (shift <= 0) return x;
@@ -57,24 +57,28 @@ long double roundTo(int decimals, long double x) {
         return negative ? -sum : sum;
     }
 
+    // Adding half a millionth before cutting rounds the magnitude half up, which is
+    // half away from zero for the signed value.
     const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
-    std::uint64_t micros = 0; // |x| in millionths, rounded half away from zero
-    if (shift < 127) {
-        const unsigned __int128 whole = scaled >> shift;
-        const unsigned __int128 rest = scaled - (whole << shift);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        micros = static_cast<std::uint64_t>(whole) + (rest >= half ? 1 : 0);
-    }
+    const std::uint64_t micros =
+        shift < 127 ? static_cast<std::uint64_t>(
+                          (scaled + (static_cast<unsigned __int128>(1) << (shift - 1))) >> shift)
+                    : 0;
 
-    std::uint64_t units = micros;
-    long double scale = 1000000.0L;
-    if (decimals < 6) {
+    // Below 2^43 every count of millionths fits a signed 64-bit integer, which converts
+    // to long double exactly; one correctly rounded division gives the nearest value.
+    long double magnitude;
+    if (decimals == 2) { // cents: a constant divisor the compiler turns into a multiply
+        const auto cents = static_cast<std::int64_t>((micros + 5000) / 10000);
+        magnitude = static_cast<long double>(cents) / 100.0L;
+    } else if (decimals < 6) {
         const int d = decimals < 0 ? 0 : decimals;
         const std::uint64_t q = kPow10[6 - d];
-        units = micros / q + (micros % q >= q / 2 ? 1 : 0);
-        scale = static_cast<long double>(kPow10[d]);
+        const auto units = static_cast<std::int64_t>((micros + q / 2) / q);
+        magnitude = static_cast<long double>(units) / static_cast<long double>(kPow10[d]);
+    } else {
+        magnitude = static_cast<long double>(static_cast<std::int64_t>(micros)) / 1000000.0L;
     }
-    const long double magnitude = static_cast<long double>(units) / scale;
     return negative ? -magnitude : magnitude;
 }
 
