@@ -1,0 +1,224 @@
+// The U.S. Rule, Rule of 78 and Canadian schedules, and the refusals of those methods.
+//
+// Expected figures are computed by hand along the schedule (interest of each month on
+// the stated balance, rounded to cents half away from zero) or from closed forms written
+// out in the comments; none is read back from the engine.
+#include "cash_compute.h"
+#include "engine_exceptions.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+
+using namespace fixture;
+
+namespace {
+
+constexpr long double kCent = 0.005L;
+
+std::string describe(const TComputeResults& r) {
+    std::ostringstream out;
+    out << "solved " << static_cast<double>(r.solvedAmount) << " residual "
+        << static_cast<double>(r.roundingResidual) << "\n";
+    for (const TTransactionClass& t : r.lines) {
+        const CivilDate c = civilFromSerial(t.date);
+        out << t.lineNumber << " " << c.year << '-' << c.month << '-' << c.day << " adv "
+            << static_cast<double>(t.advance) << " pay " << static_cast<double>(t.payment)
+            << " int " << static_cast<double>(t.interest) << " paid "
+            << static_cast<double>(t.interestPaid) << " unpaid "
+            << static_cast<double>(t.unpaidInterest) << " pb "
+            << static_cast<double>(t.principalBalance) << " bal "
+            << static_cast<double>(t.balance) << "\n";
+    }
+    return out.str();
+}
+
+TComputeSettings methodSettings(ComputeMethod method, double ratePercent,
+                                Frequency compounding = Frequency::Monthly) {
+    TComputeSettings s = settings(ratePercent, compounding);
+    s.computeMethod = method;
+    return s;
+}
+
+int codeOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const EEngineException& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+} // namespace
+
+// ---- U.S. Rule ----
+
+// 10,000 at 12 % (1 % a month, simple on the principal balance). Feb: 50 paid against
+// 100 of interest leaves 50 unpaid, principal balance 10,000, balance 10,050. Mar: the
+// interest is again 1 % of 10,000 = 100 (a compounding schedule would charge 100.50);
+// 500 pays the 50 unpaid and the 100 first, 350 reduces the principal to 9,650.
+// Apr: 96.50 of interest, so 9,746.50 closes the loan.
+TEST(USRuleSchedule, UnpaidInterestIsPaidFirstAndNeverEarnsInterest) {
+    TCashInputsList in = list({loan(d(2024, 1, 1), 10000), payments(d(2024, 2, 1), 50, 1),
+                               payments(d(2024, 3, 1), 500, 1),
+                               payments(d(2024, 4, 1), 9746.50, 1)});
+    const TComputeResults r = computeCashFlow(in, methodSettings(ComputeMethod::USRule, 12));
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 4u);
+
+    struct Expected {
+        long double interest, paid, unpaid, principal, principalBalance, balance;
+    };
+    const Expected expected[] = {
+        {100.00L, 50.00L, 50.00L, 0.00L, 10000.00L, 10050.00L},
+        {100.00L, 150.00L, 0.00L, 350.00L, 9650.00L, 9650.00L},
+        {96.50L, 96.50L, 0.00L, 9650.00L, 0.00L, 0.00L},
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("line " + std::to_string(k + 1));
+        const TTransactionClass& t = r.lines[k + 1];
+        const Expected& e = expected[k];
+        EXPECT_NEAR(t.interest, e.interest, kCent);
+        EXPECT_NEAR(t.interestPaid, e.paid, kCent);
+        EXPECT_NEAR(t.unpaidInterest, e.unpaid, kCent);
+        EXPECT_NEAR(t.principal, e.principal, kCent);
+        EXPECT_NEAR(t.principalBalance, e.principalBalance, kCent);
+        EXPECT_NEAR(t.balance, e.balance, kCent);
+    }
+    EXPECT_NEAR(r.totalInterest, 296.50L, kCent);
+    EXPECT_NEAR(r.totalPrincipal, 10000.00L, kCent);
+}
+
+// Same loan, 40 paid in February, then eleven equal payments P from March. March pays
+// the 60 unpaid and 100 of interest first, so the principal balance after March is
+// 10,160 - P, which ten payments P at 1 % amortize:
+//   P = (10,160 - P) a,  a = 0.01 / (1 - 1.01^-10),  so P = 10,160 a / (1 + a) = 970.27
+// (970.2712...); a compounding schedule would need more (interest on the 60).
+TEST(USRuleSchedule, SolvedPaymentBalancesWithinACent) {
+    TCashInputsList in = list({loan(d(2024, 1, 1), 10000), payments(d(2024, 2, 1), 40, 1),
+                               unknownAmount(payments(d(2024, 3, 1), 0, 11))});
+    TComputeSettings s = methodSettings(ComputeMethod::USRule, 12);
+    s.roundingOption = RoundingOption::OpenBalance;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 970.27L, kCent);
+    EXPECT_LT(std::fabs(r.roundingResidual), 0.11L); // eleven payments, each within a cent
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[2].interestPaid, 160.00L, kCent);
+    EXPECT_NEAR(r.lines[2].principalBalance, 10160.00L - 970.27L, kCent);
+}
+
+// ---- Rule of 78 ----
+
+// 10,000 with twelve payments of 888.49: finance charge F = 12 x 888.49 - 10,000 =
+// 661.88. Payment k carries (13 - k)/78 of it: 12/78 F = 101.83, 11/78 F = 93.34, ...,
+// 1/78 F = 8.49; the twelve rounded shares add up to 661.89.
+TEST(Rule78Schedule, SumOfDigitsSharesOfTheFinanceCharge) {
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 10000), payments(d(2024, 2, 1), 888.49, 12)});
+    TComputeSettings s = methodSettings(ComputeMethod::Rule78, 12);
+    s.roundingOption = RoundingOption::OpenBalance;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 13u);
+    const long double f = 12 * 888.49L - 10000;
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("payment " + std::to_string(k));
+        const long double share = f * (13 - k) / 78;
+        EXPECT_NEAR(r.lines[static_cast<std::size_t>(k)].interest, roundCents(share), kCent);
+    }
+    EXPECT_NEAR(r.lines[1].interest, 101.83L, kCent);
+    EXPECT_NEAR(r.lines[12].interest, 8.49L, kCent);
+    EXPECT_NEAR(r.lines[1].principal, 888.49L - 101.83L, kCent);
+    // The rounded shares overshoot F by one cent; that cent is the open balance.
+    EXPECT_NEAR(r.roundingResidual, 0.01L, kCent);
+    EXPECT_NEAR(r.totalInterest, 661.89L, kCent);
+}
+
+// The payment is solved by the compound computation first (888.49, the level payment
+// 10,000 x 0.01 / (1 - 1.01^-12) = 888.4879), then spread by the digits.
+TEST(Rule78Schedule, SolvedPaymentComesFromTheCompoundComputation) {
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 10000), unknownAmount(payments(d(2024, 2, 1), 0, 12))});
+    const TComputeResults r = computeCashFlow(in, methodSettings(ComputeMethod::Rule78, 12));
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 888.49L, kCent);
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[1].interest, 101.83L, kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
+// ---- Canadian ----
+
+// 100,000 over 25 years of monthly payments at 6 % compounded semiannually: the monthly
+// rate is i = 1.03^(1/6) - 1 = 0.0049386220 and the standard Canadian mortgage payment
+// 100,000 i / (1 - (1 + i)^-300) = 639.8066..., so 639.81.
+TEST(CanadianSchedule, MortgagePaymentMatchesTheCanadianFormula) {
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 100000), unknownAmount(payments(d(2024, 2, 1), 0, 300))});
+    TComputeSettings s = methodSettings(ComputeMethod::Canadian, 6);
+    s.canadianBasis = Frequency::Semiannually;
+    s.canadianOddDays = CanadianOddDays::Compounded;
+    const TComputeResults r = computeCashFlow(in, s);
+    EXPECT_NEAR(r.solvedAmount, 639.81L, kCent);
+    ASSERT_EQ(r.lines.size(), 301u);
+    const long double i = std::pow(1.03L, 1.0L / 6) - 1;
+    EXPECT_NEAR(r.lines[1].periodicRate, i, 1e-15L);
+    // First month: 100,000 x i = 493.86 of interest.
+    EXPECT_NEAR(r.lines[1].interest, 493.86L, kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
+// ---- Refusals ----
+
+TEST(MethodRefusals, EachMethodRefusesWhatItCannotCompute) {
+    auto series = [](TCashInputClass x, SpecialSeries kind) {
+        x.specialSeries = kind;
+        x.series = TSpecialSeriesClass{};
+        return x;
+    };
+    auto allPeriods = [](TCashInputsList l, Frequency f) {
+        for (auto& x : l.items) x.period = f;
+        return l;
+    };
+    const double jan = d(2024, 1, 1), feb = d(2024, 2, 1);
+    struct Case {
+        const char* name;
+        ComputeMethod method;
+        TCashInputsList inputs;
+        CanadianOddDays oddDays;
+        int code;
+    };
+    const Case cases[] = {
+        {"Rule of 78 with a rate change", ComputeMethod::Rule78,
+         list({loan(jan, 1000), payments(feb, 100, 3), rateChange(d(2024, 4, 15), 0.1),
+               payments(d(2024, 5, 1), 100, 3)}),
+         CanadianOddDays::Compounded, 1013},
+        {"Rule of 78 with a second loan", ComputeMethod::Rule78,
+         list({loan(jan, 1000), loan(d(2024, 1, 15), 500), payments(feb, 100, 12)}),
+         CanadianOddDays::Compounded, 1014},
+        {"Rule of 78 with a special series", ComputeMethod::Rule78,
+         list({loan(jan, 1000), series(payments(feb, 100, 12), SpecialSeries::AmountStep)}),
+         CanadianOddDays::Compounded, 1016},
+        {"Canadian with Principal First", ComputeMethod::Canadian,
+         list({loan(jan, 1000), series(payments(feb, 100, 12), SpecialSeries::PrincipalFirst)}),
+         CanadianOddDays::Compounded, 1016},
+        {"Canadian with Exact payments", ComputeMethod::Canadian,
+         allPeriods(list({loan(jan, 1000), payments(feb, 100, 3)}), Frequency::ExactSimple),
+         CanadianOddDays::Compounded, 433},
+        {"Canadian with straight-line odd days and Daily payments", ComputeMethod::Canadian,
+         allPeriods(list({loan(jan, 1000), payments(feb, 100, 3)}), Frequency::Daily),
+         CanadianOddDays::Simple, 434},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCashInputsList in = c.inputs;
+        TComputeSettings s = methodSettings(c.method, 10);
+        s.canadianOddDays = c.oddDays;
+        EXPECT_EQ(codeOf([&] { computeCashFlow(in, s); }), c.code);
+    }
+}

@@ -1,0 +1,311 @@
+// Special series (steps, skips, interest only, existing fixed notes) and the rounding
+// options, driven through the compute entry.
+//
+// Expected figures are computed by hand or from closed forms stated beside each case:
+// v = 1/1.01 is the monthly discount factor at 12 % nominal, a(n) = (1 - v^n)/0.01 the
+// present value of n monthly payments of 1. Schedules at 12 % charge 1 % of the balance
+// each month, rounded to cents half away from zero.
+#include "cash_compute.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace fixture;
+
+namespace {
+
+constexpr long double kCent = 0.005L;
+
+std::string describe(const TComputeResults& r) {
+    std::ostringstream out;
+    out << "solved " << static_cast<double>(r.solvedAmount) << " residual "
+        << static_cast<double>(r.roundingResidual) << "\n";
+    for (const TTransactionClass& t : r.lines) {
+        const CivilDate c = civilFromSerial(t.date);
+        out << t.lineNumber << " " << c.year << '-' << c.month << '-' << c.day << " adv "
+            << static_cast<double>(t.advance) << " pay " << static_cast<double>(t.payment)
+            << " int " << static_cast<double>(t.interest) << " prin "
+            << static_cast<double>(t.principal) << " bal " << static_cast<double>(t.balance)
+            << "\n";
+    }
+    return out.str();
+}
+
+TCashInputClass withSeries(TCashInputClass x, SpecialSeries kind, const TSpecialSeriesClass& s) {
+    x.specialSeries = kind;
+    x.series = s;
+    return x;
+}
+
+long double v(int n) { return std::pow(1 / 1.01L, n); }
+long double annuity(int n) { return (1 - v(n)) / 0.01L; }
+
+TComputeSettings openBalance(double ratePercent) {
+    TComputeSettings s = settings(ratePercent);
+    s.roundingOption = RoundingOption::OpenBalance;
+    return s;
+}
+
+// Payments of lines 1..n.
+std::vector<long double> paymentsOf(const TComputeResults& r) {
+    std::vector<long double> out;
+    for (std::size_t k = 1; k < r.lines.size(); ++k) out.push_back(r.lines[k].payment);
+    return out;
+}
+
+} // namespace
+
+// ---- Series amounts while splitting ----
+
+TEST(SpecialSeries, AmountStepRaisesEachLevel) {
+    // 36 payments of 500, +50 every 12: 12 x 500, 12 x 550, 12 x 600. The loan is
+    // solved: 500 a(12) + 550 a(12) v^12 + 600 a(12) v^24 = 16,439.58.
+    TSpecialSeriesClass s;
+    s.amountStep = 50;
+    s.amountStepCount = 12;
+    TCashInputsList in = list({unknownAmount(loan(d(2024, 1, 1), 0)),
+                               withSeries(payments(d(2024, 2, 1), 500, 36),
+                                          SpecialSeries::AmountStep, s)});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    const std::vector<long double> pay = paymentsOf(r);
+    ASSERT_EQ(pay.size(), 36u);
+    for (std::size_t k = 0; k < 36; ++k) {
+        SCOPED_TRACE("payment " + std::to_string(k + 1));
+        EXPECT_NEAR(pay[k], 500 + 50 * static_cast<long double>(k / 12), kCent);
+    }
+    const long double pv = annuity(12) * (500 + 550 * v(12) + 600 * v(24));
+    EXPECT_NEAR(r.solvedAmount, roundCents(pv), kCent);
+    EXPECT_NEAR(r.solvedAmount, 16439.58L, kCent);
+}
+
+TEST(SpecialSeries, PercentStepMultipliesEachLevel) {
+    // 24 payments of 1,000, +3 % every 12: the 13th payment is 1.03 x 1,000 = 1,030.
+    TSpecialSeriesClass s;
+    s.percentStep = 0.03;
+    s.percentStepCount = 12;
+    TCashInputsList in = list({loan(d(2024, 1, 1), 20000),
+                               withSeries(payments(d(2024, 2, 1), 1000, 24),
+                                          SpecialSeries::PercentStep, s)});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    const std::vector<long double> pay = paymentsOf(r);
+    ASSERT_EQ(pay.size(), 24u);
+    for (std::size_t k = 0; k < 24; ++k) {
+        SCOPED_TRACE("payment " + std::to_string(k + 1));
+        EXPECT_NEAR(pay[k], k < 12 ? 1000.00L : 1030.00L, kCent);
+    }
+}
+
+TEST(SpecialSeries, SkipSeriesPaysNineAndSkipsThree) {
+    // 24 payments of 1,000 paying 9 and skipping 3 at 0: 9 x 1,000, 3 x 0, 9 x 1,000, 3 x 0.
+    TSpecialSeriesClass s;
+    s.skipPayCount = 9;
+    s.skipCount = 3;
+    s.skipAmount = 0;
+    TCashInputsList in = list({loan(d(2024, 1, 1), 15000),
+                               withSeries(payments(d(2024, 2, 1), 1000, 24),
+                                          SpecialSeries::SkipSeries, s)});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    const std::vector<long double> pay = paymentsOf(r);
+    ASSERT_EQ(pay.size(), 24u);
+    for (std::size_t k = 0; k < 24; ++k) {
+        SCOPED_TRACE("payment " + std::to_string(k + 1));
+        EXPECT_NEAR(pay[k], k % 12 < 9 ? 1000.00L : 0.00L, kCent);
+    }
+}
+
+TEST(SpecialSeries, MonthlySkipLeavesJuneAndJulyUnpaid) {
+    // 24 monthly payments from January 2024: June and July of both years pay 0.
+    TSpecialSeriesClass s;
+    s.monthlySkipAmount = 0;
+    s.skipMonths[5] = 1;
+    s.skipMonths[6] = 1;
+    TCashInputsList in = list({loan(d(2023, 12, 1), 18000),
+                               withSeries(payments(d(2024, 1, 1), 1000, 24),
+                                          SpecialSeries::MonthlySkip, s)});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 25u);
+    for (std::size_t k = 1; k < r.lines.size(); ++k) {
+        const int month = civilFromSerial(r.lines[k].date).month;
+        SCOPED_TRACE("month " + std::to_string(month));
+        EXPECT_NEAR(r.lines[k].payment, month == 6 || month == 7 ? 0.00L : 1000.00L, kCent);
+    }
+}
+
+// ---- Series while solving ----
+
+TEST(SpecialSeries, SolvedPaymentWithAmountStepIsTheFirstLevel) {
+    // 20,000 over 36 payments rising 50 every 12: P a(36) + 50 (a(24) v^12 + a(12) v^24)
+    // = 20,000 gives P = 618.2569, so 618.26, then 668.26 and 718.26.
+    TSpecialSeriesClass s;
+    s.amountStep = 50;
+    s.amountStepCount = 12;
+    TCashInputsList in = list({loan(d(2024, 1, 1), 20000),
+                               withSeries(unknownAmount(payments(d(2024, 2, 1), 0, 36)),
+                                          SpecialSeries::AmountStep, s)});
+    const TComputeResults r = computeCashFlow(in, settings(12));
+    SCOPED_TRACE(describe(r));
+    const long double p =
+        (20000 - 50 * (annuity(24) * v(12) + annuity(12) * v(24))) / annuity(36);
+    EXPECT_NEAR(r.solvedAmount, roundCents(p), kCent);
+    EXPECT_NEAR(r.solvedAmount, 618.26L, kCent);
+    ASSERT_EQ(r.lines.size(), 37u);
+    EXPECT_NEAR(r.lines[1].payment, 618.26L, kCent);
+    EXPECT_NEAR(r.lines[13].payment, 668.26L, kCent);
+    EXPECT_NEAR(r.lines[25].payment, 718.26L, kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
+TEST(SpecialSeries, InterestOnlyMonthsThenSolvedPayments) {
+    // 10,000 at 1 % a month: twelve interest-only payments of 100 leave the balance at
+    // 10,000; the twelve payments after them amortize it: 10,000 x 0.01 / (1 - 1.01^-12)
+    // = 888.4879, so 888.49.
+    TSpecialSeriesClass io;
+    TCashInputsList in = list(
+        {loan(d(2024, 1, 1), 10000),
+         withSeries(payments(d(2024, 2, 1), 0, 12), SpecialSeries::InterestOnly, io),
+         unknownAmount(payments(d(2025, 2, 1), 0, 12))});
+    const TComputeResults r = computeCashFlow(in, settings(12));
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 888.49L, kCent);
+    ASSERT_EQ(r.lines.size(), 25u);
+    for (std::size_t k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("interest-only month " + std::to_string(k));
+        EXPECT_NEAR(r.lines[k].payment, 100.00L, kCent);
+        EXPECT_NEAR(r.lines[k].principal, 0.00L, kCent);
+        EXPECT_NEAR(r.lines[k].balance, 10000.00L, kCent);
+    }
+    EXPECT_NEAR(r.lines[13].payment, 888.49L, kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
+// ---- Existing Fixed ----
+
+TEST(ExistingFixed, NotePaymentsAreValuedInTheWholeCashFlow) {
+    // A note of 12,000 at 6 % repaying 1,000 of principal a month: payment k is
+    // 1,000 + 0.5 % of (12,000 - 1,000 (k - 1)), i.e. 1,060, 1,055, ..., 1,005. Bought on
+    // the day before the first payment's month at a 12 % yield, the price is
+    // sum of payment_k v^k = 11,627.54 (11,627.5387).
+    TSpecialSeriesClass note;
+    note.existingNoteBalance = 12000;
+    note.existingNoteRate = 6;
+    TCashInputsList in = list({unknownAmount(loan(d(2024, 1, 1), 0)),
+                               withSeries(payments(d(2024, 2, 1), 1000, 12),
+                                          SpecialSeries::ExistingFixed, note)});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 13u);
+    long double price = 0;
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE("note payment " + std::to_string(k));
+        const long double payment = 1000 + 0.005L * (12000 - 1000 * (k - 1));
+        EXPECT_NEAR(r.lines[static_cast<std::size_t>(k)].payment, payment, kCent);
+        price += payment * v(k);
+    }
+    EXPECT_NEAR(r.solvedAmount, roundCents(price), kCent);
+    EXPECT_NEAR(r.solvedAmount, 11627.54L, kCent);
+    for (const auto& x : in.items) EXPECT_NE(x.specialSeries, SpecialSeries::ExistingFixed);
+}
+
+// ---- Rounding options ----
+
+// 10,000 at 12 % with twelve payments of 888.49: interest 100.00, 92.12, ..., 8.80 (hand
+// schedule), balance after the twelfth payment -0.02. With payments of 888.48 the same
+// schedule leaves +0.10.
+class RoundingOptions : public ::testing::Test {
+protected:
+    static TComputeResults run(RoundingOption option, double payment, TCashInputsList* out = nullptr) {
+        TCashInputsList in =
+            list({loan(d(2024, 1, 1), 10000), payments(d(2024, 2, 1), payment, 12)});
+        TComputeSettings s = settings(12);
+        s.roundingOption = option;
+        TComputeResults r = computeCashFlow(in, s);
+        if (out) *out = in;
+        return r;
+    }
+};
+
+TEST_F(RoundingOptions, LastPaymentAbsorbsTheResidual) {
+    TCashInputsList in;
+    const TComputeResults r = run(RoundingOption::LastPayment, 888.49, &in);
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.roundingResidual, -0.02L, kCent);
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[11].payment, 888.49L, kCent);
+    EXPECT_NEAR(r.lines[12].payment, 888.47L, kCent);
+    EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+    EXPECT_NEAR(in.back().amount, 888.47, kCent);
+    EXPECT_NEAR(r.totalPayments, 11 * 888.49L + 888.47L, kCent);
+    EXPECT_TRUE(r.roundingMessage.empty());
+}
+
+TEST_F(RoundingOptions, BalloonAddsALineOrReducesTheLastPayment) {
+    {
+        SCOPED_TRACE("residual +0.10: a thirteenth payment one month after the last");
+        TCashInputsList in;
+        const TComputeResults r = run(RoundingOption::Balloon, 888.48, &in);
+        SCOPED_TRACE(describe(r));
+        EXPECT_NEAR(r.roundingResidual, 0.10L, kCent);
+        ASSERT_EQ(r.lines.size(), 14u);
+        const TTransactionClass& balloon = r.lines.back();
+        EXPECT_EQ(balloon.date, d(2025, 2, 1));
+        // Interest 0.10 x 1 % = 0.001, nothing at cents.
+        EXPECT_NEAR(balloon.payment, 0.10L, kCent);
+        EXPECT_NEAR(balloon.principal, 0.10L, kCent);
+        EXPECT_NEAR(balloon.balance, 0.0L, kCent);
+        EXPECT_NEAR(r.lines[12].payment, 888.48L, kCent);
+        // The loan, the twelve split payments and the balloon's own input.
+        EXPECT_EQ(in.size(), 14u);
+        EXPECT_NEAR(in.back().amount, 0.10, kCent);
+        EXPECT_EQ(in.back().date, d(2025, 2, 1));
+    }
+    {
+        SCOPED_TRACE("residual -0.02: the last payment is reduced");
+        const TComputeResults r = run(RoundingOption::Balloon, 888.49);
+        SCOPED_TRACE(describe(r));
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(r.lines[12].payment, 888.47L, kCent);
+        EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+    }
+}
+
+TEST_F(RoundingOptions, IgnoreMovesTheLastInterest) {
+    const TComputeResults r = run(RoundingOption::Ignore, 888.49);
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[12].payment, 888.49L, kCent);
+    // 8.80 of interest by hand; the 0.02 overpaid is taken as interest.
+    EXPECT_NEAR(r.lines[12].interest, 8.82L, kCent);
+    EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+}
+
+TEST_F(RoundingOptions, OpenBalanceStaysAndIsReported) {
+    const TComputeResults r = run(RoundingOption::OpenBalance, 888.49);
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[12].payment, 888.49L, kCent);
+    EXPECT_NEAR(r.lines[12].balance, -0.02L, kCent);
+    EXPECT_EQ(r.roundingMessage.rfind("An open balance of", 0), 0u) << r.roundingMessage;
+    EXPECT_EQ(roundingMessage(RoundingOption::OpenBalance, 0.005L), "");
+}
+
+TEST_F(RoundingOptions, FirstLoanIsSolvedAgain) {
+    // The loan the payments repay: 888.49 a(12) = 10,000.0238, so 10,000.02; the hand
+    // schedule of 10,000.02 with 888.49 a month ends at 0.00.
+    TCashInputsList in;
+    const TComputeResults r = run(RoundingOption::FirstLoan, 888.49, &in);
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[0].advance, 10000.02L, kCent);
+    EXPECT_NEAR(in[0].amount, 10000.02, kCent);
+    for (std::size_t k = 1; k <= 12; ++k) EXPECT_NEAR(r.lines[k].payment, 888.49L, kCent);
+    EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+}
