@@ -101,6 +101,11 @@ EventType TCash_Buffer::eventTypeForIndex(int index) const {
     }
 }
 
+bool TCash_Buffer::keepsMonthEnd(double date, bool monthEndRule) {
+    const CivilDate d = civilFromSerial(date);
+    return d.day == 31 || (monthEndRule && d.day == daysInMonth(d.year, d.month));
+}
+
 double TCash_Buffer::stepDate(TcalcDateMathEx& dates, double from, Frequency period, int steps,
                               bool monthEnd, int preferredDay) {
     const bool savedMonthEnd = dates.monthEnd;
@@ -139,8 +144,10 @@ void TCash_Buffer::defaultDate(int i) {
         if (i == 2 && !m_dateOnePeriodAfter)
             r->date = prev.date;
         else
+            // One period after the previous row's last occurrence: step as its series does.
             r->date = stepDate(m_dates, prev.date, prev.period, std::max<int>(prev.number, 1),
-                               r->monthEnd != 0, r->dayOfMonth);
+                               keepsMonthEnd(prev.date, m_rows.monthEndRule),
+                               civilFromSerial(prev.date).day);
     }
     r->dateText = m_format->dateText(r->date);
 }
@@ -167,9 +174,7 @@ void TCash_Buffer::recomputeEndDate(int i) {
     if (r == nullptr)
         return;
     m_dates.setReference(r->date);
-    // Without the month-end rule only the 31st keeps a series at month ends.
-    if (!m_rows.monthEndRule && civilFromSerial(r->date).day != 31)
-        m_dates.monthEnd = false;
+    m_dates.monthEnd = keepsMonthEnd(r->date, m_rows.monthEndRule);
     r->dayOfMonth = m_dates.preferredDay;
     if (r->number > 1) {
         double date = r->date;

@@ -161,6 +161,9 @@ public:
     // preferred day (0: the day of `from`) on `dates`, whose own settings are put back.
     static double stepDate(TcalcDateMathEx& dates, double from, Frequency period, int steps,
                            bool monthEnd, int preferredDay);
+    // Whether a series from `date` keeps to month ends: from the 31st, or, under the
+    // month-end rule, from the last day of a shorter month.
+    static bool keepsMonthEnd(double date, bool monthEndRule);
 
     // --- unknown markers and snapshots ------------------------------------------
     // Fills `target` with copies of the rows.
