@@ -18,7 +18,8 @@ static void BM_RoundCentsMixed(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(roundCents(x));
         x += 0.37L;
-        if (x > 5000) x = -5000.123456L;
+        if (x > 5000)
+            x = -5000.123456L;
     }
 }
 BENCHMARK(BM_RoundCentsMixed);
@@ -30,8 +31,10 @@ static void BM_StepMonthly360(benchmark::State& state) {
     stepper.setReference(first);
     for (auto _ : state) {
         double date = first;
-        for (int i = 0; i < 360; ++i) date = stepper.stepForward(Frequency::Monthly, date);
-        for (int i = 0; i < 360; ++i) date = stepper.stepBack(Frequency::Monthly, date);
+        for (int i = 0; i < 360; ++i)
+            date = stepper.stepForward(Frequency::Monthly, date);
+        for (int i = 0; i < 360; ++i)
+            date = stepper.stepBack(Frequency::Monthly, date);
         benchmark::DoNotOptimize(date);
     }
     state.SetItemsProcessed(state.iterations() * 720);
@@ -44,6 +47,7 @@ static void BM_CountPeriodsMonthly360(benchmark::State& state) {
     const double earlier = serialFromCivil(2024, 1, 15);
     const double later = serialFromCivil(2054, 1, 20);
     stepper.setReference(earlier);
-    for (auto _ : state) benchmark::DoNotOptimize(stepper.countPeriods(Frequency::Monthly, later, earlier));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepper.countPeriods(Frequency::Monthly, later, earlier));
 }
 BENCHMARK(BM_CountPeriodsMonthly360);

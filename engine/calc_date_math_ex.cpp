@@ -35,22 +35,32 @@ constexpr int kMaxCountSteps = 400000;
 // Months of the month rule for codes 6-10.
 int monthsOf(Frequency code) {
     switch (code) {
-    case Frequency::Monthly: return 1;
-    case Frequency::BiMonthly: return 2;
-    case Frequency::Quarterly: return 3;
-    case Frequency::FourMonth: return 4;
-    case Frequency::Semiannually: return 6;
-    default: return 0;
+    case Frequency::Monthly:
+        return 1;
+    case Frequency::BiMonthly:
+        return 2;
+    case Frequency::Quarterly:
+        return 3;
+    case Frequency::FourMonth:
+        return 4;
+    case Frequency::Semiannually:
+        return 6;
+    default:
+        return 0;
     }
 }
 
 // Days of the fixed-day codes; 1 for the day-counted and unknown codes.
 int fixedDaysOf(Frequency code) {
     switch (code) {
-    case Frequency::Weekly: return 7;
-    case Frequency::BiWeekly: return 14;
-    case Frequency::Every4Weeks: return 28;
-    default: return 1;
+    case Frequency::Weekly:
+        return 7;
+    case Frequency::BiWeekly:
+        return 14;
+    case Frequency::Every4Weeks:
+        return 28;
+    default:
+        return 1;
     }
 }
 
@@ -73,20 +83,26 @@ double serialClamped(int year, int month, int day) {
     return serialFromCivil(year, month, std::clamp(day, 1, daysInMonth(year, month)));
 }
 
-double lastDayOf(YearMonth ym) { return serialFromCivil(ym.year, ym.month, daysInMonth(ym.year, ym.month)); }
+double lastDayOf(YearMonth ym) {
+    return serialFromCivil(ym.year, ym.month, daysInMonth(ym.year, ym.month));
+}
 
 double wholeDay(double serial) {
-    if (std::isnan(serial)) return 0;
+    if (std::isnan(serial))
+        return 0;
     return std::trunc(std::clamp(serial, kMinSerial, kMaxSerial));
 }
 
 } // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 31;
+    if (month < 1 || month > 12)
+        return 31;
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
@@ -126,28 +142,37 @@ bool TcalcDateMathEx::isMonthEnd(double date) {
 }
 
 double TcalcDateMathEx::stepForward(Frequency code, double date) const {
-    if (const int months = monthsOf(code)) return monthRuleForward(months, civilFromSerial(date));
-    if (code == Frequency::TwiceMonthly) return halfMonthForward(civilFromSerial(date));
-    if (code == Frequency::Annually) return annualStep(1, civilFromSerial(date));
+    if (const int months = monthsOf(code))
+        return monthRuleForward(months, civilFromSerial(date));
+    if (code == Frequency::TwiceMonthly)
+        return halfMonthForward(civilFromSerial(date));
+    if (code == Frequency::Annually)
+        return annualStep(1, civilFromSerial(date));
     return date + fixedDaysOf(code);
 }
 
 double TcalcDateMathEx::stepBack(Frequency code, double date) const {
-    if (const int months = monthsOf(code)) return monthRuleBack(months, civilFromSerial(date));
-    if (code == Frequency::TwiceMonthly) return halfMonthBack(civilFromSerial(date));
-    if (code == Frequency::Annually) return annualStep(-1, civilFromSerial(date));
+    if (const int months = monthsOf(code))
+        return monthRuleBack(months, civilFromSerial(date));
+    if (code == Frequency::TwiceMonthly)
+        return halfMonthBack(civilFromSerial(date));
+    if (code == Frequency::Annually)
+        return annualStep(-1, civilFromSerial(date));
     return date - fixedDaysOf(code);
 }
 
 double TcalcDateMathEx::monthRuleForward(int months, const CivilDate& d) const {
     const YearMonth target = addMonths(d.year, d.month, months);
     if (d.day == daysInMonth(d.year, d.month)) {
-        if (monthEnd) return lastDayOf(target);
+        if (monthEnd)
+            return lastDayOf(target);
         // Off February's end the series goes back to the day it started on.
-        if (d.month == 2) return serialClamped(target.year, target.month, preferredDay);
+        if (d.month == 2)
+            return serialClamped(target.year, target.month, preferredDay);
         return serialClamped(target.year, target.month, d.day);
     }
-    if ((d.day == 29 || d.day == 30) && target.month == 2) return lastDayOf(target);
+    if ((d.day == 29 || d.day == 30) && target.month == 2)
+        return lastDayOf(target);
     return serialClamped(target.year, target.month, d.day);
 }
 
@@ -157,11 +182,13 @@ double TcalcDateMathEx::monthRuleBack(int months, const CivilDate& d) const {
     if (d.day < 28 || length == 31 || (length == 30 && d.day <= 29))
         return serialClamped(target.year, target.month, d.day);
     if (d.month == 2) {
-        if (monthEnd) return lastDayOf(target);
+        if (monthEnd)
+            return lastDayOf(target);
         return serialClamped(target.year, target.month, preferredDay);
     }
     // The 30th of a 30-day month.
-    if (monthEnd) return lastDayOf(target);
+    if (monthEnd)
+        return lastDayOf(target);
     return serialClamped(target.year, target.month, d.day);
 }
 
@@ -173,7 +200,8 @@ double TcalcDateMathEx::halfMonthForward(const CivilDate& d) const {
         return serialClamped(d.year, d.month, d.day + 15);
     }
     if (d.day == 15) {
-        if (preferredDay == 30 && d.month != 2) return serialFromCivil(d.year, d.month, 30);
+        if (preferredDay == 30 && d.month != 2)
+            return serialFromCivil(d.year, d.month, 30);
         return serialFromCivil(d.year, d.month, length);
     }
     const YearMonth next = addMonths(d.year, d.month, 1);
@@ -189,7 +217,8 @@ double TcalcDateMathEx::halfMonthBack(const CivilDate& d) const {
         return serialClamped(prev.year, prev.month, d.day + 15);
     }
     if (d.day == 15) {
-        if (preferredDay == 30 && prev.month != 2) return serialFromCivil(prev.year, prev.month, 30);
+        if (preferredDay == 30 && prev.month != 2)
+            return serialFromCivil(prev.year, prev.month, 30);
         return lastDayOf(prev);
     }
     const int day = d.day == daysInMonth(d.year, d.month) ? 15 : d.day - 15;
@@ -208,7 +237,8 @@ int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) 
     fractionalPeriods = 0;
     const double last = wholeDay(later);
     const double first = wholeDay(earlier);
-    if (last == first) return 0;
+    if (last == first)
+        return 0;
 
     if (code == Frequency::Continuous || code == Frequency::Daily) {
         oddDays = static_cast<int>(last - first);
@@ -231,7 +261,8 @@ int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) 
              stepped = stepBack(code, stepped)) {
             ++whole;
             anchor = stepped;
-            if (whole > kMaxCountSteps) throw EFinanceException(424);
+            if (whole > kMaxCountSteps)
+                throw EFinanceException(424);
         }
     }
 
@@ -251,7 +282,8 @@ int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) 
             // whole period.
             if (l.day < e.day) {
                 anchor = first;
-                if (!monthEnd) ++whole;
+                if (!monthEnd)
+                    ++whole;
             } else if (l.day == e.day) {
                 anchor = first;
             }
@@ -266,6 +298,7 @@ int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) 
 
     oddDays = static_cast<int>(whole >= 1 ? anchor - first : last - first);
     const int perPeriod = std::max(1, daysPerPeriod(code));
-    fractionalPeriods = static_cast<long double>(whole) + static_cast<long double>(oddDays) / perPeriod;
+    fractionalPeriods =
+        static_cast<long double>(whole) + static_cast<long double>(oddDays) / perPeriod;
     return static_cast<int>(whole);
 }

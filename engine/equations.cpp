@@ -18,8 +18,7 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "roundTo reads the x87 80-bit extended layout");
 
-constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,        10000,
-                                    100000,    1000000,    10000000,    100000000};
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Periods per year of a frequency code; the day-counted codes count the year's days.
 long double perYear(Frequency f, int daysInYear) {
@@ -43,10 +42,12 @@ long double roundTo(int decimals, long double x) {
     std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signExp);
     const bool negative = (signExp & 0x8000u) != 0;
     const int biased = signExp & 0x7FFF;
-    if (biased == 0x7FFF) return x; // infinity or NaN
+    if (biased == 0x7FFF)
+        return x; // infinity or NaN
     // |x| = mantissa * 2^-shift; at shift <= 0 the value is a whole number already.
     const int shift = 16383 + 63 - (biased == 0 ? 1 : biased);
-    if (shift <= 0) return x;
+    if (shift <= 0)
+        return x;
     if (shift < 21) {
         // |x| >= 2^43: millionths would overflow 64 bits, so round the fraction alone.
         // The whole part is exact and the rounded fraction is either dyadic or far from a
@@ -83,14 +84,17 @@ long double roundTo(int decimals, long double x) {
 }
 
 long double TequPower::power(long double exponent, long double base) {
-    if (exponent == 0) return 1;
-    if (base == 0 && exponent > 0) return 0;
+    if (exponent == 0)
+        return 1;
+    if (base == 0 && exponent > 0)
+        return 0;
     if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
         auto n = static_cast<std::uint64_t>(std::fabs(exponent));
         long double result = 1;
         long double factor = base;
         while (n != 0) { // at most 31 rounds
-            if (n & 1u) result *= factor;
+            if (n & 1u)
+                result *= factor;
             factor *= factor;
             n >>= 1;
         }
@@ -100,12 +104,14 @@ long double TequPower::power(long double exponent, long double base) {
 }
 
 long double TequRate::equivalentRate(long double f, long double g, long double x) {
-    if (g <= 0) return g == -1 ? std::exp(x) - 1 : x;
+    if (g <= 0)
+        return g == -1 ? std::exp(x) - 1 : x;
     return f * (TequPower::power(g / f, 1 + x / g) - 1);
 }
 
 long double TequRate::equivalentRateMirrored(long double f, long double g, long double x) {
-    if (g <= 0) return g == -1 ? std::log(x + 1) : x;
+    if (g <= 0)
+        return g == -1 ? std::log(x + 1) : x;
     return g * (TequPower::power(f / g, 1 + x / f) - 1);
 }
 
@@ -125,10 +131,11 @@ TPeriodicRates TequRate::periodicRate(Frequency period, Frequency compounding, i
     return r;
 }
 
-TCanadianRates TequRate::canadianRates(Frequency period, CanadianOddDays oddDays,
-                                       Frequency basis, int daysInYear, long double nominal) {
+TCanadianRates TequRate::canadianRates(Frequency period, CanadianOddDays oddDays, Frequency basis,
+                                       int daysInYear, long double nominal) {
     const int p = code(period);
-    if (p == 0 || p >= 12) throw EFinanceException(433);
+    if (p == 0 || p >= 12)
+        throw EFinanceException(433);
     if (oddDays == CanadianOddDays::Simple && period == Frequency::Daily)
         throw EFinanceException(434);
 
@@ -179,40 +186,49 @@ long double TequFinancial::futureValue(long double n, long double due, long doub
 
 long double TequFinancial::discount(long double n, bool simple, long double amount,
                                     long double rate) {
-    if (simple) return amount / (1 + rate * n);
+    if (simple)
+        return amount / (1 + rate * n);
     return amount / TequPower::power(n, 1 + rate);
 }
 
 long long TequFinancial::numberOfPeriods(long double due, long double future, long double present,
                                          long double payment, long double rate) {
     // A repayment that does not exceed the period's interest never ends the series.
-    if (payment < 0 && -payment <= present * rate) throw EFinanceException(426);
+    if (payment < 0 && -payment <= present * rate)
+        throw EFinanceException(426);
 
     long double exact;
     if (rate != 0) {
         const long double d = payment * (1 + rate * due);
         const long double denominator = present * rate + d;
         const long double ratio = (d + future * rate) / denominator;
-        if (denominator == 0 || !(ratio > 0) || !std::isfinite(ratio)) throw EFinanceException(426);
+        if (denominator == 0 || !(ratio > 0) || !std::isfinite(ratio))
+            throw EFinanceException(426);
         exact = std::log(ratio) / std::log(1 + rate);
     } else {
-        if (payment == 0) throw EFinanceException(426);
+        if (payment == 0)
+            throw EFinanceException(426);
         exact = std::fabs((present - future) / payment);
     }
-    if (!(std::fabs(exact) < 9.0e18L)) throw EFinanceException(426);
+    if (!(std::fabs(exact) < 9.0e18L))
+        throw EFinanceException(426);
 
     const int savedMode = std::fegetround();
     std::fesetround(FE_TONEAREST); // halves to the even neighbour
     long long n = std::llrint(exact);
     std::fesetround(savedMode);
-    if (n == 0 && present > 0) n = 1;
+    if (n == 0 && present > 0)
+        n = 1;
     return n;
 }
 
 long double TequFinancial::levelPayment(long double n, long double rate, long double present) {
-    if (present < 0) throw EFinanceException(425);
-    if (n < 0) throw EFinanceException(424);
-    if (rate < 0) throw EFinanceException(423);
+    if (present < 0)
+        throw EFinanceException(425);
+    if (n < 0)
+        throw EFinanceException(424);
+    if (rate < 0)
+        throw EFinanceException(423);
     const long double v = 1 / (1 + rate);
     const long double annuity = 1 - TequPower::power(n, v);
     long double payment;

@@ -11,7 +11,9 @@
 
 namespace {
 
-double D(int y, int m, int d) { return serialFromCivil(y, m, d); }
+double D(int y, int m, int d) {
+    return serialFromCivil(y, m, d);
+}
 
 std::string show(double serial) {
     const CivilDate c = civilFromSerial(serial);
@@ -30,8 +32,8 @@ struct StepCase {
 
 std::string describe(const StepCase& c) {
     std::ostringstream s;
-    s << "code " << code(c.code) << " monthEnd " << c.monthEnd << " preferred "
-      << c.preferredDay << " from " << show(c.from) << " expected " << show(c.expected);
+    s << "code " << code(c.code) << " monthEnd " << c.monthEnd << " preferred " << c.preferredDay
+      << " from " << show(c.from) << " expected " << show(c.expected);
     return s.str();
 }
 
@@ -48,11 +50,13 @@ constexpr auto TM = Frequency::TwiceMonthly;
 TEST(Dates, SerialNumbersCountFromThe30thOfDecember1899) {
     // Source: day counts between calendar dates (proleptic Gregorian), e.g. 2000-01-01
     // is 36,526 days after 1899-12-30.
-    struct Case { int y, m, d; double serial; };
+    struct Case {
+        int y, m, d;
+        double serial;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0},     {1899, 12, 29, -1},      {1900, 1, 1, 2},
-        {1900, 3, 1, 61},      {2000, 1, 1, 36526},     {2024, 2, 29, 45351},
-        {1, 1, 1, -693593},    {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},   {1899, 12, 29, -1},   {1900, 1, 1, 2},    {1900, 3, 1, 61},
+        {2000, 1, 1, 36526}, {2024, 2, 29, 45351}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
@@ -255,7 +259,14 @@ TEST(Dates, SeriesKeepTheirDayAcrossShortMonths) {
                                 D(2024, 5, 30)};
     const double halfMonths[] = {D(2023, 1, 15), D(2023, 1, 30), D(2023, 2, 15), D(2023, 2, 28),
                                  D(2023, 3, 15), D(2023, 3, 30), D(2023, 4, 15)};
-    struct Series { Frequency code; double first; bool monthEnd; int day; const double* dates; int n; };
+    struct Series {
+        Frequency code;
+        double first;
+        bool monthEnd;
+        int day;
+        const double* dates;
+        int n;
+    };
     const Series series[] = {
         {M, D(2023, 1, 31), true, 31, endOfMonth, 5},
         {M, D(2024, 1, 30), false, 30, thirtieth, 5},
@@ -287,7 +298,8 @@ TEST(Dates, StepBackUndoesStepForwardOverTenYears) {
             TcalcDateMathEx s;
             s.setReference(start);
             // A 29 February with month end off drifts to the 28th for good.
-            if (code == A && !s.monthEnd && c.month == 2 && c.day == 29) continue;
+            if (code == A && !s.monthEnd && c.month == 2 && c.day == 29)
+                continue;
             double date = start;
             for (int i = 0; i < 10 * 12 / (code == A ? 12 : 1); ++i) {
                 const double next = s.stepForward(code, date);
@@ -320,18 +332,24 @@ TEST(Dates, CountPeriods) {
     // Source: periods counted by hand on a calendar; fractions are whole periods plus
     // odd days over the code's days per period (30 for a month, 15 for a half month).
     const CountCase cases[] = {
-        {"monthly 15 Jan to 20 Mar", M, false, 15, D(2023, 3, 20), D(2023, 1, 15), 2, 5, 2 + 5.0L / 30},
+        {"monthly 15 Jan to 20 Mar", M, false, 15, D(2023, 3, 20), D(2023, 1, 15), 2, 5,
+         2 + 5.0L / 30},
         {"daily, 45 days", Frequency::Daily, true, 1, D(2023, 3, 1), D(2023, 1, 15), 0, 45, 0},
-        {"continuous, 45 days", Frequency::Continuous, true, 1, D(2023, 3, 1), D(2023, 1, 15), 0, 45, 0},
-        {"exact, 45 days", Frequency::ExactSimple, true, 1, D(2023, 3, 1), D(2023, 1, 15), 45, 0, 45},
+        {"continuous, 45 days", Frequency::Continuous, true, 1, D(2023, 3, 1), D(2023, 1, 15), 0,
+         45, 0},
+        {"exact, 45 days", Frequency::ExactSimple, true, 1, D(2023, 3, 1), D(2023, 1, 15), 45, 0,
+         45},
         {"equal dates monthly", M, true, 1, D(2023, 3, 1), D(2023, 3, 1), 0, 0, 0},
         {"equal dates twice monthly", TM, true, 1, D(2023, 3, 1), D(2023, 3, 1), 0, 0, 0},
         {"equal dates daily", Frequency::Daily, true, 1, D(2023, 3, 1), D(2023, 3, 1), 0, 0, 0},
         {"short of one month", M, false, 15, D(2023, 2, 10), D(2023, 1, 15), 0, 26, 0 + 26.0L / 30},
-        {"weekly, 29 days", Frequency::Weekly, true, 1, D(2024, 1, 30), D(2024, 1, 1), 4, 1, 4 + 1.0L / 7},
-        {"quarterly, a year and 10 days", Q, false, 5, D(2024, 1, 15), D(2023, 1, 5), 4, 10, 4 + 10.0L / 90},
+        {"weekly, 29 days", Frequency::Weekly, true, 1, D(2024, 1, 30), D(2024, 1, 1), 4, 1,
+         4 + 1.0L / 7},
+        {"quarterly, a year and 10 days", Q, false, 5, D(2024, 1, 15), D(2023, 1, 5), 4, 10,
+         4 + 10.0L / 90},
         {"month end on, 31 Jan to 28 Feb", M, true, 31, D(2023, 2, 28), D(2023, 1, 31), 1, 0, 1},
-        {"month end on, 10 Jan to 31 Mar", M, true, 10, D(2023, 3, 31), D(2023, 1, 10), 2, 21, 2 + 21.0L / 30},
+        {"month end on, 10 Jan to 31 Mar", M, true, 10, D(2023, 3, 31), D(2023, 1, 10), 2, 21,
+         2 + 21.0L / 30},
         {"month end off, 10 Jan to 31 Mar", M, false, 10, D(2023, 3, 31), D(2023, 1, 10), 2, 0, 2},
         // A month-end later date cut short: the earlier date starts a whole period.
         {"month end off, 30 Jan to 28 Feb", M, false, 1, D(2023, 2, 28), D(2023, 1, 30), 1, 0, 1},
@@ -339,12 +357,14 @@ TEST(Dates, CountPeriods) {
         {"annual, 29 Feb to 28 Feb", A, true, 29, D(2025, 2, 28), D(2024, 2, 29), 1, 0, 1},
         // Twice Monthly.
         {"half month 15 to 31 Jan", TM, false, 15, D(2023, 1, 31), D(2023, 1, 15), 1, 0, 1},
-        {"half month 1 to 20 Mar", TM, false, 1, D(2023, 3, 20), D(2023, 3, 1), 1, 4, 1 + 4.0L / 15},
+        {"half month 1 to 20 Mar", TM, false, 1, D(2023, 3, 20), D(2023, 3, 1), 1, 4,
+         1 + 4.0L / 15},
         {"half month 30 Jan to 15 Feb", TM, false, 1, D(2023, 2, 15), D(2023, 1, 30), 1, 0, 1},
         {"half month 13 Feb to 28 Feb", TM, false, 1, D(2023, 2, 28), D(2023, 2, 13), 1, 0, 1},
         {"half month 28 Jan to 28 Feb", TM, false, 1, D(2023, 2, 28), D(2023, 1, 28), 2, 0, 2},
         {"half month 14 Feb to 29 Feb", TM, false, 1, D(2024, 2, 29), D(2024, 2, 14), 1, 0, 1},
-        {"half month 10 Feb to 28 Feb", TM, false, 1, D(2023, 2, 28), D(2023, 2, 10), 1, 5, 1 + 5.0L / 15},
+        {"half month 10 Feb to 28 Feb", TM, false, 1, D(2023, 2, 28), D(2023, 2, 10), 1, 5,
+         1 + 5.0L / 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,7 +373,8 @@ TEST(Dates, CountPeriods) {
         s.preferredDay = c.preferredDay;
         EXPECT_EQ(s.countPeriods(c.code, c.later, c.earlier), c.whole);
         EXPECT_EQ(s.oddDays, c.odd);
-        EXPECT_NEAR(static_cast<double>(s.fractionalPeriods), static_cast<double>(c.fraction), 1e-15);
+        EXPECT_NEAR(static_cast<double>(s.fractionalPeriods), static_cast<double>(c.fraction),
+                    1e-15);
     }
 }
 
@@ -382,9 +403,10 @@ TEST(Dates, FixedDayCountsMatchTheStepByStepWalk) {
             ++whole;
             anchor = d;
         }
-        const int odd = whole >= 1 ? static_cast<int>(anchor - earlier)
-                                   : static_cast<int>(later - earlier);
-        SCOPED_TRACE(show(earlier) + " to " + show(later) + " code " + std::to_string(::code(code)));
+        const int odd =
+            whole >= 1 ? static_cast<int>(anchor - earlier) : static_cast<int>(later - earlier);
+        SCOPED_TRACE(show(earlier) + " to " + show(later) + " code " +
+                     std::to_string(::code(code)));
         ASSERT_EQ(s.countPeriods(code, later, earlier), later == earlier ? 0 : whole);
         ASSERT_EQ(s.oddDays, later == earlier ? 0 : odd);
     }

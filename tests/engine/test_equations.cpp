@@ -34,26 +34,33 @@ long double referenceRound(int decimals, long double x) {
     std::snprintf(buf, sizeof buf, "%.120Lf", x); // glibc prints the exact value
     std::string text = buf;
     const bool negative = text[0] == '-';
-    if (negative) text.erase(0, 1);
+    if (negative)
+        text.erase(0, 1);
     const std::size_t dot = text.find('.');
     std::string millionths = text.substr(0, dot) + text.substr(dot + 1, 6);
-    if (text[dot + 7] >= '5') incrementDigits(millionths); // halves away from zero
-    while (millionths.size() < 7) millionths.insert(millionths.begin(), '0');
+    if (text[dot + 7] >= '5')
+        incrementDigits(millionths); // halves away from zero
+    while (millionths.size() < 7)
+        millionths.insert(millionths.begin(), '0');
     // "##########.0#####": no leading zero, at least one decimal, no trailing zeros.
     std::string integerPart = millionths.substr(0, millionths.size() - 6);
     std::string fraction = millionths.substr(millionths.size() - 6);
-    while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+    while (fraction.size() > 1 && fraction.back() == '0')
+        fraction.pop_back();
     integerPart.erase(0, std::min(integerPart.find_first_not_of('0'), integerPart.size()));
 
-    if (integerPart.empty()) integerPart = "0";
+    if (integerPart.empty())
+        integerPart = "0";
     const std::size_t pos = static_cast<std::size_t>(decimals);
     const char next = pos < fraction.size() ? fraction[pos] : '0';
     std::string kept = fraction.substr(0, std::min(pos, fraction.size()));
-    while (kept.size() < pos) kept.push_back('0');
+    while (kept.size() < pos)
+        kept.push_back('0');
     std::string digits = integerPart + kept;
-    if (next >= '5') incrementDigits(digits);
-    const std::string result = (negative ? "-" : "") + digits.substr(0, digits.size() - pos) +
-                               "." + digits.substr(digits.size() - pos) + "0";
+    if (next >= '5')
+        incrementDigits(digits);
+    const std::string result = (negative ? "-" : "") + digits.substr(0, digits.size() - pos) + "." +
+                               digits.substr(digits.size() - pos) + "0";
     return std::strtold(result.c_str(), nullptr);
 }
 
@@ -64,8 +71,10 @@ std::string show(long double x) {
 }
 
 long double nudge(long double x, int ulps) {
-    for (; ulps > 0; --ulps) x = std::nextafter(x, HUGE_VALL);
-    for (; ulps < 0; ++ulps) x = std::nextafter(x, -HUGE_VALL);
+    for (; ulps > 0; --ulps)
+        x = std::nextafter(x, HUGE_VALL);
+    for (; ulps < 0; ++ulps)
+        x = std::nextafter(x, -HUGE_VALL);
     return x;
 }
 
@@ -73,17 +82,37 @@ long double nudge(long double x, int ulps) {
 
 TEST(Round, TableOfCases) {
     // Source: rounding the six-decimal text by hand.
-    struct Case { int decimals; long double x; long double expected; };
+    struct Case {
+        int decimals;
+        long double x;
+        long double expected;
+    };
     const Case cases[] = {
-        {2, 2.345L, 2.35L},        {2, -2.345L, -2.35L},       {2, 2.3449L, 2.34L},
-        {2, 2.3449996L, 2.35L},    {2, 2.34499951L, 2.35L},     {2, 2.3449994L, 2.34L},
-        {2, 0.345L, 0.35L},        {2, -0.345L, -0.35L},       {2, 0.004L, 0.0L},
-        {2, 0.005L, 0.01L},        {2, 2.345, 2.35L} /* from a double */,
-        {2, 1.005, 1.01L},         {2, 888.48788678L, 888.49L}, {2, 833.3333333L, 833.33L},
-        {0, 2.5L, 3.0L},           {0, -2.5L, -3.0L},          {0, 2.4999994L, 2.0L}, {0, 2.4999999L, 3.0L},
-        {0, 2.49999951L, 3.0L},     {3, 1.23449999L, 1.235L},   {6, 1.23456751L, 1.234568L},
-        {8, 1.234567891L, 1.234568L}, {2, 9999999999.994999L, 9999999999.99L},
-        {2, 9999999999.995L, 10000000000.0L}, {2, 0.0000004L, 0.0L},
+        {2, 2.345L, 2.35L},
+        {2, -2.345L, -2.35L},
+        {2, 2.3449L, 2.34L},
+        {2, 2.3449996L, 2.35L},
+        {2, 2.34499951L, 2.35L},
+        {2, 2.3449994L, 2.34L},
+        {2, 0.345L, 0.35L},
+        {2, -0.345L, -0.35L},
+        {2, 0.004L, 0.0L},
+        {2, 0.005L, 0.01L},
+        {2, 2.345, 2.35L} /* from a double */,
+        {2, 1.005, 1.01L},
+        {2, 888.48788678L, 888.49L},
+        {2, 833.3333333L, 833.33L},
+        {0, 2.5L, 3.0L},
+        {0, -2.5L, -3.0L},
+        {0, 2.4999994L, 2.0L},
+        {0, 2.4999999L, 3.0L},
+        {0, 2.49999951L, 3.0L},
+        {3, 1.23449999L, 1.235L},
+        {6, 1.23456751L, 1.234568L},
+        {8, 1.234567891L, 1.234568L},
+        {2, 9999999999.994999L, 9999999999.99L},
+        {2, 9999999999.995L, 10000000000.0L},
+        {2, 0.0000004L, 0.0L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.decimals) + " " + show(c.x));
@@ -120,34 +149,45 @@ TEST(Round, FastRoundMatchesTheTextDefinition) {
         const long double sign = (i & 1) ? -1.0L : 1.0L;
         const long double scale = magnitudes[i % 9];
         // Plain random values.
-        if (!check(decimals, sign * unit(rng) * scale)) return;
+        if (!check(decimals, sign * unit(rng) * scale))
+            return;
         // Ties at the cent: k + 0.005, and neighbours.
         const long double cents = std::floor(unit(rng) * 1e6L) + (i % 7 == 0 ? 1e9L : 0);
         const long double centTie = (cents * 10 + 5) / 1000;
-        if (!check(decimals, sign * nudge(centTie, ulps(rng)))) return;
-        if (!check(decimals, sign * static_cast<long double>(static_cast<double>(centTie)))) return;
+        if (!check(decimals, sign * nudge(centTie, ulps(rng))))
+            return;
+        if (!check(decimals, sign * static_cast<long double>(static_cast<double>(centTie))))
+            return;
         // Ties at the seventh decimal (x.xx4999995) and x.xx49999995, with neighbours.
         const long double seventh = (cents * 100000 + 49999 + 0.5L) / 10000000;
-        if (!check(decimals, sign * nudge(seventh, ulps(rng)))) return;
+        if (!check(decimals, sign * nudge(seventh, ulps(rng))))
+            return;
         const long double tenth = (cents * 100000000 + 49999999 + 0.5L) / 10000000000;
-        if (!check(decimals, sign * nudge(tenth, ulps(rng)))) return;
+        if (!check(decimals, sign * nudge(tenth, ulps(rng))))
+            return;
         // Ties at the seventh decimal of any six-decimal value.
         const long double micros = std::floor(unit(rng) * 1e9L);
-        if (!check(decimals, sign * nudge((micros * 10 + 5) / 1e7L, ulps(rng)))) return;
+        if (!check(decimals, sign * nudge((micros * 10 + 5) / 1e7L, ulps(rng))))
+            return;
         // Tiny values around half a millionth.
-        if (!check(decimals, sign * nudge(5e-7L, ulps(rng) * 1000))) return;
+        if (!check(decimals, sign * nudge(5e-7L, ulps(rng) * 1000)))
+            return;
         // Big whole values with small fractions (long double keeps 64 bits).
-        if (!check(decimals, sign * (std::ldexp(1.0L, 43 + i % 20) + unit(rng)))) return;
+        if (!check(decimals, sign * (std::ldexp(1.0L, 43 + i % 20) + unit(rng))))
+            return;
     }
     EXPECT_GT(checked, 400000);
 }
 
 TEST(Power, IntegralAndRealExponents) {
     // Source: hand computation.
-    struct Case { long double exponent, base, expected; };
+    struct Case {
+        long double exponent, base, expected;
+    };
     const Case cases[] = {
-        {0, 0, 1}, {0, 5, 1}, {3, 0, 0}, {10, 2, 1024}, {-2, 2, 0.25L}, {3, -2, -8},
-        {0.5L, 4, 2}, {1.0L / 3, 27, 3}, {12, 1.01L, 1.1268250301319697206612L},
+        {0, 0, 1},     {0, 5, 1},         {3, 0, 0},
+        {10, 2, 1024}, {-2, 2, 0.25L},    {3, -2, -8},
+        {0.5L, 4, 2},  {1.0L / 3, 27, 3}, {12, 1.01L, 1.1268250301319697206612L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(show(c.exponent) + " " + show(c.base));
@@ -162,11 +202,13 @@ TEST(Rates, EquivalentRate) {
     EXPECT_NEAR(static_cast<double>(TequRate::equivalentRate(12, 4, x)),
                 12 * (std::pow(1.03, 1.0 / 3) - 1), 1e-15);
     EXPECT_NEAR(static_cast<double>(TequRate::equivalentRate(12, 12, x)), 0.12, 1e-16);
-    EXPECT_NEAR(static_cast<double>(TequRate::equivalentRate(12, -1, x)), std::exp(0.12) - 1, 1e-16);
+    EXPECT_NEAR(static_cast<double>(TequRate::equivalentRate(12, -1, x)), std::exp(0.12) - 1,
+                1e-16);
     EXPECT_EQ(TequRate::equivalentRate(12, 0, x), x);
     EXPECT_NEAR(static_cast<double>(TequRate::equivalentRateMirrored(4, 12, x)),
                 12 * (std::pow(1.03, 1.0 / 3) - 1), 1e-15);
-    EXPECT_NEAR(static_cast<double>(TequRate::equivalentRateMirrored(12, -1, x)), std::log(1.12), 1e-16);
+    EXPECT_NEAR(static_cast<double>(TequRate::equivalentRateMirrored(12, -1, x)), std::log(1.12),
+                1e-16);
 }
 
 TEST(Rates, PeriodicRate) {
@@ -219,7 +261,11 @@ TEST(Rates, CanadianRates) {
     EXPECT_NEAR(static_cast<double>(simple.effective), 0.0617998195493860339553624, 1e-17);
     EXPECT_NEAR(static_cast<double>(simple.daily), 0.06 / 360, 1e-18);
 
-    struct Bad { Frequency period; CanadianOddDays odd; int code; };
+    struct Bad {
+        Frequency period;
+        CanadianOddDays odd;
+        int code;
+    };
     const Bad bad[] = {
         {Frequency::Continuous, CanadianOddDays::Compounded, 433},
         {Frequency::ExactSimple, CanadianOddDays::Compounded, 433},
@@ -242,7 +288,12 @@ TEST(Rates, CanadianRates) {
 TEST(Financial, InterestFor) {
     // Source: mpmath at 40 digits. The continuous case uses 2.718281828 for e, which
     // costs 0.14 on a billion at 50 %.
-    struct Case { long double n; Frequency code; long double balance, rate; double expected; };
+    struct Case {
+        long double n;
+        Frequency code;
+        long double balance, rate;
+        double expected;
+    };
     const Case cases[] = {
         {1, Frequency::Continuous, 1e9L, 0.5L, 648721270.560915642},
         {12, Frequency::Monthly, 1000, 0.01L, 126.825030131969720},
@@ -284,7 +335,11 @@ TEST(Financial, FutureValueAndDiscount) {
 TEST(Financial, NumberOfPeriods) {
     // Source: n = ln((d + F r)/(P r + d)) / ln(1 + r) by hand (mpmath for the logs);
     // payments are added to the balance, so a loan's repayments are negative.
-    struct Case { const char* what; long double due, future, present, payment, rate; long long n; };
+    struct Case {
+        const char* what;
+        long double due, future, present, payment, rate;
+        long long n;
+    };
     const Case cases[] = {
         {"1,000 at 1 % repaid by 100 (10.59)", 0, 0, 1000, -100, 0.01L, 11},
         {"savings of 100 toward 5,000 (31.17)", 0, 5000, 1000, 100, 0.01L, 31},
@@ -295,9 +350,13 @@ TEST(Financial, NumberOfPeriods) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TequFinancial::numberOfPeriods(c.due, c.future, c.present, c.payment, c.rate), c.n);
+        EXPECT_EQ(TequFinancial::numberOfPeriods(c.due, c.future, c.present, c.payment, c.rate),
+                  c.n);
     }
-    struct Bad { const char* what; long double present, payment, rate; };
+    struct Bad {
+        const char* what;
+        long double present, payment, rate;
+    };
     const Bad bad[] = {
         {"payment 9 below the interest of 10", 1000, -9, 0.01L},
         {"payment exactly the interest", 1000, -10, 0.01L},
@@ -318,16 +377,21 @@ TEST(Financial, NumberOfPeriods) {
 TEST(Financial, LevelPayment) {
     // Source: annuity closed form P r / (1 - (1 + r)^-n); 10,000 at 1 % over 12 is
     // 888.48788678 (mpmath), rounded to cents.
-    struct Case { long double n, rate, present, expected; };
+    struct Case {
+        long double n, rate, present, expected;
+    };
     const Case cases[] = {
-        {12, 0, 10000, 833.33L}, {12, 0.01L, 10000, 888.49L}, {0, 0.01L, 10000, 10000},
+        {12, 0, 10000, 833.33L}, {12, 0.01L, 10000, 888.49L},     {0, 0.01L, 10000, 10000},
         {1, 0, 10000, 10000},    {360, 0.005L, 200000, 1199.10L}, {0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(show(c.n) + " " + show(c.rate) + " " + show(c.present));
         EXPECT_EQ(TequFinancial::levelPayment(c.n, c.rate, c.present), c.expected);
     }
-    struct Bad { long double n, rate, present; int code; };
+    struct Bad {
+        long double n, rate, present;
+        int code;
+    };
     const Bad bad[] = {{12, 0.01L, -1, 425}, {-1, 0.01L, 1000, 424}, {12, -0.01L, 1000, 423}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.code);
