@@ -1,0 +1,508 @@
+#include "schedule_report.h"
+
+#include "calc_date_math_ex.h"
+#include "equations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr const char* kRateText = "Rate";
+constexpr const char* kSeparator = " : ";
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Types whose rows carry the running payment number.
+bool isNumberedPayment(EventType t) {
+    switch (code(t)) {
+    case 9: case 11: case 13: case 15: return true;
+    default: return false;
+    }
+}
+
+std::string quarterLabel(int quarter) {
+    static const std::array<const char*, 4> names = {"1st", "2nd", "3rd", "4th"};
+    return std::string(names[static_cast<std::size_t>(std::clamp(quarter, 1, 4) - 1)]) +
+           " Q Totals" + kSeparator;
+}
+
+int wholeDay(double serial) { return static_cast<int>(std::floor(serial)); }
+
+bool hasTotals(const TScheduleClass& r) {
+    return !r.dQtrNo.empty() || !r.dYrNo.empty() || !r.dGrandNo.empty();
+}
+
+// Moves the quarter, year and grand totals of `from` onto `to`; false when `to`
+// already carries totals of the same kind.
+bool moveTotals(TScheduleClass& from, TScheduleClass& to) {
+    if ((!from.dQtrNo.empty() && !to.dQtrNo.empty()) ||
+        (!from.dYrNo.empty() && !to.dYrNo.empty()) ||
+        (!from.dGrandNo.empty() && !to.dGrandNo.empty()))
+        return false;
+    if (!from.dQtrNo.empty()) {
+        to.dQtrNo = std::move(from.dQtrNo);
+        to.dQtrN = from.dQtrN;
+        to.dTypeQtr = std::move(from.dTypeQtr);
+        to.dIntAccQtr = std::move(from.dIntAccQtr);
+        to.dIntPaidQtr = std::move(from.dIntPaidQtr);
+        to.dPrinPaidQtr = std::move(from.dPrinPaidQtr);
+        to.dPrincipalQtr = std::move(from.dPrincipalQtr);
+        to.dinterestQtr = std::move(from.dinterestQtr);
+        to.dTotalQtr = std::move(from.dTotalQtr);
+    }
+    if (!from.dYrNo.empty()) {
+        to.dYrNo = std::move(from.dYrNo);
+        to.dYrN = from.dYrN;
+        to.dTypeYr = std::move(from.dTypeYr);
+        to.dIntAccYr = std::move(from.dIntAccYr);
+        to.dIntPaidYr = std::move(from.dIntPaidYr);
+        to.dPrinPaidYr = std::move(from.dPrinPaidYr);
+        to.dPrincipalYr = std::move(from.dPrincipalYr);
+        to.dinterestYr = std::move(from.dinterestYr);
+        to.dTotalYr = std::move(from.dTotalYr);
+    }
+    if (!from.dGrandNo.empty()) {
+        to.dGrandNo = std::move(from.dGrandNo);
+        to.dTypeGrand = std::move(from.dTypeGrand);
+        to.dIntAccGrand = std::move(from.dIntAccGrand);
+        to.dIntPaidGrand = std::move(from.dIntPaidGrand);
+        to.dPrnPaidGrand = std::move(from.dPrnPaidGrand);
+        to.dPrincipalGrand = std::move(from.dPrincipalGrand);
+        to.dinterestGrand = std::move(from.dinterestGrand);
+    }
+    return true;
+}
+
+// A row kept only for the totals it carries: its detail texts are cleared.
+void clearDetail(TScheduleClass& r) {
+    r.dAmortNo.clear();
+    r.dType = {};
+    r.dIntAcc.clear();
+    r.dIntPaid.clear();
+    r.dPrincPaid.clear();
+    r.dinterest.clear();
+    r.dPrincipal.clear();
+    r.dTotal.clear();
+    r.dRateChangeStr.clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// TScheduleClass
+
+std::string TScheduleClass::field(std::string_view name) const {
+    struct Entry {
+        const char* name;
+        std::string TScheduleClass::*text;
+    };
+    static const Entry kTexts[] = {
+        {"dAmortNo", &TScheduleClass::dAmortNo},
+        {"dAmortDate", &TScheduleClass::dAmortDate},
+        {"dIntAcc", &TScheduleClass::dIntAcc},
+        {"dIntPaid", &TScheduleClass::dIntPaid},
+        {"dPrincPaid", &TScheduleClass::dPrincPaid},
+        {"dinterest", &TScheduleClass::dinterest},
+        {"dPrincipal", &TScheduleClass::dPrincipal},
+        {"dTotal", &TScheduleClass::dTotal},
+        {"dQtrNo", &TScheduleClass::dQtrNo},
+        {"dIntAccQtr", &TScheduleClass::dIntAccQtr},
+        {"dIntPaidQtr", &TScheduleClass::dIntPaidQtr},
+        {"dPrinPaidQtr", &TScheduleClass::dPrinPaidQtr},
+        {"dPrincipalQtr", &TScheduleClass::dPrincipalQtr},
+        {"dinterestQtr", &TScheduleClass::dinterestQtr},
+        {"dTotalQtr", &TScheduleClass::dTotalQtr},
+        {"dYrNo", &TScheduleClass::dYrNo},
+        {"dIntAccYr", &TScheduleClass::dIntAccYr},
+        {"dIntPaidYr", &TScheduleClass::dIntPaidYr},
+        {"dPrinPaidYr", &TScheduleClass::dPrinPaidYr},
+        {"dPrincipalYr", &TScheduleClass::dPrincipalYr},
+        {"dinterestYr", &TScheduleClass::dinterestYr},
+        {"dTotalYr", &TScheduleClass::dTotalYr},
+        {"dGrand", &TScheduleClass::dGrandNo},
+        {"dGrandNo", &TScheduleClass::dGrandNo},
+        {"dIntAccGrand", &TScheduleClass::dIntAccGrand},
+        {"dIntPaidGrand", &TScheduleClass::dIntPaidGrand},
+        {"dPrnPaidGrand", &TScheduleClass::dPrnPaidGrand},
+        {"dPrincipalGrand", &TScheduleClass::dPrincipalGrand},
+        {"dinterestGrand", &TScheduleClass::dinterestGrand},
+        {"dRateChangeStr", &TScheduleClass::dRateChangeStr},
+    };
+    for (const Entry& e : kTexts)
+        if (sameText(name, e.name))
+            return this->*(e.text);
+    if (sameText(name, "dYrN"))
+        return std::to_string(dYrN);
+    if (sameText(name, "dQtrN"))
+        return std::to_string(dQtrN);
+    if (sameText(name, "iFinYear"))
+        return std::to_string(iFinYear);
+    // "dType<k>" with an optional "Qtr", "Yr" or "Grand".
+    if (name.size() >= 6 && sameText(name.substr(0, 5), "dType") && name[5] >= '1' &&
+        name[5] <= '6') {
+        const auto k = static_cast<std::size_t>(name[5] - '1');
+        const std::string_view rest = name.substr(6);
+        if (rest.empty())
+            return dType[k];
+        if (sameText(rest, "Qtr"))
+            return dTypeQtr[k];
+        if (sameText(rest, "Yr"))
+            return dTypeYr[k];
+        if (sameText(rest, "Grand"))
+            return dTypeGrand[k];
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------
+// TAmortScheduleReportClass
+
+TAmortScheduleReportClass::TAmortScheduleReportClass(TMasks masks) : m_masks(std::move(masks)) {}
+
+void TAmortScheduleReportClass::prepare(TScheduleReportInput input) { m_in = std::move(input); }
+
+const std::string& TAmortScheduleReportClass::typeCaption(int k) const {
+    static const std::string none;
+    if (!m_in.layout.columnVisible(k))
+        return none;
+    return m_in.layout.captions[static_cast<std::size_t>(k - 1)];
+}
+
+std::string TAmortScheduleReportClass::numberMask() const {
+    return m_in.options.wholeDollar ? "###,###,##0" : "###,###,##0.00";
+}
+
+std::array<TReportFont, kReportFontCount> TAmortScheduleReportClass::reportFonts() const {
+    std::array<TReportFont, kReportFontCount> fonts = m_in.options.fonts;
+    const int code = m_in.layout.code;
+    if (code % 6 >= 2) {
+        // Three or more event columns only fit in a plain, small face.
+        for (TReportFont& f : fonts) {
+            f.bold = f.italic = f.underline = f.strikeOut = false;
+            f.size = code >= 9 ? 8 : 10;
+        }
+        return fonts;
+    }
+    for (TReportFontKind k : {TReportFontKind::Titles, TReportFontKind::Body,
+                              TReportFontKind::Totals}) {
+        TReportFont& f = fonts[static_cast<std::size_t>(k)];
+        f.size = std::min(f.size, 16);
+    }
+    return fonts;
+}
+
+int TAmortScheduleReportClass::fiscalQuarter(int yearEndMonth, double date) {
+    const int e = std::clamp(yearEndMonth, 1, 12);
+    const int endMonth = civilFromSerial(TMasks::fiscalQuarterEnd(e, date)).month;
+    const int monthsAfterYearEnd = (endMonth - e + 12) % 12;
+    return monthsAfterYearEnd == 0 ? 4 : monthsAfterYearEnd / 3;
+}
+
+std::string TAmortScheduleReportClass::amount(long double value) const {
+    return m_masks.formatNumber(value, m_in.options.wholeDollar ? 0 : 2, true);
+}
+
+void TAmortScheduleReportClass::addTo(int column, double value) {
+    const double v = static_cast<double>(roundTo(2, value));
+    for (Totals* t : {&m_quarter, &m_year, &m_grand})
+        t->type[static_cast<std::size_t>(column)] += v;
+}
+
+void TAmortScheduleReportClass::setCaptions() {
+    const bool us = m_in.layout.usRule();
+    m_interestCaption = "Interest";
+    m_principalCaption = m_in.layout.principalHeading;
+    m_balanceCaption = us ? "Total" : "Balance";
+    if (us) {
+        m_intAccCaption = {"Interest", "Accrued"};
+        m_intPaidCaption = {"Interest", "Paid"};
+        m_prnPaidCaption = {"Principal", "Paid"};
+    } else {
+        m_intAccCaption = m_intPaidCaption = m_prnPaidCaption = {};
+    }
+}
+
+void TAmortScheduleReportClass::buildTitle() {
+    const TReportComputeInfo& c = m_in.compute;
+    m_title = std::string("AMORTIZATION SCHEDULE") + " - " +
+              TMasks::computeSettingsDescription(code(c.computeMethod), code(c.canadianBasis),
+                                                 code(c.canadianOddDays), c.yearLength);
+    switch (c.computeMethod) {
+    case ComputeMethod::USRule:
+        m_periodCaption = std::string("Rate Period") + "..............  :   ";
+        m_compoundingCaption = "Rate Period";
+        break;
+    case ComputeMethod::Canadian:
+        m_periodCaption = std::string("Interval") + ".................  :   ";
+        m_compoundingCaption = "Interval";
+        break;
+    default:
+        m_periodCaption = std::string("Compound Period") + "..........  :   ";
+        m_compoundingCaption = "Compounding";
+        break;
+    }
+    m_nominalCaption = std::string("Nominal Annual Rate") + ".....  :   ";
+    m_effectiveCaption = std::string("Effective Annual Rate") + "....  :   ";
+    m_periodicCaption = std::string("Periodic Rate") + ".................  :   ";
+    m_dailyCaption = std::string("Daily Rate:") + "......................  :   ";
+}
+
+void TAmortScheduleReportClass::filterRange() {
+    m_lines.clear();
+    for (const TTransactionClass& t : m_in.transactions)
+        if (m_in.options.inRange(t.date))
+            m_lines.push_back(t);
+}
+
+void TAmortScheduleReportClass::reset() {
+    m_rows.clear();
+    m_index = 1;
+    m_unnumbered = 0;
+    m_rateRow = RateRow::None;
+    m_quarter = m_year = m_grand = Totals{};
+    m_quarterEnd = m_yearEnd = false;
+    m_lastRow = false;
+    setCaptions();
+    filterRange();
+    buildTitle();
+}
+
+bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t, EventType& type) const {
+    const int n = static_cast<int>(m_in.rowEventTypes.size());
+    if (t.rowNumber >= 1 && t.rowNumber <= n) {
+        type = m_in.rowEventTypes[static_cast<std::size_t>(t.rowNumber - 1)];
+        return true;
+    }
+    if (t.rowNumber != -1)
+        return false;
+    // A line the engine made itself (a balloon): the first payment or loan name of the
+    // schedule's event group.
+    static const std::array<std::pair<int, int>, 4> kFirstTypes = {
+        {{8, 9}, {10, 11}, {12, 13}, {14, 15}}};
+    const auto& pair = kFirstTypes[static_cast<std::size_t>(
+        std::clamp(m_in.layout.category, 1, 4) - 1)];
+    if (t.flowKind == FlowKind::RateChange)
+        type = EventType::RateChange;
+    else
+        type = static_cast<EventType>(t.flowKind == FlowKind::Repayment ? pair.second : pair.first);
+    return true;
+}
+
+std::string TAmortScheduleReportClass::rateChangeText(const TTransactionClass& t) const {
+    const std::string compounding =
+        t.simpleInterest ? std::string("Exact Days") : std::string(frequencyName(t.compounding));
+    return std::string(kRateText) + kSeparator +
+           m_masks.formatNumber(t.rate * 100.0L, 3, true) + " %    " + m_compoundingCaption +
+           kSeparator + compounding;
+}
+
+void TAmortScheduleReportClass::fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
+                                                const std::string& eventName) {
+    const bool advance = t.flowKind == FlowKind::Advance;
+    const bool payment = t.flowKind == FlowKind::Repayment;
+    for (std::string& text : row.dType)
+        text = amount(0);
+    const auto put = [&](int column, long double value) {
+        row.dType[static_cast<std::size_t>(column)] = amount(value);
+        addTo(column, static_cast<double>(value));
+    };
+    if (m_in.layout.combined) {
+        // Two columns: every advance in the first, every payment in the second.
+        if (advance)
+            put(0, t.advance);
+        else if (payment)
+            put(1, t.payment);
+        return;
+    }
+    for (int k = 0; k < 6; ++k) {
+        const std::string& name = m_in.layout.columnNames[static_cast<std::size_t>(k)];
+        if (name.empty())
+            continue;
+        if (advance && eventName == name)
+            put(k, t.advance);
+        else if (payment && eventName == name)
+            put(k, t.payment);
+        else if (k == 0 && advance && t.payment > 0)
+            put(0, t.payment);
+    }
+}
+
+void TAmortScheduleReportClass::fillAmounts(TScheduleClass& row, const TTransactionClass& t) {
+    const auto add = [](double& sum, long double value) {
+        sum += static_cast<double>(roundTo(2, value));
+    };
+    if (!m_in.layout.usRule()) {
+        const int category = m_in.layout.category;
+        const long double principal =
+            category == 2 || category == 4 ? t.netChange : t.principal;
+        row.dinterest = amount(t.interest);
+        row.dPrincipal = amount(principal);
+        row.dTotal = amount(t.balance);
+        for (Totals* s : {&m_quarter, &m_year, &m_grand}) {
+            add(s->interest, t.interest);
+            add(s->principal, principal);
+        }
+        return;
+    }
+    row.dIntAcc = amount(t.interest);
+    row.dIntPaid = amount(t.interestPaid);
+    row.dPrincPaid = amount(t.principal);
+    row.dinterest = amount(t.unpaidInterest);
+    row.dPrincipal = amount(t.principalBalance);
+    row.dTotal = amount(t.balance);
+    // A rate change accrues interest up to its date, shown or not; its second row
+    // repeats the same line and adds nothing.
+    for (Totals* s : {&m_quarter, &m_year, &m_grand}) {
+        add(s->intAcc, t.interest);
+        add(s->intPaid, t.interestPaid);
+        add(s->prnPaid, t.principal);
+    }
+}
+
+void TAmortScheduleReportClass::writeQuarterTotal(TScheduleClass& row, const TTransactionClass& t) {
+    const int quarter = fiscalQuarter(m_in.options.fiscalYearEnd, t.date);
+    row.dQtrNo = quarterLabel(quarter);
+    row.dQtrN = quarter;
+    for (std::size_t k = 0; k < 6; ++k)
+        row.dTypeQtr[k] = amount(m_quarter.type[k]);
+    row.dTotalQtr = amount(t.balance);
+    if (m_in.layout.usRule()) {
+        row.dinterestQtr = amount(m_quarter.intAcc);
+        row.dPrincipalQtr = amount(m_quarter.prnPaid);
+        row.dIntPaidQtr = amount(m_quarter.intPaid);
+        // Under the two balance columns: the balances at the end of the quarter.
+        row.dIntAccQtr = amount(t.unpaidInterest);
+        row.dPrinPaidQtr = amount(t.principalBalance);
+    } else {
+        row.dinterestQtr = amount(m_quarter.interest);
+        row.dPrincipalQtr = amount(m_quarter.principal);
+    }
+    m_quarter = Totals{};
+}
+
+void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTransactionClass& t) {
+    const int year = civilFromSerial(TMasks::fiscalYearEnd(m_in.options.fiscalYearEnd, t.date)).year;
+    row.dYrNo = std::to_string(year) + " " + "Totals" + kSeparator;
+    row.dYrN = year;
+    for (std::size_t k = 0; k < 6; ++k)
+        row.dTypeYr[k] = amount(m_year.type[k]);
+    row.dTotalYr = amount(t.balance);
+    if (m_in.layout.usRule()) {
+        row.dinterestYr = amount(m_year.intAcc);
+        row.dPrincipalYr = amount(m_year.prnPaid);
+        row.dIntPaidYr = amount(m_year.intPaid);
+        row.dIntAccYr = amount(t.unpaidInterest);
+        row.dPrinPaidYr = amount(t.principalBalance);
+    } else {
+        row.dinterestYr = amount(m_year.interest);
+        row.dPrincipalYr = amount(m_year.principal);
+    }
+    m_year = Totals{};
+}
+
+void TAmortScheduleReportClass::writeGrandTotal(TScheduleClass& row) {
+    row.dGrandNo = "Grand  Totals";
+    for (std::size_t k = 0; k < 6; ++k)
+        row.dTypeGrand[k] = amount(m_grand.type[k]);
+    row.dIntAccGrand = amount(m_grand.intAcc);
+    row.dIntPaidGrand = amount(m_grand.intPaid);
+    row.dPrnPaidGrand = amount(m_grand.prnPaid);
+    row.dPrincipalGrand = amount(m_grand.principal);
+    row.dinterestGrand = amount(m_grand.interest);
+}
+
+bool TAmortScheduleReportClass::buildRow() {
+    if (m_index < 1 || m_index > m_lines.size())
+        return false;
+    const TTransactionClass& t = m_lines[m_index - 1];
+    EventType type{};
+    if (!lineEventType(t, type))
+        return false;
+    const std::string eventName = m_in.eventNames.nameOf(type);
+    const bool last = m_index == m_lines.size();
+    const int fiscalEnd = m_in.options.fiscalYearEnd;
+
+    if (!last) {
+        const int next = wholeDay(m_lines[m_index].date);
+        const int day = wholeDay(t.date);
+        const int quarterEnd = wholeDay(TMasks::fiscalQuarterEnd(fiscalEnd, t.date));
+        const int yearEnd = wholeDay(TMasks::fiscalYearEnd(fiscalEnd, t.date));
+        m_quarterEnd = day <= quarterEnd && quarterEnd < next;
+        m_yearEnd = day <= yearEnd && yearEnd < next;
+    } else {
+        // The schedule ends here: the running quarter and year close on this row.
+        m_quarterEnd = m_yearEnd = true;
+    }
+
+    TScheduleClass row;
+    row.dAmortDate = TMasks::formatDate(t.date, m_masks.dateMask());
+    if (t.flowKind != FlowKind::RateChange) {
+        if (isNumberedPayment(type)) {
+            row.dAmortNo = std::to_string(static_cast<long long>(m_index) - m_unnumbered);
+        } else {
+            row.dAmortNo = eventName;
+            ++m_unnumbered;
+        }
+        m_rateRow = RateRow::None;
+    } else {
+        m_rateRow = m_rateRow == RateRow::First ? RateRow::Second : RateRow::First;
+        if (m_rateRow == RateRow::First) {
+            row.dAmortNo = kRateText;
+            ++m_unnumbered;
+        } else {
+            row.dRateChangeStr = rateChangeText(t);
+        }
+    }
+
+    if (m_rateRow == RateRow::None) {
+        fillTypeColumns(row, t, eventName);
+        fillAmounts(row, t);
+    } else if (m_rateRow == RateRow::First) {
+        fillAmounts(row, t);
+    }
+
+    const bool closesPeriods = m_rateRow != RateRow::First;
+    if (closesPeriods && m_in.options.qtrTotals && m_quarterEnd)
+        writeQuarterTotal(row, t);
+    if (closesPeriods && m_in.options.yearTotals && m_yearEnd)
+        writeYearTotal(row, t);
+    if (closesPeriods) {
+        ++m_index;
+        if (last) {
+            writeGrandTotal(row);
+            m_lastRow = true;
+        }
+    }
+
+    const bool shown = m_in.options.includeRateChanges ||
+                       (row.dAmortNo != kRateText && !row.dAmortNo.empty());
+    if (shown) {
+        m_rows.push_back(std::move(row));
+    } else if (hasTotals(row)) {
+        // Totals that end on a hidden rate change go to the row before it, or stand on a
+        // row of their own when that one carries totals of the same kind.
+        if (m_rows.empty() || !moveTotals(row, m_rows.back())) {
+            clearDetail(row);
+            m_rows.push_back(std::move(row));
+        }
+    }
+    return true;
+}
+
+void TAmortScheduleReportClass::build() {
+    reset();
+    // Each transaction takes one step, a rate change two.
+    const std::size_t cap = 2 * m_lines.size() + 2;
+    for (std::size_t step = 0; step < cap && m_index <= m_lines.size(); ++step)
+        if (!buildRow())
+            break;
+}

@@ -1,0 +1,163 @@
+// The schedule report model: the computed lines of a cash flow turned into the rows of
+// the printed amortization schedule, each a record of ready-formatted texts, with the
+// fiscal quarter, year and grand totals on the rows where those periods end, plus the
+// captions, title and rate captions the report header shows.
+//
+// Conventions: amounts are formatted with the model's number mask (thousands
+// separators, two decimals or none with "WholeDollar", halves away from zero); every
+// addend of a total is first rounded to cents, then summed as a double. A rate change
+// yields two rows: "Rate" with the line's amounts, then one with the rate text.
+// Payment rows of the first payment name of each group are numbered; every other row
+// shows its event name and takes no number.
+#pragma once
+
+#include "cash_schedule.h"
+#include "column_layout.h"
+#include "masks.h"
+#include "report_options.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One printed detail line. Texts are empty unless set; the field names are those the
+// printed schedule asks for.
+struct TScheduleClass {
+    std::string dAmortNo;   // payment number, event name or "Rate"
+    std::string dAmortDate;
+    std::array<std::string, 6> dType{}; // dType1..dType6
+    std::string dIntAcc;    // U.S. Rule layouts
+    std::string dIntPaid;
+    std::string dPrincPaid;
+    std::string dinterest;  // U.S. Rule: unpaid interest balance
+    std::string dPrincipal; // U.S. Rule: principal balance
+    std::string dTotal;     // balance; U.S. Rule: total balance
+
+    std::string dQtrNo;     // "3rd Q Totals : "
+    std::string dIntAccQtr, dIntPaidQtr, dPrinPaidQtr, dPrincipalQtr, dinterestQtr, dTotalQtr;
+    std::array<std::string, 6> dTypeQtr{};
+
+    std::string dYrNo;      // "2024 Totals : "
+    std::array<std::string, 6> dTypeYr{};
+    std::string dIntAccYr, dIntPaidYr, dPrinPaidYr, dPrincipalYr, dinterestYr, dTotalYr;
+
+    std::string dGrandNo;   // "Grand  Totals", last row only
+    std::array<std::string, 6> dTypeGrand{};
+    std::string dIntAccGrand, dIntPaidGrand, dPrnPaidGrand, dPrincipalGrand, dinterestGrand;
+
+    int dYrN = 0;           // fiscal year of the year total on this row
+    int dQtrN = 0;          // quarter 1..4 of the quarter total on this row
+    std::string dRateChangeStr;
+    int iFinYear = 0;
+
+    // The text of a field by its report name ("dType3", "dinterestQtr", "dGrand"...);
+    // integers as decimal text; "" for an unknown name.
+    std::string field(std::string_view name) const;
+};
+
+// Everything the model copies from the document before a build.
+struct TScheduleReportInput {
+    TTransactionsList transactions;
+    std::vector<EventType> rowEventTypes; // row number - 1 -> event type
+    TColumnLayout layout;
+    TEventNames eventNames;
+    TReportOptions options;
+    TReportComputeInfo compute;
+    std::string label;
+};
+
+class TAmortScheduleReportClass {
+public:
+    // Column captions of the U.S. Rule layouts, two lines each.
+    struct TwoLineCaption {
+        std::string first, second;
+    };
+
+    explicit TAmortScheduleReportClass(TMasks masks = TMasks(RegionalSettings::unitedStates()));
+
+    void setMasks(TMasks masks) { m_masks = std::move(masks); }
+    // Copies the document's values for the next build.
+    void prepare(TScheduleReportInput input);
+    // Resets, then builds every row.
+    void build();
+    void clearRows() { m_rows.clear(); }
+
+    const std::vector<TScheduleClass>& rows() const { return m_rows; }
+    const TScheduleReportInput& input() const { return m_in; }
+    const TColumnLayout& layout() const { return m_in.layout; }
+    bool lastRowDone() const { return m_lastRow; }
+
+    // Captions, set by build().
+    const std::string& title() const { return m_title; }
+    const std::string& typeCaption(int k) const; // k 1..6, "" when hidden
+    bool typeColumnVisible(int k) const { return m_in.layout.columnVisible(k); }
+    bool usRuleColumnsVisible() const { return m_in.layout.usRule(); }
+    const std::string& interestCaption() const { return m_interestCaption; }
+    const std::string& principalCaption() const { return m_principalCaption; }
+    const std::string& balanceCaption() const { return m_balanceCaption; }
+    const TwoLineCaption& intAccCaption() const { return m_intAccCaption; }
+    const TwoLineCaption& intPaidCaption() const { return m_intPaidCaption; }
+    const TwoLineCaption& prnPaidCaption() const { return m_prnPaidCaption; }
+    static constexpr const char* kBalanceDueCaption = "Balance Due";
+    // Rate captions with their dot leaders.
+    const std::string& periodCaption() const { return m_periodCaption; }
+    const std::string& nominalRateCaption() const { return m_nominalCaption; }
+    const std::string& effectiveRateCaption() const { return m_effectiveCaption; }
+    const std::string& periodicRateCaption() const { return m_periodicCaption; }
+    const std::string& dailyRateCaption() const { return m_dailyCaption; }
+    // The caption inside rate-change texts: "Compounding", "Rate Period" or "Interval".
+    const std::string& compoundingCaption() const { return m_compoundingCaption; }
+    // "###,###,##0" with whole dollars, else "###,###,##0.00".
+    std::string numberMask() const;
+    // The six report fonts after the layout's adjustment.
+    std::array<TReportFont, kReportFontCount> reportFonts() const;
+
+    // Fiscal quarter number (1..4) of a date for a fiscal year ending in `yearEndMonth`.
+    static int fiscalQuarter(int yearEndMonth, double date);
+
+private:
+    // The three sets of running totals.
+    struct Totals {
+        std::array<double, 6> type{};
+        double interest = 0, principal = 0, intAcc = 0, intPaid = 0, prnPaid = 0;
+    };
+    enum class RateRow { None = 0, First = 1, Second = 2 };
+
+    void reset();
+    void setCaptions();
+    void buildTitle();
+    void filterRange();
+    // One row for the transaction at the current index; false ends the build.
+    bool buildRow();
+    void fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
+                         const std::string& eventName);
+    void fillAmounts(TScheduleClass& row, const TTransactionClass& t);
+    void writeQuarterTotal(TScheduleClass& row, const TTransactionClass& t);
+    void writeYearTotal(TScheduleClass& row, const TTransactionClass& t);
+    void writeGrandTotal(TScheduleClass& row);
+    void addTo(int column, double amount);
+    std::string amount(long double value) const;
+    std::string rateChangeText(const TTransactionClass& t) const;
+    // The event type a line stands for; false when its row is not in the copied rows.
+    bool lineEventType(const TTransactionClass& t, EventType& type) const;
+
+    TMasks m_masks;
+    TScheduleReportInput m_in;
+    TTransactionsList m_lines; // the transactions inside the report range
+    std::vector<TScheduleClass> m_rows;
+
+    std::size_t m_index = 1; // 1-based
+    int m_unnumbered = 0;
+    RateRow m_rateRow = RateRow::None;
+    Totals m_quarter, m_year, m_grand;
+    bool m_quarterEnd = false;
+    bool m_yearEnd = false;
+    bool m_lastRow = false;
+
+    std::string m_title;
+    std::string m_interestCaption, m_principalCaption, m_balanceCaption;
+    TwoLineCaption m_intAccCaption, m_intPaidCaption, m_prnPaidCaption;
+    std::string m_periodCaption, m_nominalCaption, m_effectiveCaption, m_periodicCaption,
+        m_dailyCaption, m_compoundingCaption;
+};

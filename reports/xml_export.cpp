@@ -1,0 +1,333 @@
+#include "xml_export.h"
+
+#include "calc_date_math_ex.h"
+#include "masks.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kQuarterTotal = 50;
+constexpr int kYearTotal = 51;
+constexpr int kGrandTotal = 52;
+constexpr int kNoCompounding = 13;
+
+// Per-type amounts: loan 1-3, payment 1-3.
+using TypeAmounts = std::array<double, 6>;
+
+struct PeriodSums {
+    TypeAmounts type{};
+    double interest = 0;
+    double principal = 0;
+    double interestPaid = 0;
+};
+
+std::string intText(std::int64_t v) { return std::to_string(v); }
+
+void addText(pugi::xml_node parent, const char* name, const std::string& text) {
+    pugi::xml_node n = parent.append_child(name);
+    if (!text.empty())
+        n.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+// The line's advance or payment under the element of its event type, then every
+// advance under "Loan1Amount" and every payment under "Payment1Amount".
+TypeAmounts typeAmounts(const TTransactionClass& t, int eventType) {
+    TypeAmounts a{};
+    const double advance = static_cast<double>(t.advance);
+    const double payment = static_cast<double>(t.payment);
+    switch (eventType) {
+    case 8: case 10: case 12: case 14: a[0] = advance; break;
+    case 16: case 20: a[1] = advance; break;
+    case 17: case 21: a[2] = advance; break;
+    case 9: case 11: case 13: case 15: a[3] = payment; break;
+    case 18: case 22: a[4] = payment; break;
+    case 19: case 23: a[5] = payment; break;
+    default: break;
+    }
+    if (t.flowKind == FlowKind::Advance)
+        a[0] = advance;
+    else if (t.flowKind == FlowKind::Repayment)
+        a[3] = payment;
+    return a;
+}
+
+class ScheduleWriter {
+public:
+    ScheduleWriter(const TXMLExportSnapshot& in, pugi::xml_node root) : m_in(in), m_root(root) {
+        for (const TTransactionClass& t : in.transactions)
+            if (in.options.inRange(t.date))
+                m_lines.push_back(t);
+    }
+
+    void writeHeader() {
+        addText(m_root, "Rounding", amountText(static_cast<double>(m_in.roundingResidual)));
+        addText(m_root, "Compounding",
+                intText(TXMLExport::fileFrequencyCode(m_in.compounding, m_in.fileKind)));
+        addText(m_root, "NominalAnnualRate",
+                m_in.rateUnknown ? std::string("Unknown %") : rateText(m_in.nominalRate / 100.0));
+        addText(m_root, "APR", rateText(m_in.apr / 100.0));
+        addText(m_root, "FinanceCharge", amountText(m_in.financeCharge));
+        addText(m_root, "AmountFinanced", amountText(m_in.amountFinanced));
+        addText(m_root, "TotalOfPayments", amountText(m_in.totalOfPayments));
+    }
+
+    void walk() {
+        int runCount = 0;
+        bool quarterEnd = false, yearEnd = false;
+        const int fiscalEnd = m_in.options.fiscalYearEnd;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const TTransactionClass& t = m_lines[i];
+            const bool last = i + 1 == m_lines.size();
+            if (!last) {
+                const double next = std::floor(m_lines[i + 1].date);
+                const double day = std::floor(t.date);
+                const double qEnd = TMasks::fiscalQuarterEnd(fiscalEnd, t.date);
+                const double yEnd = TMasks::fiscalYearEnd(fiscalEnd, t.date);
+                quarterEnd = day <= qEnd && qEnd < next;
+                yearEnd = day <= yEnd && yEnd < next;
+            }
+            runCount = t.flowKind == FlowKind::RateChange ? runCount + 1 : 0;
+            const TypeAmounts amounts = typeAmounts(t, eventTypeOf(t));
+
+            if (runCount <= 1 && !m_in.options.totalsOnly)
+                writeLine(t, amounts);
+            accumulate(t, amounts, runCount);
+
+            if (m_in.options.qtrTotals && (quarterEnd || last)) {
+                writeTotal(kQuarterTotal, TMasks::fiscalQuarterEnd(fiscalEnd, t.date), m_quarter, t);
+                m_quarter = PeriodSums{};
+            }
+            if (m_in.options.yearTotals && (yearEnd || last)) {
+                writeTotal(kYearTotal, TMasks::fiscalYearEnd(fiscalEnd, t.date), m_year, t);
+                m_year = PeriodSums{};
+            }
+            if (m_in.options.grandTotals && last) {
+                writeTotal(kGrandTotal, t.date, m_grand, t);
+                m_grand = PeriodSums{};
+            }
+        }
+    }
+
+private:
+    bool usRule() const { return m_in.layoutCode >= 6; }
+
+    std::string amountText(double amount) const {
+        return intText(TXMLExport::integerAmount(amount));
+    }
+    std::string rateText(double fraction) const {
+        return formatGeneralNumber(fraction, m_in.regional);
+    }
+    std::string shortDate(double serial) const {
+        return TMasks::formatDate(serial, m_in.regional.shortDateFormat);
+    }
+    // "mm/dd/yyyy" with the locale's date separator, on the last day of the month.
+    std::string monthEndDate(double serial) const {
+        const CivilDate d = civilFromSerial(serial);
+        const std::string& sep = m_in.regional.dateSeparator;
+        return TMasks::formatDate(serialFromCivil(d.year, d.month, daysInMonth(d.year, d.month)),
+                                  "MM" + sep + "dd" + sep + "yyyy");
+    }
+
+    // The event type of the line's row; 0 for a line the engine made itself.
+    int eventTypeOf(const TTransactionClass& t) const {
+        if (t.rowNumber == -1)
+            return 0;
+        const auto n = static_cast<int>(m_in.rowEventTypes.size());
+        if (t.rowNumber < 1 || t.rowNumber > n)
+            throw std::out_of_range("List index out of bounds (" + std::to_string(t.rowNumber) +
+                                    ")");
+        return code(m_in.rowEventTypes[static_cast<std::size_t>(t.rowNumber - 1)]);
+    }
+
+    double principalOf(const TTransactionClass& t) const {
+        const bool savings = m_in.category == 2 || m_in.category == 4;
+        return static_cast<double>(savings ? t.netChange : t.principal);
+    }
+
+    void accumulate(const TTransactionClass& t, const TypeAmounts& amounts, int runCount) {
+        const bool paidCounts =
+            usRule() && (runCount == 0 || (runCount == 1 && m_in.options.includeRateChanges));
+        for (PeriodSums* s : {&m_quarter, &m_year, &m_grand}) {
+            for (std::size_t k = 0; k < 6; ++k)
+                s->type[k] += amounts[k];
+            s->interest += static_cast<double>(t.interest);
+            s->principal += principalOf(t);
+            if (paidCounts)
+                s->interestPaid += static_cast<double>(t.interestPaid);
+        }
+    }
+
+    pugi::xml_node beginLine(int lineType, const std::string& date) {
+        pugi::xml_node line = m_root.append_child("AmortizationLine");
+        addText(line, "AmortizationLineType", intText(lineType));
+        addText(line, "Date", date);
+        return line;
+    }
+
+    void writeAmounts(pugi::xml_node line, const TypeAmounts& a, bool emptyZero) const {
+        static const std::array<const char*, 6> names = {
+            "Loan1Amount",    "Loan2Amount",    "Loan3Amount",
+            "Payment1Amount", "Payment2Amount", "Payment3Amount"};
+        for (std::size_t k = 0; k < 6; ++k)
+            addText(line, names[k], emptyZero && a[k] == 0 ? std::string() : amountText(a[k]));
+    }
+
+    void writeBalances(pugi::xml_node line, double accrued, double paid, double principal,
+                       double unpaid, double principalBalance, double total) const {
+        addText(line, "InterestAccrued", amountText(accrued));
+        addText(line, "InterestPaid", amountText(paid));
+        addText(line, "PrincipalPaid", amountText(principal));
+        addText(line, "UnpaidInterestBalance", amountText(unpaid));
+        addText(line, "PrincipalBalance", amountText(principalBalance));
+        addText(line, "TotalBalance", amountText(total));
+    }
+
+    void writeLine(const TTransactionClass& t, const TypeAmounts& amounts) {
+        pugi::xml_node line = beginLine(code(t.flowKind), shortDate(t.date));
+        writeAmounts(line, amounts, true);
+        const double interest = static_cast<double>(t.interest);
+        const double balance = static_cast<double>(t.balance);
+        const bool rateChange = t.flowKind == FlowKind::RateChange;
+        if (usRule())
+            writeBalances(line, interest, static_cast<double>(t.interestPaid),
+                          static_cast<double>(t.principal), static_cast<double>(t.unpaidInterest),
+                          static_cast<double>(t.principalBalance), balance);
+        else
+            writeBalances(line, interest, rateChange ? 0.0 : interest,
+                          static_cast<double>(t.principal), static_cast<double>(t.unpaidInterest),
+                          balance, balance);
+        if (rateChange) {
+            // An Exact/Simple rate period reaches the engine as Monthly with its flag.
+            const Frequency f = t.simpleInterest ? Frequency::ExactSimple : t.compounding;
+            addText(line, "RateChangeRate", rateText(static_cast<double>(t.rate)));
+            addText(line, "RateChangeCompounding",
+                    intText(TXMLExport::fileFrequencyCode(f, m_in.fileKind)));
+        } else {
+            addText(line, "RateChangeRate", "");
+            addText(line, "RateChangeCompounding", intText(kNoCompounding));
+        }
+    }
+
+    void writeTotal(int lineType, double date, const PeriodSums& s, const TTransactionClass& t) {
+        const std::string dateText =
+            lineType == kGrandTotal ? monthEndDate(date) : shortDate(date);
+        pugi::xml_node line = beginLine(lineType, dateText);
+        writeAmounts(line, s.type, false);
+        const double balance = static_cast<double>(t.balance);
+        if (usRule())
+            writeBalances(line, s.interest, s.interestPaid, s.principal, 0, 0, balance);
+        else
+            writeBalances(line, s.interest, s.interest, s.principal, 0, balance, balance);
+        addText(line, "RateChangeRate", "");
+        addText(line, "RateChangeCompounding", intText(kNoCompounding));
+    }
+
+    const TXMLExportSnapshot& m_in;
+    pugi::xml_node m_root;
+    TTransactionsList m_lines;
+    PeriodSums m_quarter, m_year, m_grand;
+};
+
+std::string systemReason(int err) { return std::strerror(err); }
+
+} // namespace
+
+std::int64_t TXMLExport::integerAmount(double amount) {
+    const double scaled = std::trunc(amount * 10000.0);
+    // Far beyond any schedule; keeps the conversion defined.
+    constexpr double kLimit = 9.0e18;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > kLimit)
+        return 0;
+    return static_cast<std::int64_t>(scaled);
+}
+
+int TXMLExport::fileFrequencyCode(Frequency f, int fileKind) {
+    if (fileKind == 1)
+        return code(f);
+    // The exchange flavour numbers frequencies its own way.
+    static constexpr std::array<int, 13> kRv5 = {0, 2, 3, 4, 5, 10, 6, 7, 8, 9, 11, 12, 1};
+    const int c = code(f);
+    return c >= 0 && c < 13 ? kRv5[static_cast<std::size_t>(c)] : 6;
+}
+
+std::string TXMLExport::xmlText() const {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("TamselAmortizationSchedule");
+    ScheduleWriter writer(m_in, root);
+    writer.writeHeader();
+    writer.walk();
+    std::ostringstream out;
+    doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text = out.str();
+    // The declaration is ours; pugixml would add its own otherwise.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
+}
+
+void TXMLExport::exportTo(const std::filesystem::path& file) const {
+    writeFileReplacing(file, xmlText());
+}
+
+void writeFileReplacing(const std::filesystem::path& file, const std::string& bytes) {
+    const auto fail = [&](const std::string& what, int err) {
+        return EXMLExportError("Cannot write \"" + file.string() + "\": " + what + ": " +
+                               systemReason(err));
+    };
+    if (file.empty() || !file.has_filename())
+        throw EXMLExportError("Cannot write \"" + file.string() + "\": no file name");
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    // A fresh name beside the target, so the rename stays within one file system.
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = folder / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) +
+                        "-" + std::to_string(attempt));
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        throw fail("cannot create a temporary file in \"" + folder.string() + "\"", errno);
+    const auto abandon = [&](const std::string& what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(what, err);
+    };
+    std::size_t done = 0;
+    for (int guard = 0; done < bytes.size() && guard < 1000000; ++guard) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw abandon("cannot write the temporary file");
+        done += static_cast<std::size_t>(n);
+    }
+    if (done < bytes.size())
+        throw abandon("cannot write the temporary file");
+    if (::fsync(fd) != 0)
+        throw abandon("cannot flush the temporary file");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw fail("cannot flush the temporary file", err);
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw fail("cannot replace the file", err);
+    }
+}
