@@ -33,8 +33,11 @@ bool unpaidForCountUp(const TCashInputClass& s, long double a) {
     return a < 0;
 }
 
+// A count below one (the balance is already settled before the series) is refused the
+// way a series of no occurrences is.
 std::int16_t checkedCount(long long n) {
-    if (n < 0 || n > std::numeric_limits<std::int16_t>::max()) throw ECashScheduleException(1054);
+    if (n < 1) throw ECashScheduleException(1046);
+    if (n > std::numeric_limits<std::int16_t>::max()) throw ECashScheduleException(1054);
     return static_cast<std::int16_t>(n);
 }
 } // namespace
@@ -180,9 +183,14 @@ long double TCash_Schedule_Base::solveRate() {
         else
             iterations = kSearchIterationLimit;
         ++iterations;
+        if (!std::isfinite(next)) {
+            // The search ran away (an overflowing balance): no rate to report.
+            settings.roundingOption = savedOption;
+            throw ECashScheduleException(1020);
+        }
         const bool done = std::fabs(next - r) < kRateSearchTolerance ||
-                          iterations > kSearchIterationLimit || !std::isfinite(next);
-        if (std::isfinite(next)) r = next;
+                          iterations > kSearchIterationLimit;
+        r = next;
         if (done) break;
     }
     settings.roundingOption = savedOption;
@@ -368,11 +376,16 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
         a = highBalance;
     }
     const long double o = t > 1 ? lowBalance : 0;
+    settings.roundingOption = savedOption;
+    // Still owed at the limit and not shrinking: the payment never covers the interest.
+    if (t >= kNumberSearchLimit && unpaidForCountUp(s0, a) && std::fabs(a) >= std::fabs(o)) {
+        *m_inputs = saved;
+        throw EFinanceException(426);
+    }
     const int n = (std::fabs(a) < std::fabs(o) || t == 1) ? t : t - 1;
     *m_inputs = saved;
     (*m_inputs)[si].number = checkedCount(n);
     remeasure();
-    settings.roundingOption = savedOption;
     return n;
 }
 
@@ -410,9 +423,10 @@ double TCash_Schedule_Base::dateForBalance(long double amount) const {
         if (near || i == 0) return line.date;
         const TTransactionClass& p = m_lines[i - 1];
         const long double divisor = p.dailyRate * p.balance;
-        long double days = 0;
-        if (divisor > 0) days = std::trunc((amount - p.balance) / divisor);
-        // A falling balance drops at the payment itself, never before the previous line.
+        // Only interest moves a balance between lines. Without interest growth toward the
+        // amount (a falling balance, no interest) it is reached at the line itself.
+        if (divisor <= 0) return line.date;
+        const long double days = std::trunc((amount - p.balance) / divisor);
         if (days < 0) return line.date;
         const double date = std::trunc(p.date) + static_cast<double>(days);
         return std::min(date, line.date);

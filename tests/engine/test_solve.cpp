@@ -1,0 +1,545 @@
+// Solving for the unknown: the payment by the closed form and by the present-value sums,
+// the loan amount, the rate by the secant search, the number of occurrences in each of
+// its branches, the loan that absorbs the residual, and the date at which a balance is
+// reached. Expected figures come from the annuity formulas, from amortizing by hand with
+// interest rounded to cents, or from solvers written here independently of the engine.
+#include "engine_exceptions.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+using namespace fixture;
+
+namespace {
+
+int codeOf(TCashInputsList l, const TComputeSettings& s) {
+    try {
+        computeCashFlow(l, s);
+    } catch (const EEngineException& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TComputeSettings withRounding(TComputeSettings s, RoundingOption option) {
+    s.roundingOption = option;
+    return s;
+}
+
+// The balance left after n payments of `payment` on `loan` at `i` per period, interest
+// not rounded (the engine does not round while the rate is the unknown).
+long double annuityBalance(long double loan, long double payment, int n, long double i) {
+    long double b = loan;
+    for (int k = 0; k < n; ++k) b = b * (1 + i) - payment;
+    return b;
+}
+
+// Nominal annual rate (monthly compounding) at which n monthly payments repay the loan,
+// by bisection: the final balance grows with the rate.
+long double rateByBisection(long double loan, long double payment, int n) {
+    long double low = -0.5L, high = 2.0L;
+    for (int k = 0; k < 200; ++k) {
+        const long double mid = (low + high) / 2;
+        if (annuityBalance(loan, payment, n, mid / 12) > 0)
+            high = mid;
+        else
+            low = mid;
+    }
+    return (low + high) / 2;
+}
+
+// The count-up walk one occurrence at a time: t grows while the balance after t
+// occurrences is still owed; the count closest to a zero balance wins. `lastBalance(t)`
+// computes the cash flow with the number fixed at t.
+int countByWalk(const std::function<long double(int)>& lastBalance) {
+    int t = 1;
+    long double o = 0;
+    long double a = lastBalance(1);
+    while (t < 1560 && a > 0) {
+        ++t;
+        o = a;
+        a = lastBalance(t);
+    }
+    return (std::fabs(a) < std::fabs(o) || t == 1) ? t : t - 1;
+}
+
+std::string describe(long double x) {
+    std::ostringstream out;
+    out.precision(12);
+    out << static_cast<double>(x);
+    return out.str();
+}
+
+} // namespace
+
+// ---- The amount ------------------------------------------------------------------
+
+// Every payment unknown, one month apart, regular first period: the closed-form annuity
+// L·i / (1 - (1 + i)^-n), rounded to cents. 10,000 at 1 %/month over 12: 888.4879;
+// quarterly compounding turns 12 % into i = 1.03^(1/3) - 1 = 0.990163 %/month: 887.9358;
+// 200,000 at 0.5 %/month over 360: 1,199.1011.
+TEST(SolveAmount, ClosedFormAnnuity) {
+    struct Case {
+        const char* name;
+        double loan;
+        double ratePercent;
+        Frequency compounding;
+        int n;
+        double payment;
+    };
+    const Case cases[] = {
+        {"12 months at 12 % monthly", 10000, 12, Frequency::Monthly, 12, 888.49},
+        {"12 months at 12 % quarterly", 10000, 12, Frequency::Quarterly, 12, 887.94},
+        {"30 years at 6 % monthly", 200000, 6, Frequency::Monthly, 360, 1199.10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = list({loan(d(2027, 1, 1), c.loan),
+                       unknownAmount(payments(d(2027, 2, 1), 0, c.n))},
+                      c.compounding);
+        const auto r = computeCashFlow(l, settings(c.ratePercent, c.compounding));
+        EXPECT_NEAR(r.solvedAmount, c.payment, 1e-9);
+        ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.n) + 1);
+        EXPECT_NEAR(r.lines[1].payment, c.payment, 1e-9);
+        EXPECT_EQ(r.lines[1].solvedAmount, 1);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+        EXPECT_NEAR(r.totalPrincipal, c.loan, 1e-6);
+    }
+}
+
+// One payment of the twelve is fixed at 2,000 (the 6th), the others unknown. With
+// v = 1/1.01 and a12 = (1 - v^12)/0.01: x = (10,000 - 2,000·v^6) / (a12 - v^6) = 786.9567,
+// 786.96 to the cent. Amortizing by hand with interest rounded to cents leaves -0.04.
+TEST(SolveAmount, GeneralFormWithOneFixedPayment) {
+    auto l = list({loan(d(2027, 1, 1), 10000), unknownAmount(payments(d(2027, 2, 1), 0, 5)),
+                   payments(d(2027, 7, 1), 2000, 1),
+                   unknownAmount(payments(d(2027, 8, 1), 0, 6))});
+    const auto r = computeCashFlow(l, withRounding(settings(12), RoundingOption::OpenBalance));
+    EXPECT_NEAR(r.solvedAmount, 786.96, 1e-9);
+    ASSERT_EQ(r.lines.size(), 13u);
+    for (std::size_t k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(r.lines[k].payment, k == 6 ? 2000 : 786.96, 1e-9);
+    }
+    EXPECT_NEAR(r.roundingResidual, -0.04, 1e-9);
+    EXPECT_NEAR(r.lines.back().balance, -0.04, 1e-9);
+}
+
+// Three interest-only months in front of 24 unknown payments at 9 % monthly: the loan is
+// still 10,000 when the payments start, so the payment is the annuity on 24 payments,
+// 10,000·0.0075 / (1 - 1.0075^-24) = 456.8474, 456.85. The interest-only lines pay 75.00.
+TEST(SolveAmount, InterestOnlyMonthsInFrontStayOutOfTheSums) {
+    TCashInputClass interestOnly = payments(d(2027, 2, 1), 0, 3);
+    interestOnly.specialSeries = SpecialSeries::InterestOnly;
+    auto l = list({loan(d(2027, 1, 1), 10000), interestOnly,
+                   unknownAmount(payments(d(2027, 5, 1), 0, 24))});
+    const auto r = computeCashFlow(l, settings(9));
+    EXPECT_NEAR(r.solvedAmount, 456.85, 1e-9);
+    ASSERT_EQ(r.lines.size(), 28u);
+    for (std::size_t k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(r.lines[k].interest, 75.00, 1e-9);
+        EXPECT_NEAR(r.lines[k].payment, 75.00, 1e-9);
+        EXPECT_NEAR(r.lines[k].balance, 10000, 1e-9);
+    }
+    EXPECT_NEAR(r.lines[4].payment, 456.85, 1e-9);
+    EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+    EXPECT_NEAR(r.totalPrincipal, 10000, 1e-6);
+}
+
+// The loan amount unknown: the present value of the payments, P·a_n rounded to cents.
+// 888.49 × 11.2550775 = 10,000.0238; 1,199.10 × (1 - 1.005^-360)/0.005 = 199,999.8248.
+TEST(SolveAmount, LoanAmountUnknown) {
+    struct Case {
+        const char* name;
+        double ratePercent;
+        double payment;
+        int n;
+        double loan;
+    };
+    const Case cases[] = {
+        {"12 months at 12 %", 12, 888.49, 12, 10000.02},
+        {"30 years at 6 %", 6, 1199.10, 360, 199999.82},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = list({unknownAmount(loan(d(2027, 1, 1), 0)), payments(d(2027, 2, 1), c.payment, c.n)});
+        const auto r = computeCashFlow(l, settings(c.ratePercent));
+        EXPECT_NEAR(r.solvedAmount, c.loan, 1e-9);
+        EXPECT_NEAR(r.lines[0].advance, c.loan, 1e-9);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+    }
+}
+
+// "First Loan" rounding with nothing unknown: the loan becomes the present value of the
+// payments (10,000.02, as above); amortizing 10,000.02 by hand leaves 0.00. Nothing was
+// solved, so the reported solved amount stays 0.
+TEST(SolveAmount, FirstLoanRoundingResolvesTheLoan) {
+    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)});
+    const auto r = computeCashFlow(l, withRounding(settings(12), RoundingOption::FirstLoan));
+    EXPECT_NEAR(r.lines[0].advance, 10000.02, 1e-9);
+    EXPECT_NEAR(r.roundingResidual, 0, 1e-9);
+    EXPECT_NEAR(r.lines.back().payment, 888.49, 1e-9);
+    EXPECT_NEAR(r.solvedAmount, 0, 1e-12);
+}
+
+// ---- The rate ----------------------------------------------------------------------
+
+// Rate unknown on regular monthly loans: the engine's secant search against a bisection
+// on the annuity balance written above, to 6 significant digits. For reference the roots
+// are 6.006990 %, 6.999460 %, 12.000452 %, 5.999992 % and 12.085709 %.
+TEST(SolveRate, AgreesWithAnIndependentSolve) {
+    struct Case {
+        const char* name;
+        double loan;
+        double payment;
+        int n;
+    };
+    const Case cases[] = {
+        {"30-year mortgage", 250000, 1500.00, 360},
+        {"5-year car loan", 25000, 495.00, 60},
+        {"12-month loan", 10000, 888.49, 12},
+        {"30-year mortgage near 6 %", 300000, 1798.65, 360},
+        {"12-month loan, 12 payments of 1,600", 18000, 1600.00, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)});
+        auto s = settings(0);
+        s.rateUnknown = true;
+        const auto r = computeCashFlow(l, s);
+        const long double expected = rateByBisection(c.loan, c.payment, c.n);
+        SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedNominalRate));
+        ASSERT_TRUE(r.rateSolved);
+        EXPECT_NEAR(r.solvedNominalRate, expected, 5e-7L * expected);
+        // The schedule is rebuilt at the solved rate and balances to zero.
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+        EXPECT_NEAR(r.totalPrincipal, c.loan, 1e-6);
+    }
+}
+
+// Payments that exactly repay the loan without interest: the search settles at 0 %.
+TEST(SolveRate, ConvergesNearZero) {
+    auto l = list({loan(d(2027, 1, 1), 12000), payments(d(2027, 2, 1), 1000, 12)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    const auto r = computeCashFlow(l, s);
+    ASSERT_TRUE(r.rateSolved);
+    EXPECT_NEAR(r.solvedNominalRate, 0, 1e-7);
+    for (std::size_t k = 1; k < r.lines.size(); ++k) EXPECT_NEAR(r.lines[k].interest, 0, 1e-9);
+    EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+}
+
+// Solving the payment at 6.5 % and then the rate with that payment returns 6.5 % up to
+// the cent rounding of the payment (1,264.136 paid as 1,264.14 moves the rate by less
+// than 0.0001 %).
+TEST(SolveRate, PaymentThenRateRoundTrip) {
+    auto l = list({loan(d(2027, 1, 1), 200000), unknownAmount(payments(d(2027, 2, 1), 0, 360))});
+    const auto paid = computeCashFlow(l, settings(6.5));
+    EXPECT_NEAR(paid.solvedAmount, 1264.14, 1e-9);
+    auto l2 = list({loan(d(2027, 1, 1), 200000), payments(d(2027, 2, 1), 1264.14, 360)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    const auto r = computeCashFlow(l2, s);
+    EXPECT_NEAR(r.solvedNominalRate, 0.065, 1e-6);
+}
+
+// ---- The number ------------------------------------------------------------------
+
+// Two inputs, regular first period: NumberOfPeriods(0, 0, 1,000, -100, 1 %) =
+// ln(100/90)/ln(1.01) = 10.59, so 11 payments. By hand (interest to cents) the balance
+// after 10 payments is 58.40; the 11th carries 0.58 interest and leaves -41.02, which
+// "Last Payment" takes off the last payment: 58.98. Total interest 58.98.
+TEST(SolveNumber, TwoInputClosedForm) {
+    auto l = list({loan(d(2027, 1, 1), 1000), unknownNumber(payments(d(2027, 2, 1), 100, 1))});
+    const auto r = computeCashFlow(l, settings(12));
+    EXPECT_EQ(r.totalPeriods, 11);
+    ASSERT_EQ(r.lines.size(), 12u);
+    EXPECT_NEAR(r.lines[10].balance, 58.40, 1e-9);
+    EXPECT_NEAR(r.roundingResidual, -41.02, 1e-9);
+    EXPECT_NEAR(r.lines[11].payment, 58.98, 1e-9);
+    EXPECT_NEAR(r.lines[11].balance, 0, 1e-9);
+    EXPECT_NEAR(r.totalInterest, 58.98, 1e-6);
+    EXPECT_DOUBLE_EQ(r.lines[11].date, d(2027, 12, 1));
+}
+
+// More than two inputs: three payments of 1,000 bring 10,000 at 1 % to 7,272.91 (by hand);
+// NumberOfPeriods(0, 0, 7,272.91, -500, 1 %) = ln(500/(500 - 72.7291))/ln(1.01) = 15.80,
+// so 16 payments of 500; by hand the 16th leaves -100.87 and is paid as 399.13.
+TEST(SolveNumber, LastSeriesClosedForm) {
+    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 1000, 3),
+                   unknownNumber(payments(d(2027, 5, 1), 500, 1))});
+    const auto r = computeCashFlow(l, settings(12));
+    EXPECT_EQ(r.totalPeriods, 16);
+    ASSERT_EQ(r.lines.size(), 20u);
+    EXPECT_NEAR(r.lines[3].balance, 7272.91, 1e-9);
+    EXPECT_NEAR(r.roundingResidual, -100.87, 1e-9);
+    EXPECT_NEAR(r.lines.back().payment, 399.13, 1e-9);
+    EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(r.lines.back().date, d(2028, 8, 1));
+}
+
+// The count-up of the last series (a long first period, or a special series in front,
+// keeps the closed forms out). Expected counts by hand, interest rounded to cents:
+// - 10,000 on 15 January, 500 from 1 March at 12 %: the first interest is
+//   100 + 10,100 × 0.12/360 × 17 = 157.23; after 22 payments 281.89 is owed, after 23
+//   the balance is -215.29, nearer to zero: 23 payments, the last one 284.71;
+// - three interest-only months, then 500 a month on 10,000 at 12 %: 211.37 owed after
+//   22, -286.52 after 23: 22 payments, the remainder 211.37 added to the last (711.37);
+// - 150,000 on 15 January at 6 %, 1,000 from 1 March (first interest 750 + 150,750 ×
+//   0.06/360 × 17 = 1,177.13): 660.22 after 279, -336.48 after 280: 280, the last 663.52;
+// - 12,000 from 1 March on the first loan: one payment overshoots, so 1 payment, 10,157.23.
+// Each count is also checked against the one-by-one walk, computed with the number fixed.
+TEST(SolveNumber, CountUpMatchesTheWalk) {
+    TCashInputClass interestOnly = payments(d(2027, 2, 1), 0, 3);
+    interestOnly.specialSeries = SpecialSeries::InterestOnly;
+    struct Case {
+        const char* name;
+        std::function<TCashInputsList(TCashInputClass last)> make;
+        TCashInputClass last;
+        double ratePercent;
+        int expected;
+        double lastPayment;
+    };
+    const Case cases[] = {
+        {"long first period",
+         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 10000), last}); },
+         payments(d(2027, 3, 1), 500, 1), 12, 23, 284.71},
+        {"interest-only months in front",
+         [&](TCashInputClass last) {
+             return list({loan(d(2027, 1, 1), 10000), interestOnly, last});
+         },
+         payments(d(2027, 5, 1), 500, 1), 12, 22, 711.37},
+        {"long mortgage",
+         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 150000), last}); },
+         payments(d(2027, 3, 1), 1000, 1), 6, 280, 663.52},
+        {"one payment overshoots",
+         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 10000), last}); },
+         payments(d(2027, 3, 1), 12000, 1), 12, 1, 10157.23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = c.make(unknownNumber(c.last));
+        const auto r = computeCashFlow(l, settings(c.ratePercent));
+        EXPECT_EQ(r.totalPeriods, c.expected);
+        EXPECT_NEAR(r.lines.back().payment, c.lastPayment, 1e-9);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+
+        const int walked = countByWalk([&](int t) {
+            TCashInputClass fixed = c.last;
+            fixed.number = static_cast<std::int16_t>(t);
+            auto w = c.make(fixed);
+            const auto wr =
+                computeCashFlow(w, withRounding(settings(c.ratePercent), RoundingOption::OpenBalance));
+            return wr.lines.back().balance;
+        });
+        EXPECT_EQ(r.totalPeriods, walked);
+    }
+}
+
+// The count-up walk and the solver agree over a sweep of payment amounts around the
+// boundaries where one more payment starts to be nearer to zero.
+TEST(SolveNumber, CountUpSweepMatchesTheWalk) {
+    for (double payment = 430; payment <= 1300; payment += 37.5) {
+        SCOPED_TRACE(payment);
+        auto make = [&](int number) {
+            TCashInputClass p = payments(d(2027, 3, 1), payment, 1);
+            p.number = static_cast<std::int16_t>(number);
+            if (number == -1) p = unknownNumber(p);
+            return list({loan(d(2027, 1, 15), 10000), p});
+        };
+        auto l = make(-1);
+        const auto r = computeCashFlow(l, settings(12));
+        const int walked = countByWalk([&](int t) {
+            auto w = make(t);
+            return computeCashFlow(w, withRounding(settings(12), RoundingOption::OpenBalance))
+                .lines.back()
+                .balance;
+        });
+        EXPECT_EQ(r.totalPeriods, walked);
+    }
+}
+
+// A payment that never covers the interest: 1,000 at 1 % a month needs more than 10.00.
+// The closed form refuses it with 426, equal (10.00) or smaller (9.00); so does the
+// count-up (a long first period), whose balance keeps growing up to the search limit.
+TEST(SolveNumber, PaymentNotAboveInterestRaises426) {
+    struct Case {
+        const char* name;
+        TCashInputsList inputs;
+    };
+    const Case cases[] = {
+        {"closed form, payment equals interest",
+         list({loan(d(2027, 1, 1), 1000), unknownNumber(payments(d(2027, 2, 1), 10, 1))})},
+        {"closed form, payment below interest",
+         list({loan(d(2027, 1, 1), 1000), unknownNumber(payments(d(2027, 2, 1), 9, 1))})},
+        {"count-up, payment below interest",
+         list({loan(d(2027, 1, 15), 1000), unknownNumber(payments(d(2027, 3, 1), 5, 1))})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codeOf(c.inputs, settings(12)), 426);
+    }
+}
+
+// A middle series counted before the next event, by hand at 12 % with interest to cents.
+// - 100 a month on 1,000 before 500 on 1 July: five fit (February to June) and still
+//   leave 540.91 owed, so all five are kept; the 1 July payment takes the rest.
+// - 300 a month before 50 on 1 July: five would overpay. Three leave 121.27 after 1 April;
+//   three months of interest (3.67) and the 50 leave 74.94 owed, while four leave -231.09,
+//   so three payments, and "Last Payment" raises the 1 July payment to 124.94.
+TEST(SolveNumber, MiddleSeriesCountedBeforeTheNextEvent) {
+    struct Case {
+        double payment;
+        int expected;
+        double lastPayment;
+        double lastDue;
+    };
+    const Case cases[] = {
+        {100, 5, 546.32, 500},
+        {300, 3, 124.94, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payment);
+        auto l = list({loan(d(2027, 1, 1), 1000),
+                       unknownNumber(payments(d(2027, 2, 1), c.payment, 1)),
+                       payments(d(2027, 7, 1), c.lastDue, 1)});
+        const auto r = computeCashFlow(l, settings(12));
+        EXPECT_EQ(r.totalPeriods, c.expected);
+        ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.expected) + 2);
+        EXPECT_DOUBLE_EQ(r.lines.back().date, d(2027, 7, 1));
+        EXPECT_NEAR(r.lines.back().payment, c.lastPayment, 1e-9);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+    }
+}
+
+// 1060: more occurrences would be needed than fit before the next event.
+// - Deposits of 100 repaying an overdraft of 1,000 (a withdrawal first): the five that fit
+//   before 1 July leave the balance negative, the trial drops its lines;
+// - payments of 100 on 10,000 under "Balloon": five leave a balance, the trial adds a
+//   balloon line.
+TEST(SolveNumber, MiddleSeriesThatCannotFitRaises1060) {
+    struct Case {
+        const char* name;
+        TCashInputsList inputs;
+        RoundingOption rounding;
+    };
+    TCashInputClass overdraft = payments(d(2027, 1, 1), 1000, 1);
+    TCashInputClass deposits = flow(FlowKind::Advance, d(2027, 2, 1), 100);
+    const Case cases[] = {
+        {"deposits after an overdraft",
+         list({overdraft, unknownNumber(deposits), payments(d(2027, 7, 1), 50, 1)}),
+         RoundingOption::LastPayment},
+        {"payments under Balloon",
+         list({loan(d(2027, 1, 1), 10000), unknownNumber(payments(d(2027, 2, 1), 100, 1)),
+               payments(d(2027, 7, 1), 500, 1)}),
+         RoundingOption::Balloon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codeOf(c.inputs, withRounding(settings(12), c.rounding)), 1060);
+    }
+}
+
+// ---- The date for a balance ---------------------------------------------------------
+
+namespace {
+struct Computed {
+    TCashInputsList inputs;
+    std::unique_ptr<TCash_Schedule_Base> schedule;
+};
+
+std::unique_ptr<Computed> computeSchedule(TCashInputsList inputs, double ratePercent,
+                                          bool growing, RoundingOption rounding) {
+    auto c = std::make_unique<Computed>();
+    c->inputs = std::move(inputs);
+    c->schedule = createSchedule(ComputeMethod::Normal);
+    c->schedule->settings.balanceSearchByDate = growing;
+    c->schedule->settings.roundingOption = rounding;
+    c->schedule->setup(&c->inputs, false, false, 360, Frequency::Monthly, ratePercent / 100);
+    c->schedule->compute();
+    return c;
+}
+
+int dateCodeOf(const TCash_Schedule_Base& s, long double amount) {
+    try {
+        s.dateForBalance(amount);
+    } catch (const EEngineException& e) {
+        return e.code();
+    }
+    return 0;
+}
+} // namespace
+
+TEST(DateForBalance, WithoutLinesRaises1017) {
+    auto c = computeSchedule(list({loan(d(2027, 1, 1), 1000)}), 12, false,
+                             RoundingOption::LastPayment);
+    EXPECT_EQ(dateCodeOf(*c->schedule, 500), 1017);
+}
+
+// 10,000 at 12 %, 12 payments of 888.49 from 1 February. Balances by hand: 9,211.51,
+// 8,415.14, 7,610.80, 6,798.42, 5,977.91, 5,149.20, 4,312.20 (1 August), ... 0 after the
+// last-payment rounding. A falling balance drops at a payment, so the date is the date of
+// the first line at or below the amount.
+TEST(DateForBalance, FallingBalance) {
+    auto c = computeSchedule(list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}),
+                             12, false, RoundingOption::LastPayment);
+    struct Case {
+        double amount;
+        double date;
+    };
+    const Case cases[] = {
+        {10000, d(2027, 1, 1)},   // the first line already is at the amount
+        {12000, d(2027, 1, 1)},   // the first line is below it
+        {9500, d(2027, 2, 1)},
+        {7610.80, d(2027, 4, 1)}, // exactly a line's balance
+        {5000, d(2027, 8, 1)},
+        {0, d(2028, 1, 1)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.amount);
+        EXPECT_DOUBLE_EQ(c->schedule->dateForBalance(k.amount), k.date);
+    }
+    EXPECT_EQ(dateCodeOf(*c->schedule, -1), 1018);
+}
+
+// At 0 % the balance only moves at the payments: 12,000 repaid by 1,000 a month reaches
+// 5,500 with the payment that brings it to 5,000 (1 August), not at the line before.
+TEST(DateForBalance, FallingBalanceWithoutInterest) {
+    auto c = computeSchedule(list({loan(d(2027, 1, 1), 12000), payments(d(2027, 2, 1), 1000, 12)}),
+                             0, false, RoundingOption::LastPayment);
+    EXPECT_DOUBLE_EQ(c->schedule->dateForBalance(5500), d(2027, 8, 1));
+}
+
+// A savings plan: 10,000 on 1 January and 100 a month at 12 %, 360-day year. Balances by
+// hand: 10,200.00 (1 February), 10,402.00 (1 March), ... 12,536.49 after twelve deposits.
+// Between lines the balance grows by the daily interest 10,200 × 0.12/360 = 3.40 a day:
+// 10,250 is reached trunc(50/3.40) = 14 days after 1 February; 10,390 would take 55 days,
+// later than the next line, so the next line's date.
+TEST(DateForBalance, GrowingSavingsBalance) {
+    auto c = computeSchedule(list({flow(FlowKind::Advance, d(2027, 1, 1), 10000),
+                                   flow(FlowKind::Advance, d(2027, 2, 1), 100, 12)}),
+                             12, true, RoundingOption::OpenBalance);
+    ASSERT_NEAR(c->schedule->lines().back().balance, 12536.49, 1e-9);
+    struct Case {
+        double amount;
+        double date;
+    };
+    const Case cases[] = {
+        {5000, d(2027, 1, 1)},
+        {10200, d(2027, 2, 1)},
+        {10250, d(2027, 2, 15)},
+        {10390, d(2027, 3, 1)},
+        {10402, d(2027, 3, 1)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.amount);
+        EXPECT_DOUBLE_EQ(c->schedule->dateForBalance(k.amount), k.date);
+    }
+    EXPECT_EQ(dateCodeOf(*c->schedule, 13000), 1018);
+}
