@@ -364,6 +364,7 @@ protected:
 
 private:
     void reduceFirstPayment();
+    void settleLastPayment();
     void allocateFinanceCharge(long double financeCharge);
 };
 

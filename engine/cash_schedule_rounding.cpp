@@ -11,7 +11,9 @@ void TCash_Schedule_Base::applyRounding() {
     switch (settings.roundingOption) {
     case RoundingOption::LastPayment:
         if (r >= 0) {
-            if (last.payment != 0 && std::fabs(last.advance) < 0.01L) {
+            // A last line without an advance takes the rest as its payment, also when
+            // its own payment was 0 (a skipped occurrence); else the cents would vanish.
+            if (std::fabs(last.advance) < 0.01L) {
                 last.payment += r;
                 last.principal += r;
             } else if (last.advance != 0) {

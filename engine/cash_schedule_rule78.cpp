@@ -41,8 +41,21 @@ void TCash_Schedule_Rule78::calculate() {
         reduceFirstPayment();
     if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
     finishInputsAfterSolve();
+    if (m_unknownKind == UnknownKind::Number) settleLastPayment();
     buildTransactions();
     allocate();
+}
+
+// A solved number leaves the overshoot of the last occurrence open. The finance charge
+// comes from the compound computation, so that computation settles the last payment
+// first; otherwise the overshoot would be spread over the payments as interest.
+void TCash_Schedule_Rule78::settleLastPayment() {
+    const RoundingOption savedOption = settings.roundingOption;
+    settings.roundingOption = RoundingOption::LastPayment;
+    buildTransactions();
+    TCash_Schedule_Normal::amortize();
+    settings.roundingOption = savedOption;
+    m_lines.clear();
 }
 
 // A short first period: the first payment is solved again over its actual days, the

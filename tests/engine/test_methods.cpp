@@ -152,6 +152,21 @@ TEST(Rule78Schedule, SolvedPaymentComesFromTheCompoundComputation) {
     EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
 }
 
+// 1,000 at 1 % a month repaid by 100 a month: the compound schedule by hand charges
+// 10.00, 9.10, 8.19, 7.27, 6.35, 5.41, 4.46, 3.51, 2.54, 1.57 and 0.58, so eleven
+// payments, the last one 58.98, and a finance charge of 58.98 to spread by the digits.
+TEST(Rule78Schedule, SolvedNumberSettlesTheLastPaymentFirst) {
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 1000), unknownNumber(payments(d(2024, 2, 1), 100, 1))});
+    const TComputeResults r = computeCashFlow(in, methodSettings(ComputeMethod::Rule78, 12));
+    SCOPED_TRACE(describe(r));
+    EXPECT_EQ(r.totalPeriods, 11);
+    ASSERT_EQ(r.lines.size(), 12u);
+    EXPECT_NEAR(r.totalInterest, 58.98L, 0.015L);
+    EXPECT_NEAR(r.lines.back().payment, 58.98L, 0.015L);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
 // ---- Canadian ----
 
 // 100,000 over 25 years of monthly payments at 6 % compounded semiannually: the monthly

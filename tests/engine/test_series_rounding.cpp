@@ -164,6 +164,31 @@ TEST(SpecialSeries, SolvedPaymentWithAmountStepIsTheFirstLevel) {
     EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
 }
 
+TEST(SpecialSeries, SolvedPaymentWithSkipsEndingTheSeries) {
+    // 15,000 over 24 months paying 9 and skipping 3: P (a(9) + a(9) v^12) = 15,000 gives
+    // P = 927.7629, so 927.76. The series ends with three skipped months; the cents the
+    // rounded lines leave go to the last (skipped) month as its payment.
+    TSpecialSeriesClass s;
+    s.skipPayCount = 9;
+    s.skipCount = 3;
+    s.skipAmount = 0;
+    TCashInputsList in = list({loan(d(2024, 1, 1), 15000),
+                               withSeries(unknownAmount(payments(d(2024, 2, 1), 0, 24)),
+                                          SpecialSeries::SkipSeries, s)});
+    const TComputeResults r = computeCashFlow(in, settings(12));
+    SCOPED_TRACE(describe(r));
+    const long double p = 15000 / (annuity(9) * (1 + v(12)));
+    EXPECT_NEAR(r.solvedAmount, roundCents(p), kCent);
+    EXPECT_NEAR(r.solvedAmount, 927.76L, kCent);
+    ASSERT_EQ(r.lines.size(), 25u);
+    long double paid = 0;
+    for (std::size_t k = 1; k < r.lines.size(); ++k) paid += r.lines[k].payment;
+    EXPECT_NEAR(r.totalPayments, paid, kCent);
+    EXPECT_NEAR(r.lines.back().payment, r.roundingResidual, kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+    EXPECT_NEAR(r.lines[22].payment, 0.0L, kCent);
+}
+
 TEST(SpecialSeries, InterestOnlyMonthsThenSolvedPayments) {
     // 10,000 at 1 % a month: twelve interest-only payments of 100 leave the balance at
     // 10,000; the twelve payments after them amortize it: 10,000 x 0.01 / (1 - 1.01^-12)
