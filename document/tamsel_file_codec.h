@@ -1,0 +1,106 @@
+// Pieces shared by the document file writer and reader: the errors, the file's code
+// mappings, the text encodings of values, windows-1252 text and the atomic write.
+//
+// Value encodings (numbers use the decimal separator of the regional settings, dates
+// their short date format):
+// - amount: currency units x 10000 as general number text ("12345600" is 1234.56);
+// - rate-15: the percent rate / 100 with exactly 15 decimals ("0.075000000000000");
+// - rate: the percent rate / 100 as general number text;
+// - day number: whole days since 30 December 1899.
+#pragma once
+
+#include "codes.h"
+#include "regional_settings.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A document file that cannot be read or written. The text is what the user sees.
+class EDocumentFileError : public std::runtime_error {
+public:
+    enum class Kind {
+        BadFormat,     // not XML, or not a document file at all
+        NewerVersion,  // no version this program reads
+        MissingValue,  // a required value is missing or empty
+        NotAnInteger,
+        NotANumber,
+        NotADate,
+        OutOfRange,
+        CannotRead,
+        CannotWrite,
+    };
+
+    EDocumentFileError(Kind kind, const std::string& text)
+        : std::runtime_error(text), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+    static EDocumentFileError badFormat();
+    static EDocumentFileError newerVersion();
+    static EDocumentFileError missingValue(std::string_view element);
+    static EDocumentFileError notAnInteger(std::string_view element, std::string_view text);
+    static EDocumentFileError notANumber(std::string_view element, std::string_view text);
+    static EDocumentFileError notADate(std::string_view element, std::string_view text);
+    static EDocumentFileError outOfRange(std::string_view element, std::string_view text);
+    static EDocumentFileError cannotRead(const std::filesystem::path& path,
+                                         const std::string& reason);
+    static EDocumentFileError cannotWrite(const std::filesystem::path& path,
+                                          const std::string& reason);
+
+private:
+    Kind m_kind;
+};
+
+inline constexpr const char* kBadFileFormatText = "Bad file format.";
+inline constexpr const char* kNewerVersionText =
+    "File was created with a newer version of Tamsel!";
+inline constexpr const char* kFileDeclaration =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+
+namespace tamsel_file {
+
+// "ComputeMethod": memory 0 Normal, 1 U.S. Rule, 2 Canadian, 3 Rule of 78 are stored as
+// 0, 2, 3, 1. fromFile returns false for a number outside 0-3.
+int computeMethodToFile(ComputeMethod m);
+bool computeMethodFromFile(int value, ComputeMethod& m);
+// Alignments: memory 0 left, 1 right, 2 centre; the file swaps 1 and 2.
+int alignmentToFile(int alignment);
+bool alignmentFromFile(int value, int& alignment);
+// "CashFlowDataLocation": memory 0 start, 1 end, 2 none are stored as 1, 2, 0.
+int cashFlowPositionToFile(int position);
+bool cashFlowPositionFromFile(int value, int& position);
+// Frequencies of the ".rv5" flavour. Reading maps 13 to Exact/Simple and any number
+// not in the table to Monthly.
+int rv5FrequencyToFile(Frequency f);
+Frequency rv5FrequencyFromFile(int value);
+
+// Value texts.
+std::string amountText(double amount, const RegionalSettings& rs);
+std::string rate15Text(double percent, const RegionalSettings& rs);
+std::string rateText(double percent, const RegionalSettings& rs);
+std::string generalText(double value, const RegionalSettings& rs);
+// The percent rate of a stored fraction, cleaned of the binary noise of x 100 (15
+// significant digits).
+double percentFromFraction(double fraction);
+
+// UTF-8 to windows-1252 (the euro sign is the byte 0x80); a character the code page
+// lacks becomes a numeric character reference ("&#20013;"), so nothing is lost. Only
+// for XML text, where such a reference reads back as the character.
+std::string utf8ToXmlWindows1252(std::string_view utf8);
+// windows-1252 to UTF-8; the five bytes the code page leaves undefined are taken as the
+// code points of the same number.
+std::string windows1252ToUtf8(std::string_view bytes);
+// The encoding named by an XML declaration at the start of `bytes`, lower-cased; "" when
+// there is none.
+std::string declaredEncoding(std::string_view bytes);
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames
+// it over `path`, so `path` holds either the old or the new content. A read-only target
+// is refused. Throws EDocumentFileError::cannotWrite with the system's reason.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The whole file; throws EDocumentFileError::cannotRead. Files above 64 MiB are refused
+// (no document comes near that).
+std::string readFileBytes(const std::filesystem::path& path);
+
+} // namespace tamsel_file

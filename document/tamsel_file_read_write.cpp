@@ -1,0 +1,356 @@
+#include "tamsel_file_read_write.h"
+
+#include "tamsel_file_codec.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using namespace tamsel_file;
+
+// One line per value: text with CR LF or CR becomes LF, which the file's CR LF
+// conversion turns back into CR LF.
+std::string plainLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Leading and trailing blanks and line ends removed.
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+const char* flag(bool on) { return on ? "1" : "0"; }
+const char* truthText(bool on) { return on ? "True" : "False"; }
+
+long long dayNumber(double serial) { return static_cast<long long>(std::trunc(serial)); }
+
+bool isLoanFamilyRow(const TBufferInputClass& r) { return isLoanFamily(code(r.eventType)); }
+
+class Writer {
+public:
+    Writer(const TTamselFileData& data, const RegionalSettings& rs)
+        : m_data(data), m_rs(rs), m_dates(TMasks(rs)), m_rv5(data.fileKind == FileKind::Rv5) {}
+
+    std::string bytes(const std::vector<TBufferInputClass>& rows) {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child(m_rv5 ? "RavlenCfm" : "TamselCfm");
+        header(root);
+        if (!m_rv5)
+            aprDisclosure(root.append_child("APRDisclosure"));
+        eventNames(root.append_child("EventNames"));
+        reportOptions(root.append_child("ReportOptions"));
+        for (const TBufferInputClass& r : rows)
+            event(root.append_child("Event"), r);
+        if (!rows.empty() && isLoanFamilyRow(rows.front()))
+            pointsAndFees(root.append_child("PointsAndFees"));
+        return fileText(doc);
+    }
+
+private:
+    static void add(pugi::xml_node parent, const char* name, std::string_view text) {
+        pugi::xml_node n = parent.append_child(name);
+        if (!text.empty())
+            n.text().set(plainLines(text).c_str());
+    }
+    static void add(pugi::xml_node parent, const char* name, long long value) {
+        add(parent, name, std::string_view(std::to_string(value)));
+    }
+    int freq(Frequency f) const { return m_rv5 ? rv5FrequencyToFile(f) : code(f); }
+
+    void header(pugi::xml_node root) const {
+        const TTamselFileData& d = m_data;
+        if (m_rv5)
+            add(root, "RavlenVersion", TTamselFileReadWrite::kRavlenVersion);
+        else
+            add(root, "TamselVersion", TTamselFileReadWrite::kTamselVersion);
+        add(root, "LocaleID", 1024);
+        add(root, "DateFormat", 0);
+        add(root, "DateSeparator", m_rs.dateSeparator);
+        add(root, "DecimalPlaces", 2);
+        add(root, "CFMLabel", trimmed(d.label));
+        add(root, "ComputeMethod", computeMethodToFile(d.computeMethod));
+        add(root, "YearLength", daysInYearFromIndex(d.yearLength));
+        if (d.canadianBasis == Frequency::Semiannually)
+            add(root, "CanadianBasis", "0");
+        else if (d.canadianBasis == Frequency::Annually)
+            add(root, "CanadianBasis", "1");
+        add(root, "CanadianOddDays", code(d.canadianOddDays));
+        if (!m_rv5) {
+            add(root, "LongInterestPmtMthd", code(d.longInterestPmtMthd));
+            add(root, "ShortInterestPmtMthd", code(d.shortInterestPmtMthd));
+        }
+        add(root, "RoundingOption", code(d.roundingOption));
+        add(root, "Compounding", freq(d.compounding));
+        if (!m_rv5)
+            add(root, "PmtFrequency", code(d.paymentFrequency));
+        add(root, "NominalAnnualRate", d.rateUnknown ? std::string("Unknown")
+                                                     : rate15Text(d.ratePercent, m_rs));
+        add(root, "DefaultCompoundPeriod", code(d.compoundIndex));
+        add(root, "DefaultEventType", d.defaultEventType);
+        add(root, "WholeDollarOnly", d.wholeDollar ? 1 : 0);
+        add(root, "DefaultSecondEventDateSameAsFirst", truthText(!d.dateOnePeriodAfter));
+    }
+
+    void aprDisclosure(pugi::xml_node n) const {
+        const TfrmAprInfoTransferClass& a = m_data.aprInfo;
+        add(n, "ACFirstName", a.firstName);
+        add(n, "ACMidName", a.midName);
+        add(n, "ACLastName", a.lastName);
+        add(n, "ACBusiness", a.business);
+        add(n, "ACAddress1", a.address1);
+        add(n, "ACAddress2", a.address2);
+        add(n, "ACCity", a.city);
+        add(n, "ACState", a.state);
+        add(n, "ACZip", a.zip);
+        add(n, "ACCountry", a.country);
+        add(n, "ACPhone1", a.phone1);
+        add(n, "ACPhone2", a.phone2);
+        add(n, "ACExt", a.ext);
+        add(n, "CRCreditor", a.creditor);
+        add(n, "CRLoanOfficer", a.loanOfficer);
+        add(n, "CRAddress1", a.crAddress1);
+        add(n, "CRAddress2", a.crAddress2);
+        add(n, "CRCity", a.crCity);
+        add(n, "CRState", a.crState);
+        add(n, "CRZip", a.crZip);
+        add(n, "CRCountry", a.crCountry);
+        add(n, "CRPhone1", a.crPhone1);
+        add(n, "CRPhone2", a.crPhone2);
+        add(n, "CRExt", a.crExt);
+        add(n, "Itemization", a.itemizationYes ? 0 : a.itemizationNo ? 1 : 2);
+        add(n, "Insurance", a.insurance);
+        if (a.insuranceLife)
+            add(n, "InsuranceType", 0);
+        else if (a.insuranceDisability)
+            add(n, "InsuranceType", 1);
+        else if (a.insuranceBoth)
+            add(n, "InsuranceType", 2);
+        add(n, "SecurityGoodsPurchased", truthText(a.securityGoodsPurchased));
+        add(n, "Security", a.security);
+        add(n, "Security2", truthText(a.securityOther));
+        add(n, "FillingFees", generalText(a.fillingFees, m_rs));
+        add(n, "LateCharge", generalText(a.lateCharge, m_rs));
+        add(n, "NonFillingInsurance", generalText(a.nonFillingInsurance, m_rs));
+        add(n, "PrepaymentPenalty", truthText(a.prepaymentPenalty));
+        add(n, "PrepaymentRefund", truthText(a.prepaymentRefund));
+    }
+
+    void eventNames(pugi::xml_node n) const {
+        const TTamselFileData& d = m_data;
+        add(n, "IncludeStandardRavlenEvent", flag(d.stdEvents));
+        add(n, "IncludeUserLoanAndPaymentEvents", flag(d.userLoanPmtEvents));
+        add(n, "IncludeUserDepositAndWithdrawalEvents", flag(d.userDepositWithdrawEvents));
+        add(n, "UserLoanName1", d.userLoanPmtStrs[0]);
+        add(n, "UserDepositName1", d.userDepositWithdrawStrs[0]);
+        add(n, "UserWithdrawalName1", d.userDepositWithdrawStrs[1]);
+        add(n, "UserDepositName2", d.userDepositWithdrawStrs[2]);
+        add(n, "UserWithdrawalName2", d.userDepositWithdrawStrs[3]);
+        add(n, "UserDepositName3", d.userDepositWithdrawStrs[4]);
+        add(n, "UserWithdrawalName3", d.userDepositWithdrawStrs[5]);
+        add(n, "UserPaymentName1", d.userLoanPmtStrs[1]);
+        add(n, "UserLoanName2", d.userLoanPmtStrs[2]);
+        add(n, "UserPaymentName2", d.userLoanPmtStrs[3]);
+        add(n, "UserLoanName3", d.userLoanPmtStrs[4]);
+        add(n, "UserPaymentName3", d.userLoanPmtStrs[5]);
+    }
+
+    void reportOptions(pugi::xml_node n) const {
+        const TReportSettings& r = m_data.report;
+        add(n, "CombineUserColumns", flag(r.combineColumns));
+        add(n, "TotalsOnly", flag(r.totalsOnly));
+        add(n, "IncludeCompoundPeriod", flag(r.displayCompound));
+        add(n, "IncludePageBreakBeforeAmortization", flag(r.amortPageBreak));
+        add(n, "IncludeLabel", flag(r.displayLabel));
+        add(n, "IncludeDate", flag(r.displayDate));
+        add(n, "IncludeTime", flag(r.displayTime));
+        add(n, "IncludeQuarterlyTotals", flag(r.qtrTotals));
+        add(n, "IncludeAnnualTotals", flag(r.yearTotals));
+        add(n, "IncludeGrandTotals", flag(r.grandTotals));
+        add(n, "IncludeAPRInformation", flag(r.aprInfo));
+        add(n, "IncludeNominalRate", flag(r.includeNominalRate));
+        add(n, "IncludeEffectiveRate", flag(r.includeEffectiveRate));
+        add(n, "IncludePeriodicRate", flag(r.includePeriodicRate));
+        add(n, "IncludeDailyRate", flag(r.includeDailyRate));
+        add(n, "IncludeRateChanges", flag(r.includeRateChanges));
+        add(n, "RoundingMessageLocation", r.roundingMessage);
+        add(n, "CashFlowDataLocation", cashFlowPositionToFile(r.cashFlowPosition));
+        add(n, "FiscalYearEndMonth", r.fiscalYearEnd - 1);
+        add(n, "ReportRange", flag(r.reportRange));
+        add(n, "ReportRangeFromDate", r.reportRange ? dayNumber(r.reportStartDate) : 0);
+        add(n, "ReportRangeToDate", r.reportRange ? dayNumber(r.reportEndDate) : 0);
+        add(n, "TopMargin", generalText(r.topMargin, m_rs));
+        add(n, "BottomMargin", generalText(r.bottomMargin, m_rs));
+        add(n, "LeftMargin", generalText(r.leftMargin, m_rs));
+        add(n, "RightMargin", generalText(r.rightMargin, m_rs));
+        add(n, "AmortizationHeader", r.headerText);
+        add(n, "ShowHeader", flag(r.showHeader));
+        add(n, "HeaderAlignment", alignmentToFile(r.headerAlignment));
+        add(n, "AmortizationFooter", r.footerText);
+        add(n, "ShowFooter", flag(r.showFooter));
+        add(n, "FooterAlignment", alignmentToFile(r.footerAlignment));
+        add(n, "HeaderTemplateA", r.headerTextA);
+        add(n, "HeaderTemplateAAlignment", alignmentToFile(r.headerAlignmentA));
+        add(n, "HeaderTemplateB", r.headerTextB);
+        add(n, "HeaderTemplateBAlignment", alignmentToFile(r.headerAlignmentB));
+        add(n, "FooterTemplateA", r.footerTextA);
+        add(n, "FooterTemplateAAlignment", alignmentToFile(r.footerAlignmentA));
+        add(n, "FooterTemplateB", r.footerTextB);
+        add(n, "FooterTemplateBAlignment", alignmentToFile(r.footerAlignmentB));
+        for (int t = 0; t < kReportFontCount; ++t)
+            font(n.append_child("AmortizationFont"), t, r.fonts[static_cast<std::size_t>(t)]);
+    }
+
+    static void font(pugi::xml_node n, int type, const TReportFont& f) {
+        add(n, "FontType", type);
+        add(n, "FontHeight", f.height);
+        add(n, "FontWeight", f.bold ? 700 : 400);
+        add(n, "Italic", flag(f.italic));
+        add(n, "Underline", flag(f.underline));
+        add(n, "StrikeOut", flag(f.strikeOut));
+        add(n, "CharacterSet", f.charset);
+        add(n, "OutPrecision", f.pixelsPerInch);
+        add(n, "FontName", f.name);
+        add(n, "PointSizeTimes10", static_cast<long long>(f.size) * 10);
+        add(n, "FontColor", f.color);
+    }
+
+    void event(pugi::xml_node n, const TBufferInputClass& r) const {
+        const bool rateChange = r.isRateChange();
+        const bool numberUnknown = r.numberIsUnknown();
+        const int number = rateChange ? 1 : r.number;
+        add(n, "EventType", code(r.eventType));
+        add(n, "EventIndex", r.eventIndex);
+        add(n, "EventDate", m_dates.dateText(r.date));
+        if (rateChange)
+            add(n, "EventAmount", "0");
+        else
+            add(n, "EventAmount", r.amountIsUnknown() ? std::string() : amountText(r.amount, m_rs));
+        add(n, "EventNumber", !rateChange && numberUnknown ? std::string() : std::to_string(number));
+        if (!rateChange && !numberUnknown && number > 1)
+            add(n, "EventPeriod", freq(r.period));
+        add(n, "EventCmpFreq", freq(r.enteredCompounding));
+        add(n, "EventScheduledDate", m_dates.dateText(r.scheduledDate));
+        if (r.seriesKind >= 1 && r.seriesKind <= 8)
+            specialSeries(n.append_child("EventSpecialSeries"), r);
+        if (rateChange) {
+            const Frequency compounding = r.rateChangeCompounding >= 0 &&
+                                                  r.rateChangeCompounding <= 12
+                                              ? frequencyFromCode(r.rateChangeCompounding)
+                                              : r.enteredCompounding;
+            add(n, "EventRateCompounding", freq(compounding));
+            add(n, "EventRate", r.amountIsUnknown() ? std::string() : rateText(r.amount, m_rs));
+        }
+    }
+
+    void specialSeries(pugi::xml_node n, const TBufferInputClass& r) const {
+        const TSpecialSeriesClass s = r.series.value_or(TSpecialSeriesClass{});
+        switch (static_cast<SpecialSeries>(r.seriesKind)) {
+        case SpecialSeries::InterestOnly: n.append_child("SSInterestOnly"); break;
+        case SpecialSeries::FixedPrincipal: n.append_child("SSFixedPrincipal"); break;
+        case SpecialSeries::ExistingFixed: {
+            pugi::xml_node c = n.append_child("SSExistingFixed");
+            add(c, "SSExistingFixedNoteBalance", amountText(s.existingNoteBalance, m_rs));
+            add(c, "SSExistingFixedRateForNote", rate15Text(s.existingNoteRate, m_rs));
+            break;
+        }
+        case SpecialSeries::PrincipalFirst: n.append_child("SSPrincipalFirst"); break;
+        case SpecialSeries::AmountStep: {
+            pugi::xml_node c = n.append_child("SSAmountStep");
+            add(c, "SSAmountStepChangePerLevel", amountText(s.amountStep, m_rs));
+            add(c, "SSAmountStepNumBeforeChange", s.amountStepCount);
+            break;
+        }
+        case SpecialSeries::PercentStep: {
+            pugi::xml_node c = n.append_child("SSPercentStep");
+            add(c, "SSPercentStepChangePerLevel", rate15Text(s.percentStep, m_rs));
+            add(c, "SSPercentStepNumBeforeChange", s.percentStepCount);
+            break;
+        }
+        case SpecialSeries::SkipSeries: {
+            pugi::xml_node c = n.append_child("SSSkipPayment");
+            add(c, "SSSkipPaymentNumToMake", s.skipPayCount);
+            add(c, "SSSkipPaymentNumToSkip", s.skipCount);
+            add(c, "SSSkipPaymentAmountDuringSkip", amountText(s.skipAmount, m_rs));
+            break;
+        }
+        case SpecialSeries::MonthlySkip: {
+            static constexpr const char* kMonths[12] = {
+                "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",
+                "SSMonthlySkipApril",   "SSMonthlySkipMay",      "SSMonthlySkipJune",
+                "SSMonthlySkipJuly",    "SSMonthlySkipAugust",   "SSMonthlySkipSeptember",
+                "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
+            pugi::xml_node c = n.append_child("SSMonthlySkip");
+            for (std::size_t m = 0; m < 12; ++m)
+                add(c, kMonths[m], flag(s.skipMonths[m] != 0));
+            add(c, "SSMonthlySkipAmountDuringSkip", amountText(s.monthlySkipAmount, m_rs));
+            break;
+        }
+        case SpecialSeries::None: break;
+        }
+    }
+
+    void pointsAndFees(pugi::xml_node n) const {
+        const TTamselFileData& d = m_data;
+        add(n, "PointsPaidOnLoan", rate15Text(d.pointsPercent, m_rs));
+        add(n, "PrePaidInterestDays", d.prepaidDays);
+        add(n, "OtherCharges", amountText(d.otherCharges, m_rs));
+        add(n, "WithOrigination", flag(d.withOrigination));
+        add(n, "WithFirst", flag(d.withFirst));
+    }
+
+    // The declaration, then the tree with one TAB per level, in windows-1252 with CR LF.
+    static std::string fileText(const pugi::xml_document& doc) {
+        std::ostringstream tree;
+        doc.save(tree, "\t", pugi::format_indent | pugi::format_no_declaration,
+                 pugi::encoding_utf8);
+        const std::string text = std::string(kFileDeclaration) + "\n" + tree.str();
+        const std::string ansi = utf8ToXmlWindows1252(text);
+        std::string out;
+        out.reserve(ansi.size() + ansi.size() / 16);
+        for (const char c : ansi) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return out;
+    }
+
+    const TTamselFileData& m_data;
+    const RegionalSettings& m_rs;
+    TRowTextFormat m_dates;
+    bool m_rv5;
+};
+
+} // namespace
+
+TTamselFileReadWrite::TTamselFileReadWrite(RegionalSettings regional)
+    : m_regional(std::move(regional)) {}
+
+std::string TTamselFileReadWrite::fileBytes(const TTamselFileData& data,
+                                            const std::vector<TBufferInputClass>& rows) const {
+    return Writer(data, m_regional).bytes(rows);
+}
+
+void TTamselFileReadWrite::save(const TTamselFileData& data,
+                                const std::vector<TBufferInputClass>& rows,
+                                const std::filesystem::path& path) const {
+    writeFileAtomically(path, fileBytes(data, rows));
+}

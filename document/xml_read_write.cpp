@@ -1,0 +1,673 @@
+#include "xml_read_write.h"
+
+#include "tamsel_file_codec.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace tamsel_file;
+
+// Bounds of what a document can sensibly hold; beyond them a file is damaged.
+constexpr double kMaxAmount = 1e15;   // currency units
+constexpr double kMaxRate = 10000;    // percent
+constexpr double kMaxMargin = 100;    // inches
+constexpr int kMaxFonts = 1000;       // "AmortizationFont" elements looked at
+// Day serials of 1 January 0001 and 31 December 9999.
+constexpr int kFirstDay = -693593;
+constexpr int kLastDay = 2958465;
+
+bool contains(std::string_view text, std::string_view what) {
+    return text.find(what) != std::string_view::npos;
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string cutChars(const std::string& text, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+bool hasElementChild(pugi::xml_node n) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return true;
+    return false;
+}
+
+// Typed access to the values of one element's children.
+class Fields {
+public:
+    Fields(pugi::xml_node node, const RegionalSettings& rs, const TRowTextFormat& dates, bool rv5)
+        : m_node(node), m_rs(rs), m_dates(dates), m_rv5(rv5) {}
+
+    pugi::xml_node node() const { return m_node; }
+    bool has(const char* name) const { return static_cast<bool>(m_node.child(name)); }
+
+    // Nothing when the element is missing; its text (perhaps empty) otherwise.
+    std::optional<std::string> text(const char* name) const {
+        const pugi::xml_node c = m_node.child(name);
+        if (!c)
+            return std::nullopt;
+        return std::string(c.text().get());
+    }
+    std::string textOr(const char* name, const std::string& current) const {
+        return text(name).value_or(current);
+    }
+    // Nothing when missing or empty.
+    std::optional<std::string> value(const char* name) const {
+        std::optional<std::string> t = text(name);
+        if (!t || t->find_first_not_of(" \t\r\n") == std::string::npos)
+            return std::nullopt;
+        return t;
+    }
+
+    std::optional<int> optionalInt(const char* name, long long lo, long long hi) const {
+        const std::optional<std::string> t = value(name);
+        if (!t)
+            return std::nullopt;
+        int v = 0;
+        try {
+            v = parseInteger(*t);
+        } catch (const EConvertError&) {
+            throw EDocumentFileError::notAnInteger(name, *t);
+        }
+        if (v < lo || v > hi)
+            throw EDocumentFileError::outOfRange(name, *t);
+        return v;
+    }
+    int requiredInt(const char* name, long long lo, long long hi) const {
+        const std::optional<int> v = optionalInt(name, lo, hi);
+        if (!v)
+            throw EDocumentFileError::missingValue(name);
+        return *v;
+    }
+    std::optional<bool> optionalFlag(const char* name) const {
+        const std::optional<int> v = optionalInt(name, INT32_MIN, INT32_MAX);
+        return v ? std::optional<bool>(*v != 0) : std::nullopt;
+    }
+    bool requiredFlag(const char* name) const {
+        return requiredInt(name, INT32_MIN, INT32_MAX) != 0;
+    }
+    // "True" or 1 is true; anything else, a missing element too, is false.
+    bool truth(const char* name) const {
+        const std::optional<std::string> t = value(name);
+        if (!t)
+            return false;
+        if (*t == "True")
+            return true;
+        try {
+            return parseInteger(*t) == 1;
+        } catch (const EConvertError&) {
+            return false;
+        }
+    }
+
+    std::optional<double> optionalNumber(const char* name, double lo, double hi) const {
+        const std::optional<std::string> t = value(name);
+        if (!t)
+            return std::nullopt;
+        double v = 0;
+        try {
+            v = parseNumber(*t, m_rs);
+        } catch (const EConvertError&) {
+            throw EDocumentFileError::notANumber(name, *t);
+        }
+        if (!std::isfinite(v))
+            throw EDocumentFileError::notANumber(name, *t);
+        if (v < lo || v > hi)
+            throw EDocumentFileError::outOfRange(name, *t);
+        return v;
+    }
+    double requiredNumber(const char* name, double lo, double hi) const {
+        const std::optional<double> v = optionalNumber(name, lo, hi);
+        if (!v)
+            throw EDocumentFileError::missingValue(name);
+        return *v;
+    }
+    // Amounts are stored x 10000.
+    std::optional<double> optionalAmount(const char* name) const {
+        const std::optional<double> v =
+            optionalNumber(name, -kMaxAmount * 10000, kMaxAmount * 10000);
+        return v ? std::optional<double>(*v / 10000.0) : std::nullopt;
+    }
+    double requiredAmount(const char* name) const {
+        const std::optional<double> v = optionalAmount(name);
+        if (!v)
+            throw EDocumentFileError::missingValue(name);
+        return *v;
+    }
+    // Rates are stored as fractions; the result is percent.
+    double requiredRate(const char* name) const {
+        return percentFromFraction(requiredNumber(name, -kMaxRate / 100, kMaxRate / 100));
+    }
+
+    // A frequency: the memory code in ".tm1", the exchange numbering in ".rv5".
+    std::optional<Frequency> optionalFrequency(const char* name, bool mapped) const {
+        if (mapped && m_rv5) {
+            const std::optional<int> v = optionalInt(name, INT32_MIN, INT32_MAX);
+            return v ? std::optional<Frequency>(rv5FrequencyFromFile(*v)) : std::nullopt;
+        }
+        const std::optional<int> v = optionalInt(name, 0, 12);
+        return v ? std::optional<Frequency>(frequencyFromCode(*v)) : std::nullopt;
+    }
+    Frequency requiredFrequency(const char* name, bool mapped) const {
+        const std::optional<Frequency> f = optionalFrequency(name, mapped);
+        if (!f)
+            throw EDocumentFileError::missingValue(name);
+        return *f;
+    }
+
+    // A date in the short date format; a time part after the first ten characters is
+    // left out.
+    std::optional<double> optionalDate(const char* name) const {
+        const std::optional<std::string> t = value(name);
+        if (!t)
+            return std::nullopt;
+        double serial = 0;
+        if (m_dates.parseDate(*t, serial))
+            return serial;
+        if (t->size() > 10 && (*t)[10] == ' ' && m_dates.parseDate(t->substr(0, 10), serial))
+            return serial;
+        throw EDocumentFileError::notADate(name, *t);
+    }
+    double requiredDate(const char* name) const {
+        const std::optional<double> d = optionalDate(name);
+        if (!d)
+            throw EDocumentFileError::missingValue(name);
+        return *d;
+    }
+
+private:
+    pugi::xml_node m_node;
+    const RegionalSettings& m_rs;
+    const TRowTextFormat& m_dates;
+    bool m_rv5;
+};
+
+void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
+    struct TextField {
+        const char* name;
+        std::string TfrmAprInfoTransferClass::*field;
+        std::size_t width;
+    };
+    static const TextField kTexts[] = {
+        {"ACFirstName", &TfrmAprInfoTransferClass::firstName, 25},
+        {"ACMidName", &TfrmAprInfoTransferClass::midName, 1},
+        {"ACLastName", &TfrmAprInfoTransferClass::lastName, 25},
+        {"ACBusiness", &TfrmAprInfoTransferClass::business, 40},
+        {"ACAddress1", &TfrmAprInfoTransferClass::address1, 40},
+        {"ACAddress2", &TfrmAprInfoTransferClass::address2, 40},
+        {"ACCity", &TfrmAprInfoTransferClass::city, 40},
+        {"ACState", &TfrmAprInfoTransferClass::state, 2},
+        {"ACZip", &TfrmAprInfoTransferClass::zip, 10},
+        {"ACCountry", &TfrmAprInfoTransferClass::country, 40},
+        {"ACPhone1", &TfrmAprInfoTransferClass::phone1, 12},
+        {"ACPhone2", &TfrmAprInfoTransferClass::phone2, 12},
+        {"ACExt", &TfrmAprInfoTransferClass::ext, 4},
+        {"CRCreditor", &TfrmAprInfoTransferClass::creditor, 35},
+        {"CRLoanOfficer", &TfrmAprInfoTransferClass::loanOfficer, 35},
+        {"CRAddress1", &TfrmAprInfoTransferClass::crAddress1, 40},
+        {"CRAddress2", &TfrmAprInfoTransferClass::crAddress2, 40},
+        {"CRCity", &TfrmAprInfoTransferClass::crCity, 30},
+        {"CRState", &TfrmAprInfoTransferClass::crState, 2},
+        {"CRZip", &TfrmAprInfoTransferClass::crZip, 10},
+        {"CRCountry", &TfrmAprInfoTransferClass::crCountry, 30},
+        {"CRPhone1", &TfrmAprInfoTransferClass::crPhone1, 12},
+        {"CRPhone2", &TfrmAprInfoTransferClass::crPhone2, 12},
+        {"CRExt", &TfrmAprInfoTransferClass::crExt, 4},
+        {"Insurance", &TfrmAprInfoTransferClass::insurance, 40},
+        {"Security", &TfrmAprInfoTransferClass::security, 25},
+    };
+    for (const TextField& t : kTexts)
+        a.*t.field = cutChars(f.textOr(t.name, a.*t.field), t.width);
+
+    const int itemization = f.requiredInt("Itemization", 0, 2);
+    a.itemizationYes = itemization == 0;
+    a.itemizationNo = itemization == 1;
+    if (const std::optional<int> kind = f.optionalInt("InsuranceType", 0, 2)) {
+        a.insuranceLife = *kind == 0;
+        a.insuranceDisability = *kind == 1;
+        a.insuranceBoth = *kind == 2;
+    }
+    a.securityGoodsPurchased = f.truth("SecurityGoodsPurchased");
+    a.securityOther = f.truth("Security2");
+    a.prepaymentPenalty = f.truth("PrepaymentPenalty");
+    a.prepaymentRefund = f.truth("PrepaymentRefund");
+    a.fillingFees = f.optionalNumber("FillingFees", -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
+    a.lateCharge = f.optionalNumber("LateCharge", -kMaxAmount, kMaxAmount).value_or(a.lateCharge);
+    a.nonFillingInsurance = f.optionalNumber("NonFillingInsurance", -kMaxAmount, kMaxAmount)
+                                .value_or(a.nonFillingInsurance);
+}
+
+void readEventNames(const Fields& f, TTamselFileData& d) {
+    d.stdEvents = f.optionalFlag("IncludeStandardRavlenEvent").value_or(d.stdEvents);
+    d.userLoanPmtEvents =
+        f.optionalFlag("IncludeUserLoanAndPaymentEvents").value_or(d.userLoanPmtEvents);
+    d.userDepositWithdrawEvents = f.optionalFlag("IncludeUserDepositAndWithdrawalEvents")
+                                      .value_or(d.userDepositWithdrawEvents);
+    static constexpr const char* kLoanPmt[6] = {"UserLoanName1", "UserPaymentName1",
+                                                "UserLoanName2", "UserPaymentName2",
+                                                "UserLoanName3", "UserPaymentName3"};
+    static constexpr const char* kDepositWithdraw[6] = {
+        "UserDepositName1", "UserWithdrawalName1", "UserDepositName2",
+        "UserWithdrawalName2", "UserDepositName3", "UserWithdrawalName3"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        d.userLoanPmtStrs[i] = f.textOr(kLoanPmt[i], "");
+        d.userDepositWithdrawStrs[i] = f.textOr(kDepositWithdraw[i], "");
+    }
+}
+
+int alignment(const Fields& f, const char* name) {
+    const std::string text = f.value(name).value_or("");
+    int a = 0;
+    if (!alignmentFromFile(f.requiredInt(name, INT32_MIN, INT32_MAX), a))
+        throw EDocumentFileError::outOfRange(name, text);
+    return a;
+}
+
+TReportFont readFont(const Fields& f) {
+    TReportFont font;
+    font.height = f.requiredInt("FontHeight", -32768, 32767);
+    font.italic = f.requiredFlag("Italic");
+    font.underline = f.requiredFlag("Underline");
+    font.strikeOut = f.requiredFlag("StrikeOut");
+    font.bold = f.optionalInt("FontWeight", INT32_MIN, INT32_MAX).value_or(0) == 700;
+    font.charset = f.requiredInt("CharacterSet", 0, 255);
+    if (const std::optional<std::string> name = f.value("FontName"))
+        font.name = *name;
+    // Whole points; a size of 10.5 points is 10.
+    font.setSize(f.requiredInt("PointSizeTimes10", 10, 9999) / 10);
+    font.color = f.requiredInt("FontColor", INT32_MIN, INT32_MAX);
+    return font;
+}
+
+void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettings& rs,
+                       const TRowTextFormat& dates, bool rv5) {
+    r.combineColumns = f.requiredFlag("CombineUserColumns");
+    r.totalsOnly = f.requiredFlag("TotalsOnly");
+    r.displayCompound = f.requiredFlag("IncludeCompoundPeriod");
+    r.amortPageBreak = f.requiredFlag("IncludePageBreakBeforeAmortization");
+    r.displayLabel = f.requiredFlag("IncludeLabel");
+    r.displayDate = f.requiredFlag("IncludeDate");
+    r.displayTime = f.requiredFlag("IncludeTime");
+    r.qtrTotals = f.requiredFlag("IncludeQuarterlyTotals");
+    r.yearTotals = f.requiredFlag("IncludeAnnualTotals");
+    r.grandTotals = f.requiredFlag("IncludeGrandTotals");
+    r.aprInfo = f.requiredFlag("IncludeAPRInformation");
+    r.includeNominalRate = f.requiredFlag("IncludeNominalRate");
+    r.includeEffectiveRate = f.requiredFlag("IncludeEffectiveRate");
+    r.includePeriodicRate = f.requiredFlag("IncludePeriodicRate");
+    r.includeDailyRate = f.requiredFlag("IncludeDailyRate");
+    r.includeRateChanges = f.requiredFlag("IncludeRateChanges");
+    r.roundingMessage = f.requiredInt("RoundingMessageLocation", 0, 3);
+    const int position = f.requiredInt("CashFlowDataLocation", INT32_MIN, INT32_MAX);
+    if (!cashFlowPositionFromFile(position, r.cashFlowPosition))
+        throw EDocumentFileError::outOfRange("CashFlowDataLocation", std::to_string(position));
+    r.fiscalYearEnd = f.requiredInt("FiscalYearEndMonth", 0, 11) + 1;
+    r.reportRange = f.requiredFlag("ReportRange");
+    if (r.reportRange) {
+        r.reportStartDate = f.requiredInt("ReportRangeFromDate", kFirstDay, kLastDay);
+        r.reportEndDate = f.requiredInt("ReportRangeToDate", kFirstDay, kLastDay);
+    }
+    r.topMargin = f.requiredNumber("TopMargin", 0, kMaxMargin);
+    r.bottomMargin = f.requiredNumber("BottomMargin", 0, kMaxMargin);
+    r.leftMargin = f.requiredNumber("LeftMargin", 0, kMaxMargin);
+    r.rightMargin = f.requiredNumber("RightMargin", 0, kMaxMargin);
+    r.headerText = f.textOr("AmortizationHeader", r.headerText);
+    r.showHeader = f.requiredFlag("ShowHeader");
+    r.headerAlignment = alignment(f, "HeaderAlignment");
+    r.footerText = f.textOr("AmortizationFooter", r.footerText);
+    r.showFooter = f.requiredFlag("ShowFooter");
+    r.footerAlignment = alignment(f, "FooterAlignment");
+    r.headerTextA = f.textOr("HeaderTemplateA", r.headerTextA);
+    r.headerAlignmentA = alignment(f, "HeaderTemplateAAlignment");
+    r.headerTextB = f.textOr("HeaderTemplateB", r.headerTextB);
+    r.headerAlignmentB = alignment(f, "HeaderTemplateBAlignment");
+    r.footerTextA = f.textOr("FooterTemplateA", r.footerTextA);
+    r.footerAlignmentA = alignment(f, "FooterTemplateAAlignment");
+    r.footerTextB = f.textOr("FooterTemplateB", r.footerTextB);
+    r.footerAlignmentB = alignment(f, "FooterTemplateBAlignment");
+
+    int seen = 0;
+    for (pugi::xml_node n = f.node().child("AmortizationFont"); n && seen < kMaxFonts;
+         n = n.next_sibling("AmortizationFont"), ++seen) {
+        const Fields font(n, rs, dates, rv5);
+        const int type = font.requiredInt("FontType", INT32_MIN, INT32_MAX);
+        if (type >= 0 && type < kReportFontCount)
+            r.fonts[static_cast<std::size_t>(type)] = readFont(font);
+    }
+}
+
+void readPointsAndFees(const Fields& f, TTamselFileData& d) {
+    d.pointsPercent = f.requiredRate("PointsPaidOnLoan");
+    if (d.pointsPercent < 0 || d.pointsPercent > 100)
+        throw EDocumentFileError::outOfRange("PointsPaidOnLoan",
+                                             f.value("PointsPaidOnLoan").value_or(""));
+    d.prepaidDays = f.requiredInt("PrePaidInterestDays", -3660, 3660);
+    d.otherCharges = f.requiredAmount("OtherCharges");
+    // Kept with the points; older files lack them and keep the document's flags.
+    d.withOrigination = f.optionalFlag("WithOrigination").value_or(d.withOrigination);
+    d.withFirst = f.optionalFlag("WithFirst").value_or(d.withFirst);
+}
+
+// The special-series kind of an "EventSpecialSeries" element, by the first test that holds.
+SpecialSeries seriesKindOf(pugi::xml_node s) {
+    if (!s)
+        return SpecialSeries::None;
+    if (s.child("SSInterestOnly"))
+        return SpecialSeries::InterestOnly;
+    if (s.child("SSFixedPrincipal"))
+        return SpecialSeries::FixedPrincipal;
+    if (hasElementChild(s.child("SSExistingFixed")))
+        return SpecialSeries::ExistingFixed;
+    if (s.child("SSPrincipalFirst"))
+        return SpecialSeries::PrincipalFirst;
+    if (hasElementChild(s.child("SSAmountStep")))
+        return SpecialSeries::AmountStep;
+    if (hasElementChild(s.child("SSPercentStep")))
+        return SpecialSeries::PercentStep;
+    if (hasElementChild(s.child("SSSkipPayment")))
+        return SpecialSeries::SkipSeries;
+    if (hasElementChild(s.child("SSMonthlySkip")))
+        return SpecialSeries::MonthlySkip;
+    return SpecialSeries::None;
+}
+
+void readSeriesValues(const Fields& f, SpecialSeries kind, TSpecialSeriesClass& s) {
+    switch (kind) {
+    case SpecialSeries::ExistingFixed:
+        s.existingNoteBalance = f.requiredAmount("SSExistingFixedNoteBalance");
+        s.existingNoteRate = f.requiredRate("SSExistingFixedRateForNote");
+        break;
+    case SpecialSeries::AmountStep:
+        s.amountStep = f.requiredAmount("SSAmountStepChangePerLevel");
+        s.amountStepCount = f.requiredInt("SSAmountStepNumBeforeChange", 0, 32767);
+        break;
+    case SpecialSeries::PercentStep:
+        s.percentStep = f.requiredRate("SSPercentStepChangePerLevel");
+        s.percentStepCount = f.requiredInt("SSPercentStepNumBeforeChange", 0, 32767);
+        break;
+    case SpecialSeries::SkipSeries:
+        s.skipPayCount = f.requiredInt("SSSkipPaymentNumToMake", 0, 32767);
+        s.skipCount = f.requiredInt("SSSkipPaymentNumToSkip", 0, 32767);
+        s.skipAmount = f.requiredAmount("SSSkipPaymentAmountDuringSkip");
+        break;
+    case SpecialSeries::MonthlySkip: {
+        static constexpr const char* kMonths[12] = {
+            "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",
+            "SSMonthlySkipApril",   "SSMonthlySkipMay",      "SSMonthlySkipJune",
+            "SSMonthlySkipJuly",    "SSMonthlySkipAugust",   "SSMonthlySkipSeptember",
+            "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
+        for (std::size_t m = 0; m < 12; ++m)
+            s.skipMonths[m] = f.requiredFlag(kMonths[m]) ? 1 : 0;
+        s.monthlySkipAmount = f.requiredAmount("SSMonthlySkipAmountDuringSkip");
+        break;
+    }
+    default: break;
+    }
+}
+
+const char* seriesElementName(SpecialSeries kind) {
+    switch (kind) {
+    case SpecialSeries::ExistingFixed: return "SSExistingFixed";
+    case SpecialSeries::AmountStep: return "SSAmountStep";
+    case SpecialSeries::PercentStep: return "SSPercentStep";
+    case SpecialSeries::SkipSeries: return "SSSkipPayment";
+    case SpecialSeries::MonthlySkip: return "SSMonthlySkip";
+    default: return "";
+    }
+}
+
+// The compounding of a row and what follows from it: the Exact Days flag, and the
+// compounding handed to the engine (the Canadian basis under the Canadian method,
+// Exact/Simple otherwise replaced by Monthly).
+void setRowCompounding(TBufferInputClass& row, Frequency f, const TTamselFileData& d) {
+    row.enteredCompounding = f;
+    row.simpleInterest = f == Frequency::ExactSimple ? 1 : 0;
+    if (d.computeMethod == ComputeMethod::Canadian) {
+        row.enteredCompounding = d.canadianBasis;
+        row.compounding = d.canadianBasis;
+    } else {
+        row.compounding = f == Frequency::ExactSimple ? Frequency::Monthly : f;
+    }
+}
+
+} // namespace
+
+TXMLReadWrite::TXMLReadWrite(RegionalSettings regional)
+    : m_regional(std::move(regional)), m_doc(std::make_unique<pugi::xml_document>()) {}
+
+void TXMLReadWrite::parse(std::string_view bytes) {
+    m_events.clear();
+    m_doc->reset();
+    const std::string encoding = declaredEncoding(bytes);
+    const bool ansi = encoding == "windows-1252" || encoding == "cp1252" ||
+                      encoding == "iso-8859-1" || encoding == "latin1" ||
+                      encoding == "us-ascii";
+    std::string text = ansi ? windows1252ToUtf8(bytes) : std::string(bytes);
+    const pugi::xml_encoding as = ansi ? pugi::encoding_utf8 : pugi::encoding_auto;
+    pugi::xml_parse_result ok = m_doc->load_buffer(text.data(), text.size(), pugi::parse_default, as);
+    if (!ok) {
+        // Second try with every line end rewritten as CR LF, as a line-based editor
+        // would save the file. The file on disk is left alone.
+        std::string lines;
+        lines.reserve(text.size() + text.size() / 16);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                lines += "\r\n";
+            } else {
+                lines += text[i];
+            }
+        }
+        m_doc->reset();
+        ok = m_doc->load_buffer(lines.data(), lines.size(), pugi::parse_default, as);
+    }
+    if (!ok || !m_doc->document_element()) {
+        m_doc->reset();
+        throw EDocumentFileError::badFormat();
+    }
+}
+
+FileKind TXMLReadWrite::decideFlavour(pugi::xml_node root) const {
+    const TRowTextFormat dates{TMasks(m_regional)};
+    const Fields f(root, m_regional, dates, false);
+    std::optional<int> format;
+    try {
+        format = f.optionalInt("FileFormat", INT32_MIN, INT32_MAX);
+    } catch (const EDocumentFileError&) {
+        format.reset(); // a "FileFormat" that is not a number marks nothing
+    }
+    if (format == 1)
+        return FileKind::Tm1;
+    const std::string tamsel = f.textOr("TamselVersion", "");
+    if (tamsel == "1.00.0" || tamsel == "1.00.1")
+        return FileKind::Tm1;
+    if (f.textOr("RavlenVersion", "") == "5.05.1")
+        return FileKind::Rv5;
+    const std::string_view name = root.name();
+    const bool marked = f.has("FileFormat") || f.has("TamselVersion") || f.has("RavlenVersion");
+    if (!marked && name != "TamselCfm" && name != "RavlenCfm")
+        throw EDocumentFileError::badFormat(); // some other XML file
+    throw EDocumentFileError::newerVersion();
+}
+
+TXMLReadWrite::Header TXMLReadWrite::openHeader(const std::filesystem::path& path,
+                                                TTamselFileData& data) {
+    return parseHeader(readFileBytes(path), data);
+}
+
+TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamselFileData& data) {
+    parse(bytes);
+    const pugi::xml_node root = m_doc->document_element();
+    Header h;
+    h.kind = decideFlavour(root);
+    m_kind = h.kind;
+    const bool rv5 = h.kind == FileKind::Rv5;
+    const TRowTextFormat dates{TMasks(m_regional)};
+    const Fields f(root, m_regional, dates, rv5);
+    TTamselFileData d = data;
+    d.fileKind = h.kind;
+
+    d.label = f.textOr("CFMLabel", d.label);
+
+    const std::optional<std::string> rate = f.value("NominalAnnualRate");
+    if (!rate || contains(*rate, "Unknown")) {
+        d.rateUnknown = true;
+    } else {
+        d.rateUnknown = false;
+        d.ratePercent = f.requiredRate("NominalAnnualRate");
+    }
+
+    d.compounding = f.optionalFrequency("Compounding", true).value_or(d.compounding);
+    if (const std::optional<Frequency> p = f.optionalFrequency("PmtFrequency", false))
+        d.paymentFrequency = *p;
+    else
+        d.paymentFrequency = isPeriodic(d.compounding) ? d.compounding : Frequency::Monthly;
+
+    d.compoundIndex = f.optionalFrequency("DefaultCompoundPeriod", false).value_or(d.compoundIndex);
+    h.defaultEventType = f.optionalInt("DefaultEventType", 0, 255).value_or(0);
+    if (f.value("DefaultSecondEventDateSameAsFirst"))
+        d.dateOnePeriodAfter = !f.truth("DefaultSecondEventDateSameAsFirst");
+    d.wholeDollar = f.optionalFlag("WholeDollarOnly").value_or(d.wholeDollar);
+    if (const std::optional<int> m = f.optionalInt("ComputeMethod", INT32_MIN, INT32_MAX)) {
+        if (!computeMethodFromFile(*m, d.computeMethod))
+            throw EDocumentFileError::outOfRange("ComputeMethod", std::to_string(*m));
+    }
+    if (const std::optional<int> days = f.optionalInt("YearLength", INT32_MIN, INT32_MAX)) {
+        for (int i = 0; i < 4; ++i)
+            if (daysInYearFromIndex(i) == *days) {
+                d.yearLength = i;
+                break;
+            }
+    }
+    if (const std::optional<int> basis = f.optionalInt("CanadianBasis", INT32_MIN, INT32_MAX)) {
+        if (*basis == 0)
+            d.canadianBasis = Frequency::Semiannually;
+        else if (*basis == 1)
+            d.canadianBasis = Frequency::Annually;
+    }
+    if (const std::optional<int> odd = f.optionalInt("CanadianOddDays", 0, 1))
+        d.canadianOddDays = static_cast<CanadianOddDays>(*odd);
+
+    if (rv5) {
+        // The exchange flavour knows only these.
+        d.longInterestPmtMthd = OddDaysPaid::Amortized;
+        d.shortInterestPmtMthd = ShortPeriodPaid::ReduceAll;
+        d.roundingOption = RoundingOption::OpenBalance;
+    } else {
+        if (const std::optional<int> v = f.optionalInt("LongInterestPmtMthd", 0, 3))
+            d.longInterestPmtMthd = static_cast<OddDaysPaid>(*v);
+        if (const std::optional<int> v = f.optionalInt("ShortInterestPmtMthd", 0, 2))
+            d.shortInterestPmtMthd = static_cast<ShortPeriodPaid>(*v);
+        d.roundingOption = static_cast<RoundingOption>(f.requiredInt("RoundingOption", 0, 5));
+    }
+
+    if (const pugi::xml_node n = root.child("APRDisclosure"))
+        readAprDisclosure(Fields(n, m_regional, dates, rv5), d.aprInfo);
+    if (const pugi::xml_node n = root.child("EventNames"))
+        readEventNames(Fields(n, m_regional, dates, rv5), d);
+    if (const pugi::xml_node n = root.child("ReportOptions"))
+        readReportOptions(Fields(n, m_regional, dates, rv5), d.report, m_regional, dates, rv5);
+
+    std::vector<pugi::xml_node> events;
+    for (pugi::xml_node e = root.child("Event"); e; e = e.next_sibling("Event")) {
+        if (static_cast<int>(events.size()) >= kMaxEvents)
+            throw EDocumentFileError::outOfRange("Event", "more than " + std::to_string(kMaxEvents));
+        events.push_back(e);
+    }
+    h.eventCount = static_cast<int>(events.size());
+
+    if (const pugi::xml_node n = root.child("PointsAndFees"); n && n.child("PointsPaidOnLoan"))
+        readPointsAndFees(Fields(n, m_regional, dates, rv5), d);
+
+    m_events = std::move(events);
+    data = std::move(d);
+    return h;
+}
+
+std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& carried,
+                                                          TTamselFileData& data) const {
+    if (index < 0 || index >= static_cast<int>(m_events.size()))
+        return std::nullopt;
+    const bool rv5 = m_kind == FileKind::Rv5;
+    const TRowTextFormat dates{TMasks(m_regional)};
+    const Fields f(m_events[static_cast<std::size_t>(index)], m_regional, dates, rv5);
+    Frequency carriedOut = carried;
+
+    TBufferInputClass row;
+    row.lineNumber = static_cast<std::int16_t>(index + 1);
+    row.lineNumberText = std::to_string(index + 1);
+    row.rateChangeCompounding = -1;
+    row.period = data.paymentFrequency;
+    setRowCompounding(row, carried, data);
+
+    row.eventType = static_cast<EventType>(f.requiredInt("EventType", 0, 23));
+    row.eventIndex = std::max(f.requiredInt("EventIndex", INT32_MIN, 255), 0);
+    row.date = f.requiredDate("EventDate");
+    row.dateText = dates.dateText(row.date);
+
+    if (const std::optional<Frequency> c = f.optionalFrequency("EventCmpFreq", true))
+        setRowCompounding(row, *c, data);
+    row.scheduledDate = f.optionalDate("EventScheduledDate").value_or(row.date);
+
+    if (const std::optional<double> amount = f.optionalAmount("EventAmount")) {
+        row.amount = *amount;
+        row.amountText = dates.generalNumber(*amount);
+    } else {
+        row.amount = 0;
+        row.amountText = "Unknown";
+    }
+
+    if (const std::optional<int> number = f.optionalInt("EventNumber", 1, 32767)) {
+        row.number = static_cast<std::int16_t>(*number);
+        row.numberText = std::to_string(*number);
+    } else {
+        row.number = -1;
+        row.numberText = "Unknown";
+    }
+    if (row.amountIsUnknown() || row.numberIsUnknown())
+        row.valueUnknown = -1;
+    if (row.number > 1)
+        row.period = f.optionalFrequency("EventPeriod", true).value_or(row.period);
+
+    if (f.has("EventRateCompounding")) {
+        const Frequency c = f.requiredFrequency("EventRateCompounding", true);
+        row.rateChangeCompounding = code(c);
+        setRowCompounding(row, c, data);
+        carriedOut = c;
+    }
+
+    const pugi::xml_node seriesNode = f.node().child("EventSpecialSeries");
+    const SpecialSeries kind = seriesKindOf(seriesNode);
+    row.seriesKind = code(kind);
+    row.specialSeries = kind;
+    row.series = TSpecialSeriesClass{};
+    if (const char* name = seriesElementName(kind); *name != '\0')
+        readSeriesValues(Fields(seriesNode.child(name), m_regional, dates, rv5), kind, *row.series);
+
+    if (f.has("EventRate")) {
+        const std::optional<std::string> rate = f.value("EventRate");
+        if (rate && !contains(*rate, "Unknown")) {
+            row.amount = f.requiredRate("EventRate");
+            row.amountText = dates.generalNumber(row.amount);
+        } else {
+            row.amount = 0;
+            row.amountText = "Unknown";
+            row.valueUnknown = -1;
+            row.rateUnknown = -1;
+        }
+    }
+
+    if (index == 0) {
+        data.firstLoanAmount = row.amount;
+        data.pointsAmount = row.amount * data.pointsPercent / 100.0;
+    }
+    carried = carriedOut;
+    return row;
+}
