@@ -1,24 +1,26 @@
 // Texts of the document rows: dates in the short date format, amounts in general number
 // format or under the document's amount mask, and the reverse conversions used when a
 // cell is pasted. The document's rows and report rows are written through one object of
-// this class, so the application document can hand in the user's regional settings and
-// masks once.
+// this class, built on the display masks of the user's regional settings, so the
+// application document can hand in other masks once.
 #pragma once
 
-#include "regional_settings.h"
+#include "masks.h"
 
 #include <string>
 
 class TRowTextFormat {
 public:
-    TRowTextFormat() = default;
-    explicit TRowTextFormat(RegionalSettings regional) : m_regional(std::move(regional)) {}
+    // The United States defaults.
+    TRowTextFormat() : m_masks(RegionalSettings::unitedStates()) {}
+    explicit TRowTextFormat(TMasks masks) : m_masks(std::move(masks)) {}
+    explicit TRowTextFormat(const RegionalSettings& regional) : m_masks(regional) {}
     virtual ~TRowTextFormat() = default;
 
-    const RegionalSettings& regional() const { return m_regional; }
-    void setRegional(RegionalSettings regional) { m_regional = std::move(regional); }
+    const TMasks& masks() const { return m_masks; }
+    const RegionalSettings& regional() const { return m_masks.regional(); }
 
-    // The date in the short date format (d, dd, M, MM, yy, yyyy and literal characters).
+    // The date in the short date format.
     virtual std::string dateText(double serial) const;
     // Reads a date typed in the short date format; false when it is not a valid date.
     virtual bool parseDate(const std::string& text, double& serial) const;
@@ -29,8 +31,8 @@ public:
     virtual bool parseNumber(const std::string& text, double& value) const;
     virtual bool parseInteger(const std::string& text, int& value) const;
 
-    // An amount under the document's amount mask: currency symbol, thousands separators,
-    // the mask's decimals (whole currency units when `wholeDollar`).
+    // An amount under the document's amount mask (the money format of the user's
+    // country; whole currency units when `wholeDollar`).
     virtual std::string amountText(double value) const;
 
     // A number under a numeric mask of '#', '0', ',' and '.' ("###,##0.000", "###,##0"):
@@ -40,7 +42,5 @@ public:
     bool wholeDollar = false;
 
 protected:
-    std::string groupedNumber(double value, int decimals, bool grouping) const;
-
-    RegionalSettings m_regional = RegionalSettings::unitedStates();
+    TMasks m_masks;
 };

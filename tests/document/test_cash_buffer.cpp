@@ -511,3 +511,56 @@ TEST(CashBufferCompute, SolvedRateChangeRatesReturnToPercent) {
     EXPECT_EQ(buf.row(2)->amountText, "8.5");
     EXPECT_DOUBLE_EQ(buf.row(1)->amount, 1000);
 }
+
+TEST(CashBufferCompute, UnknownNumberShowsTheSolvedNumberAndEndDate) {
+    // 1,000 repaid by 100 a month at 1 % a month: n = -ln(1 - 1000 * 0.01 / 100) / ln(1.01)
+    // = 10.59, so 11 payments, the last one smaller (left to the rounding option).
+    Buffer buf;
+    buf.setNominalRate(12);
+    buf.addRow(rows::loan(d(2024, 1, 1), 1000), true);
+    buf.addRow(rows::unknownNumber(rows::payments(d(2024, 2, 1), 100, 1)), false);
+    buf.compute();
+    ASSERT_EQ(buf.rowCount(), 2);
+    const TBufferInputClass& r = *buf.row(2);
+    EXPECT_EQ(r.number, 11);
+    EXPECT_EQ(r.numberText, "11");
+    EXPECT_EQ(r.valueUnknown, 0);
+    EXPECT_EQ(r.endDate, d(2024, 12, 1));
+    EXPECT_EQ(r.endDateText, "12/1/2024");
+    EXPECT_EQ(buf.unknownMarkers(), (std::vector<std::string>{"0", "12"}));
+}
+
+TEST(CashBufferCompute, BalloonLineEndsWithAnExtraPaymentRow) {
+    // 888.48 is a little under the level payment 888.4879, so a few cents stay on the
+    // last line and the Balloon option adds a line one month after the last payment.
+    Buffer buf;
+    buf.setNominalRate(12);
+    buf.setRoundingOption(RoundingOption::Balloon);
+    buf.addRow(rows::loan(d(2024, 1, 1), 10000), true);
+    buf.addRow(rows::payments(d(2024, 2, 1), 888.48, 12), false);
+    buf.compute();
+    ASSERT_EQ(buf.rowCount(), 3);
+    ASSERT_EQ(buf.transactions().size(), 14u);
+    const TBufferInputClass& balloon = *buf.row(3);
+    EXPECT_EQ(balloon.eventType, EventType::Payment);
+    EXPECT_EQ(balloon.date, d(2025, 2, 1));
+    EXPECT_EQ(balloon.number, 1);
+    // The row holds what the schedule's balloon line pays.
+    EXPECT_NEAR(balloon.amount, static_cast<double>(buf.transactions().back().payment), 0.005);
+    EXPECT_GT(balloon.amount, 0.01);
+    EXPECT_LT(balloon.amount, 0.20);
+    EXPECT_EQ(buf.row(2)->number, 12);
+}
+
+TEST(CashBufferCompute, SolvedNominalRateIsKeptAsAFraction) {
+    // Payments of 888.49 repay 10,000 over 12 months at 12 % compounded monthly (the
+    // level-payment closed form above), so the rate search ends near 0.12.
+    Buffer buf;
+    buf.setRateUnknown(true);
+    buf.addRow(rows::loan(d(2024, 1, 1), 10000), true);
+    buf.addRow(rows::payments(d(2024, 2, 1), 888.49, 12), false);
+    buf.compute();
+    EXPECT_FALSE(buf.rateUnknown());
+    EXPECT_NEAR(buf.nominalRate(), 0.12, 0.0001);
+    EXPECT_EQ(buf.rowCount(), 2);
+}
