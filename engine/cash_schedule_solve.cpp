@@ -325,19 +325,26 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     return n;
 }
 
-// Counts occurrences of the last series until its balance is paid. The balance after t
-// occurrences changes sign at most once as t grows, so the first count that stops the
-// walk is found by doubling and bisection instead of one trial schedule per count.
+// Counts occurrences of the last series until its balance is paid. While every
+// occurrence keeps the sign of the first, a balance that has stopped the count stays
+// stopped with one more occurrence, so the first count that stops the walk is found by
+// doubling and bisection instead of one trial schedule per count. A series whose stepped
+// amounts cross zero is walked one count at a time.
 int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
     const TCashInputsList saved = *m_inputs;
     const TCashInputClass s0 = saved[si];
     const RoundingOption savedOption = settings.roundingOption;
     settings.roundingOption = RoundingOption::OpenBalance;
+    bool signCrossed = false;
     auto lastBalance = [&](int t) {
         *m_inputs = saved;
         (*m_inputs)[si].amountUnknown = 0;
         (*m_inputs)[si].number = checkedCount(t);
         remeasure();
+        for (std::size_t k = si; k < m_inputs->size(); ++k) {
+            const double amount = (*m_inputs)[k].amount;
+            if (s0.amount > 0 ? amount < 0 : amount > 0) signCrossed = true;
+        }
         m_lines.clear();
         buildTransactions();
         amortize();
@@ -346,7 +353,7 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
     auto keepsGoing = [&](int t, long double a) {
         return t < kNumberSearchLimit && unpaidForCountUp(s0, a);
     };
-    // Smallest t in [1, limit] at which the walk stops.
+    // Smallest t in [1, limit] at which the walk stops, with the balances at t and t - 1.
     int low = 1;
     long double lowBalance = lastBalance(1);
     int t = 1;
@@ -354,14 +361,14 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
     if (keepsGoing(1, lowBalance)) {
         int high = 2;
         long double highBalance = 0;
-        while (true) {
+        while (!signCrossed) {
             highBalance = lastBalance(high);
             if (!keepsGoing(high, highBalance)) break;
             low = high;
             lowBalance = highBalance;
             high = std::min(high * 2, kNumberSearchLimit);
         }
-        while (high - low > 1) {
+        while (high - low > 1 && !signCrossed) {
             const int mid = low + (high - low) / 2;
             const long double b = lastBalance(mid);
             if (keepsGoing(mid, b)) {
@@ -375,7 +382,17 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
         t = high;
         a = highBalance;
     }
-    const long double o = t > 1 ? lowBalance : 0;
+    long double o = t > 1 ? lowBalance : 0;
+    if (signCrossed) {
+        t = 1;
+        o = 0;
+        a = lastBalance(1);
+        while (keepsGoing(t, a)) {
+            ++t;
+            o = a;
+            a = lastBalance(t);
+        }
+    }
     settings.roundingOption = savedOption;
     // Still owed at the limit and not shrinking: the payment never covers the interest.
     if (t >= kNumberSearchLimit && unpaidForCountUp(s0, a) && std::fabs(a) >= std::fabs(o)) {

@@ -293,11 +293,20 @@ TEST(SolveNumber, LastSeriesClosedForm) {
 //   22, -286.52 after 23: 22 payments, the remainder 211.37 added to the last (711.37);
 // - 150,000 on 15 January at 6 %, 1,000 from 1 March (first interest 750 + 150,750 ×
 //   0.06/360 × 17 = 1,177.13): 660.22 after 279, -336.48 after 280: 280, the last 663.52;
-// - 12,000 from 1 March on the first loan: one payment overshoots, so 1 payment, 10,157.23.
+// - 12,000 from 1 March on the first loan: one payment overshoots, so 1 payment, 10,157.23;
+// - 1,000 at 12 %, 500 a month stepping down by 1,200 every third payment (500, 500, 500,
+//   -700, ...): 510.00 and 15.10 owed after one and two, -484.75 after three, so 2
+//   payments, the last one 515.10 (the stepped amounts would bring the balance back above
+//   zero after four).
 // Each count is also checked against the one-by-one walk, computed with the number fixed.
 TEST(SolveNumber, CountUpMatchesTheWalk) {
     TCashInputClass interestOnly = payments(d(2027, 2, 1), 0, 3);
     interestOnly.specialSeries = SpecialSeries::InterestOnly;
+    TCashInputClass steppedDown = payments(d(2027, 2, 1), 500, 1);
+    steppedDown.specialSeries = SpecialSeries::AmountStep;
+    steppedDown.series = TSpecialSeriesClass{};
+    steppedDown.series->amountStep = -1200;
+    steppedDown.series->amountStepCount = 3;
     struct Case {
         const char* name;
         std::function<TCashInputsList(TCashInputClass last)> make;
@@ -321,6 +330,9 @@ TEST(SolveNumber, CountUpMatchesTheWalk) {
         {"one payment overshoots",
          [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 10000), last}); },
          payments(d(2027, 3, 1), 12000, 1), 12, 1, 10157.23},
+        {"stepped amounts crossing zero",
+         [](TCashInputClass last) { return list({loan(d(2027, 1, 1), 1000), last}); },
+         steppedDown, 12, 2, 515.10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
