@@ -91,10 +91,12 @@ std::string roundingMessage(RoundingOption option, long double residual, char th
     if (option == RoundingOption::Ignore) {
         const std::string number =
             formatRoundingNumber(std::fabs(residual), thousandsSeparator, decimalSeparator);
+        // "Ignore" moves the last interest against the residual: a balance left over
+        // (positive) lowers it, an overpayment (negative) raises it.
         if (residual < -0.005L)
-            return "Last interest amount decreased by " + number + " due to rounding";
-        if (residual > 0.005L)
             return "Last interest amount increased by " + number + " due to rounding";
+        if (residual > 0.005L)
+            return "Last interest amount decreased by " + number + " due to rounding";
     }
     return {};
 }

@@ -310,6 +310,12 @@ TEST_F(RoundingOptions, IgnoreMovesTheLastInterest) {
     // 8.80 of interest by hand; the 0.02 overpaid is taken as interest.
     EXPECT_NEAR(r.lines[12].interest, 8.82L, kCent);
     EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+    // The message says what happened to the interest: it went up by the 0.02 overpaid.
+    EXPECT_EQ(r.roundingMessage,
+              "Last interest amount increased by            0.020 due to rounding");
+    EXPECT_EQ(roundingMessage(RoundingOption::Ignore, 1234.5L),
+              "Last interest amount decreased by        1,234.500 due to rounding");
+    EXPECT_EQ(roundingMessage(RoundingOption::Ignore, 0.004L), "");
 }
 
 TEST_F(RoundingOptions, OpenBalanceStaysAndIsReported) {
