@@ -564,3 +564,13 @@ TEST(CashBufferCompute, SolvedNominalRateIsKeptAsAFraction) {
     EXPECT_NEAR(buf.nominalRate(), 0.12, 0.0001);
     EXPECT_EQ(buf.rowCount(), 2);
 }
+
+TEST(CashBufferCompute, OneRowGivesNoLinesAndNoError) {
+    Buffer buf;
+    buf.setNominalRate(12);
+    buf.addRow(rows::loan(d(2024, 1, 1), 10000), true);
+    EXPECT_NO_THROW(buf.compute());
+    EXPECT_TRUE(buf.transactions().empty());
+    ASSERT_EQ(buf.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(buf.row(1)->amount, 10000);
+}
