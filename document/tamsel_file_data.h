@@ -60,4 +60,6 @@ struct TTamselFileData {
     bool withFirst = false;
     double firstLoanAmount = 0; // amount of row 1, set by the reader
     double pointsAmount = 0;    // firstLoanAmount * pointsPercent / 100, set by the reader
+
+    bool operator==(const TTamselFileData&) const = default;
 };

@@ -161,16 +161,20 @@ public:
         return *f;
     }
 
-    // A date in the short date format; a time part after the first ten characters is
-    // left out.
+    // A date in the short date format; a time part after it ("3/31/2025 12:00:00 AM") is
+    // left out. Only a blank before the time's first colon ends the date, so extra digits
+    // ("12/31/40000") are never cut away into a valid date.
     std::optional<double> optionalDate(const char* name) const {
         const std::optional<std::string> t = value(name);
         if (!t)
             return std::nullopt;
+        std::string date = *t;
+        if (const auto colon = date.find(':'); colon != std::string::npos) {
+            const auto blank = date.rfind(' ', colon);
+            date = blank == std::string::npos ? std::string() : date.substr(0, blank);
+        }
         double serial = 0;
-        if (m_dates.parseDate(*t, serial))
-            return serial;
-        if (t->size() > 10 && (*t)[10] == ' ' && m_dates.parseDate(t->substr(0, 10), serial))
+        if (!date.empty() && m_dates.parseDate(date, serial))
             return serial;
         throw EDocumentFileError::notADate(name, *t);
     }
