@@ -283,6 +283,8 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     m_dates.monthEnd = s0.monthEnd != 0;
     m_dates.preferredDay = s0.dayOfMonth;
     int c = m_dates.countPeriods(s0.period, in[next].date, s0.date);
+    // Daily and continuous counts come back as days, not periods: each day is one.
+    if (s0.period == Frequency::Daily || s0.period == Frequency::Continuous) c = m_dates.oddDays;
     if (c == 0 && wholeDay(s0.date) <= wholeDay(in[next].date)) c = 1;
 
     if (s0.isAdvance() && !in.back().isRepayment() && !hasAnySeries()) {

@@ -223,6 +223,29 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
     }
 }
 
+// The unknown rate of a rate change on 1 July: five payments of 900 at 1 % a month, then
+// on 1 July the month's 1 % and the sixth payment, then six payments at the unknown rate
+// (its interest unrounded). The balance after 1 July is amortized by hand to cents; the
+// rest is solved by bisection here. The nominal rate stays 12 %.
+TEST(SolveRate, RateChangeRateUnknown) {
+    long double balance = 10000;
+    for (int k = 0; k < 6; ++k) balance = balance + cents(balance * 0.01L) - 900;
+    long double low = 0, high = 1;
+    for (int k = 0; k < 200; ++k) {
+        const long double mid = (low + high) / 2;
+        (annuityBalance(balance, 900, 6, mid / 12) > 0 ? high : low) = mid;
+    }
+    const long double expected = (low + high) / 2;
+    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
+                   unknownAmount(rateChange(d(2027, 7, 1), 0)), payments(d(2027, 7, 1), 900, 7)});
+    const auto r = computeCashFlow(l, settings(12));
+    SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.rateChangeRate));
+    EXPECT_FALSE(r.rateSolved);
+    ASSERT_TRUE(r.rateChangeRateSolved);
+    EXPECT_NEAR(r.rateChangeRate, expected, 5e-7L * expected);
+    EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+}
+
 // Payments that exactly repay the loan without interest: the search settles at 0 %.
 TEST(SolveRate, ConvergesNearZero) {
     auto l = list({loan(d(2027, 1, 1), 12000), payments(d(2027, 2, 1), 1000, 12)});
@@ -428,6 +451,24 @@ TEST(SolveNumber, MiddleSeriesCountedBeforeTheNextEvent) {
         EXPECT_NEAR(r.lines.back().payment, c.lastPayment, 1e-9);
         EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
     }
+}
+
+// A daily series before the next event counts days: 30 fit between 2 January and
+// 1 February. At 12 % compounded daily (365-day year, interest to cents) payments of 100
+// on 1,000 leave 52.52 owed on 1 February after nine and -48.18 after ten (with the 50
+// due then), so ten payments, and the 1 February payment drops to 1.82.
+TEST(SolveNumber, DailyMiddleSeriesCountsDays) {
+    auto l = list({loan(d(2027, 1, 1), 1000),
+                   unknownNumber(payments(d(2027, 1, 2), 100, 1, Frequency::Daily)),
+                   payments(d(2027, 2, 1), 50, 1, Frequency::Daily)},
+                  Frequency::Daily);
+    const auto r = computeCashFlow(l, settings(12, Frequency::Daily, 2));
+    EXPECT_EQ(r.totalPeriods, 10);
+    ASSERT_EQ(r.lines.size(), 12u);
+    EXPECT_NEAR(r.lines[1].balance, 900.33, 1e-9);
+    EXPECT_DOUBLE_EQ(r.lines[10].date, d(2027, 1, 11));
+    EXPECT_NEAR(r.roundingResidual, -48.18, 1e-9);
+    EXPECT_NEAR(r.lines.back().payment, 1.82, 1e-9);
 }
 
 // 1060: more occurrences would be needed than fit before the next event.
