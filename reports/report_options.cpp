@@ -2,8 +2,32 @@
 
 #include <cmath>
 
+ReportFontType documentFontOf(TScheduleFontKind k) {
+    switch (k) {
+    case TScheduleFontKind::Header: return ReportFontType::Header;
+    case TScheduleFontKind::Label: return ReportFontType::Label;
+    case TScheduleFontKind::Titles: return ReportFontType::Titles;
+    case TScheduleFontKind::Body: return ReportFontType::Body;
+    case TScheduleFontKind::Totals: return ReportFontType::Totals;
+    case TScheduleFontKind::Footer: return ReportFontType::Footer;
+    }
+    return ReportFontType::Body;
+}
+
 std::string TEventNames::nameOf(int eventType) const {
     return TMasks::eventName(eventType, loanPayment, depositWithdrawal, "");
+}
+
+TEventNames TEventNames::withFallback(const TMasks::UserNames& loanPayment,
+                                      const TMasks::UserNames& depositWithdrawal) {
+    TEventNames names;
+    for (std::size_t i = 0; i < names.loanPayment.size(); ++i) {
+        if (!loanPayment[i].empty())
+            names.loanPayment[i] = loanPayment[i];
+        if (!depositWithdrawal[i].empty())
+            names.depositWithdrawal[i] = depositWithdrawal[i];
+    }
+    return names;
 }
 
 bool TReportOptions::inRange(double date) const {

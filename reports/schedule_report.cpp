@@ -181,21 +181,25 @@ std::string TAmortScheduleReportClass::numberMask() const {
     return m_in.options.wholeDollar ? "###,###,##0" : "###,###,##0.00";
 }
 
-std::array<TReportFont, kReportFontCount> TAmortScheduleReportClass::reportFonts() const {
-    std::array<TReportFont, kReportFontCount> fonts = m_in.options.fonts;
+std::array<TReportFont, kScheduleFontCount> TAmortScheduleReportClass::reportFonts() const {
+    std::array<TReportFont, kScheduleFontCount> fonts;
+    for (int k = 0; k < kScheduleFontCount; ++k)
+        fonts[static_cast<std::size_t>(k)] =
+            m_in.options.font(documentFontOf(static_cast<TScheduleFontKind>(k)));
     const int code = m_in.layout.code;
     if (code % 6 >= 2) {
         // Three or more event columns only fit in a plain, small face.
         for (TReportFont& f : fonts) {
             f.bold = f.italic = f.underline = f.strikeOut = false;
-            f.size = code >= 9 ? 8 : 10;
+            f.setSize(code >= 9 ? 8 : 10);
         }
         return fonts;
     }
-    for (TReportFontKind k : {TReportFontKind::Titles, TReportFontKind::Body,
-                              TReportFontKind::Totals}) {
+    for (TScheduleFontKind k : {TScheduleFontKind::Titles, TScheduleFontKind::Body,
+                                TScheduleFontKind::Totals}) {
         TReportFont& f = fonts[static_cast<std::size_t>(k)];
-        f.size = std::min(f.size, 16);
+        if (f.size > 16)
+            f.setSize(16);
     }
     return fonts;
 }

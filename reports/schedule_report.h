@@ -110,8 +110,9 @@ public:
     const std::string& compoundingCaption() const { return m_compoundingCaption; }
     // "###,###,##0" with whole dollars, else "###,###,##0.00".
     std::string numberMask() const;
-    // The six report fonts after the layout's adjustment.
-    std::array<TReportFont, kReportFontCount> reportFonts() const;
+    // The six schedule fonts (indexed by TScheduleFontKind) after the layout's
+    // adjustment.
+    std::array<TReportFont, kScheduleFontCount> reportFonts() const;
 
     // Fiscal quarter number (1..4) of a date for a fiscal year ending in `yearEndMonth`.
     static int fiscalQuarter(int yearEndMonth, double date);

@@ -2,6 +2,7 @@
 
 #include "calc_date_math_ex.h"
 #include "masks.h"
+#include "tamsel_file_codec.h"
 
 #include <pugixml.hpp>
 
@@ -253,12 +254,7 @@ std::int64_t TXMLExport::integerAmount(double amount) {
 }
 
 int TXMLExport::fileFrequencyCode(Frequency f, int fileKind) {
-    if (fileKind == 1)
-        return code(f);
-    // The exchange flavour numbers frequencies its own way.
-    static constexpr std::array<int, 13> kRv5 = {0, 2, 3, 4, 5, 10, 6, 7, 8, 9, 11, 12, 1};
-    const int c = code(f);
-    return c >= 0 && c < 13 ? kRv5[static_cast<std::size_t>(c)] : 6;
+    return fileKind == 1 ? code(f) : tamsel_file::rv5FrequencyToFile(f);
 }
 
 std::string TXMLExport::xmlText() const {

@@ -345,15 +345,15 @@ TEST(ScheduleReport, ReportFonts) {
         TScheduleReportInput in;
         in.layout.code = c.code;
         for (TReportFont& f : in.options.fonts) {
-            f.size = 20;
+            f.setSize(20);
             f.bold = true;
         }
         TAmortScheduleReportClass model;
         model.prepare(in);
         const auto fonts = model.reportFonts();
-        EXPECT_EQ(fonts[static_cast<int>(TReportFontKind::Body)].size, c.bodySize);
-        EXPECT_EQ(fonts[static_cast<int>(TReportFontKind::Header)].size, c.headerSize);
-        EXPECT_EQ(fonts[static_cast<int>(TReportFontKind::Body)].bold, c.bodyBold);
+        EXPECT_EQ(fonts[static_cast<int>(TScheduleFontKind::Body)].size, c.bodySize);
+        EXPECT_EQ(fonts[static_cast<int>(TScheduleFontKind::Header)].size, c.headerSize);
+        EXPECT_EQ(fonts[static_cast<int>(TScheduleFontKind::Body)].bold, c.bodyBold);
     }
 }
 

@@ -1,0 +1,35 @@
+// What the schedule report and the XML schedule export take from an application
+// document: its computed lines, the event types of the rows they came from, the column
+// layout, the report settings and the figures of the header.
+//
+// The lines name their rows by position as the rows stood when the lines were computed;
+// the document keeps exactly those rows as its previous-unknowns snapshot, while its
+// own rows may have been split or extended by the write-back since.
+#pragma once
+
+#include "buf_tamsel.h"
+#include "column_layout.h"
+#include "schedule_report.h"
+#include "xml_export.h"
+
+#include <filesystem>
+#include <vector>
+
+// The event types of the rows the document's lines refer to.
+std::vector<EventType> computedRowEventTypes(const TbufTamsel& doc);
+// The user event names of the document (factory names where one is empty).
+TEventNames eventNamesOf(const TbufTamsel& doc);
+TReportOptions reportOptionsOf(const TbufTamsel& doc);
+TReportComputeInfo reportComputeInfoOf(const TbufTamsel& doc);
+TColumnLayout columnLayoutOf(const TbufTamsel& doc);
+
+// Everything the schedule report model copies before a build.
+TScheduleReportInput scheduleReportInputOf(const TbufTamsel& doc);
+// Prepare: the document's regional settings and report input into `model`, rows cleared;
+// build() follows.
+void prepareScheduleReport(TAmortScheduleReportClass& model, const TbufTamsel& doc);
+// The snapshot of the XML export: finance charge, amount financed and total of payments
+// are the schedule's total interest, total principal and total payments.
+TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc);
+// The export command's entry point: snapshot, then write `file` (see TXMLExport).
+void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file);
