@@ -196,6 +196,12 @@ long double TCash_Schedule_Base::solveRate() {
     settings.roundingOption = savedOption;
     if (iterations > kSearchIterationLimit && std::fabs(diff) >= kSlopeThreshold)
         throw ECashScheduleException(1020);
+    // A rate that takes more than the whole balance per period would change the sign of
+    // money: the search ended on a root with no meaning.
+    setTrialRate(r);
+    for (const auto& x : m_inputs->items)
+        if (x.rateUnknown != 0 && !(x.periodicRate > -1 && x.dailyRate > -1))
+            throw ECashScheduleException(1020);
 
     for (auto& x : m_inputs->items) {
         if (x.amountUnknown != 0) {

@@ -246,6 +246,30 @@ TEST(SolveRate, RateChangeRateUnknown) {
     EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
 }
 
+// Where the search cannot give a meaningful rate it refuses with 1020. Twelve payments of
+// 500 on 1,000 repay it at about 49.9 % a month, but from 10 % a year the secant steps
+// run to a root below -100 % a month, where a balance would change sign each month; 360
+// payments of 10,000 on 100,000 (10 % a month) make the search run away.
+TEST(SolveRate, MeaninglessOrRunawaySearchRaises1020) {
+    struct Case {
+        const char* name;
+        double loan;
+        double payment;
+        int n;
+    };
+    const Case cases[] = {
+        {"root below -100 % a month", 1000, 500, 12},
+        {"runaway", 100000, 10000, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = settings(0);
+        s.rateUnknown = true;
+        EXPECT_EQ(codeOf(list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)}), s),
+                  1020);
+    }
+}
+
 // Payments that exactly repay the loan without interest: the search settles at 0 %.
 TEST(SolveRate, ConvergesNearZero) {
     auto l = list({loan(d(2027, 1, 1), 12000), payments(d(2027, 2, 1), 1000, 12)});
