@@ -31,5 +31,3 @@ void prepareScheduleReport(TAmortScheduleReportClass& model, const TbufTamsel& d
 // The snapshot of the XML export: finance charge, amount financed and total of payments
 // are the schedule's total interest, total principal and total payments.
 TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc);
-// The export command's entry point: snapshot, then write `file` (see TXMLExport).
-void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file);

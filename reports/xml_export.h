@@ -67,6 +67,11 @@ private:
     TXMLExportSnapshot m_in;
 };
 
+class TbufTamsel;
+// The export command's entry point: the snapshot of a calculated document (see
+// report_from_document.h), then TXMLExport::exportTo(file).
+void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file);
+
 // Writes `bytes` to `file` through a temporary file in the same folder, renamed over
 // the old file once it is complete and flushed. Throws EXMLExportError with the reason.
 void writeFileReplacing(const std::filesystem::path& file, const std::string& bytes);
