@@ -56,8 +56,8 @@ BENCHMARK(BM_CountPeriodsMonthly360);
 // ---- Whole computations through the compute entry (cash flow built in the loop) ----
 
 namespace {
-TCashInputClass benchFlow(FlowKind kind, double date, double amount, int number,
-                          Frequency period, Frequency compounding) {
+TCashInputClass benchFlow(FlowKind kind, double date, double amount, int number, Frequency period,
+                          Frequency compounding) {
     TCashInputClass x;
     x.flowKind = kind;
     x.date = date;
@@ -107,12 +107,12 @@ void runMonthly30(benchmark::State& state, BenchUnknown unknown, double loanDay)
         serialFromCivil(2027, loanDay == 1 ? 2 : 3, 1); // day 15: a long first period
     std::size_t lines = 0;
     for (auto _ : state) {
-        TCashInputsList l = benchLoan(loanDate, firstPayment, 1264.14, 360, Frequency::Monthly,
-                                      Frequency::Monthly, unknown == BenchUnknown::Payment,
-                                      unknown == BenchUnknown::Number);
-        const TComputeResults r = computeCashFlow(
-            l, benchSettings(unknown == BenchUnknown::Rate ? 0 : 6.5, Frequency::Monthly, 0,
-                             unknown == BenchUnknown::Rate));
+        TCashInputsList l =
+            benchLoan(loanDate, firstPayment, 1264.14, 360, Frequency::Monthly, Frequency::Monthly,
+                      unknown == BenchUnknown::Payment, unknown == BenchUnknown::Number);
+        const TComputeResults r =
+            computeCashFlow(l, benchSettings(unknown == BenchUnknown::Rate ? 0 : 6.5,
+                                             Frequency::Monthly, 0, unknown == BenchUnknown::Rate));
         lines = r.lines.size();
         benchmark::DoNotOptimize(r.totalInterest);
     }
@@ -156,8 +156,7 @@ static void BM_Compute30YearDailyRateUnknown(benchmark::State& state) {
     for (auto _ : state) {
         TCashInputsList l = benchLoan(loanDate, loanDate + 1, 39.39, 10950, Frequency::Daily,
                                       Frequency::Daily, false, false);
-        const TComputeResults r =
-            computeCashFlow(l, benchSettings(0, Frequency::Daily, 2, true));
+        const TComputeResults r = computeCashFlow(l, benchSettings(0, Frequency::Daily, 2, true));
         lines = r.lines.size();
         benchmark::DoNotOptimize(r.solvedNominalRate);
     }

@@ -18,26 +18,32 @@ constexpr int kSearchIterationLimit = 200;
 constexpr long double kSlopeThreshold = 0.005L;
 constexpr int kNumberSearchLimit = 1560;
 
-long long wholeDay(double serial) { return static_cast<long long>(std::trunc(serial)); }
+long long wholeDay(double serial) {
+    return static_cast<long long>(std::trunc(serial));
+}
 
 // The balance still owed by (or to) the series' owner: its sign says "keep going".
 bool unpaidForCountDown(const TCashInputClass& s, long double u) {
     const bool positive = s.amount > 0;
-    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive)) return u < 0;
+    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive))
+        return u < 0;
     return u > 0;
 }
 
 bool unpaidForCountUp(const TCashInputClass& s, long double a) {
     const bool positive = s.amount > 0;
-    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive)) return a > 0;
+    if ((s.isRepayment() && positive) || (s.isAdvance() && !positive))
+        return a > 0;
     return a < 0;
 }
 
 // A count below one (the balance is already settled before the series) is refused the
 // way a series of no occurrences is.
 std::int16_t checkedCount(long long n) {
-    if (n < 1) throw ECashScheduleException(1046);
-    if (n > std::numeric_limits<std::int16_t>::max()) throw ECashScheduleException(1054);
+    if (n < 1)
+        throw ECashScheduleException(1046);
+    if (n > std::numeric_limits<std::int16_t>::max())
+        throw ECashScheduleException(1054);
     return static_cast<std::int16_t>(n);
 }
 } // namespace
@@ -45,14 +51,16 @@ std::int16_t checkedCount(long long n) {
 // Present value at the first input's date of the flows after it, each flow chosen by
 // `flowOf`. An Interest Only input neither adds its flow nor discounts (its payments carry
 // exactly the interest); the interval ending at a Fixed Principal input is not discounted.
-long double TCash_Schedule_Base::discountFlows(
-    const std::function<long double(const TCashInputClass&)>& flowOf, bool compoundOddDays) {
+long double
+TCash_Schedule_Base::discountFlows(const std::function<long double(const TCashInputClass&)>& flowOf,
+                                   bool compoundOddDays) {
     auto& in = m_inputs->items;
     long double sum = 0;
     for (std::size_t k = in.size() - 1; k >= 1; --k) {
         const TCashInputClass& x = in[k];
         const TCashInputClass& p = in[k - 1];
-        if (x.specialSeries == SpecialSeries::InterestOnly) continue;
+        if (x.specialSeries == SpecialSeries::InterestOnly)
+            continue;
         const bool fixedPrincipal = x.specialSeries == SpecialSeries::FixedPrincipal;
         const long double periodic = fixedPrincipal ? 0 : p.periodicRate;
         const long double daily = fixedPrincipal ? 0 : p.dailyRate;
@@ -117,15 +125,18 @@ long double TCash_Schedule_Base::solveAmount() {
 
     if (closedFormAmountApplies(shaping)) {
         const long double f = periodsPerYear(in[0].period);
-        const long double g = isPeriodic(settings.compounding) ? periodsPerYear(settings.compounding)
-                                                               : settings.daysInYear;
+        const long double g = isPeriodic(settings.compounding)
+                                  ? periodsPerYear(settings.compounding)
+                                  : settings.daysInYear;
         const long double i = TequRate::equivalentRate(f, g, settings.nominalRate) / f;
         long double n = 0;
         for (const auto& x : in)
-            if (x.isRepayment() && x.amountUnknown != 0) n += x.number;
+            if (x.isRepayment() && x.amountUnknown != 0)
+                n += x.number;
         return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
     }
-    if (!anyUnknown) return 0;
+    if (!anyUnknown)
+        return 0;
 
     // Odd days paid with the first payment are not part of the amortized amount.
     TCashInputClass* firstRepayment =
@@ -137,17 +148,21 @@ long double TCash_Schedule_Base::solveAmount() {
         subtracted = m_oddDaysInterest;
         firstRepayment->amount -= static_cast<double>(subtracted);
     }
-    if (shaping) applySeriesToKnownForSolve();
+    if (shaping)
+        applySeriesToKnownForSolve();
     const TCashInputClass& first = in[0];
     const long double e = first.amountUnknown == 0
                               ? static_cast<long double>(first.sign()) * first.amount
                               : -static_cast<long double>(first.sign());
     const long double d = discountKnown();
     for (auto& x : in)
-        if (x.amountUnknown != 0) x.amount = 1;
-    if (shaping) applySeriesToUnitsForSolve();
+        if (x.amountUnknown != 0)
+            x.amount = 1;
+    if (shaping)
+        applySeriesToUnitsForSolve();
     const long double g = discountUnknown();
-    if (firstRepayment) firstRepayment->amount += static_cast<double>(subtracted);
+    if (firstRepayment)
+        firstRepayment->amount += static_cast<double>(subtracted);
 
     long double result;
     if (first.amountUnknown == 0)
@@ -188,10 +203,11 @@ long double TCash_Schedule_Base::solveRate() {
             settings.roundingOption = savedOption;
             throw ECashScheduleException(1020);
         }
-        const bool done = std::fabs(next - r) < kRateSearchTolerance ||
-                          iterations > kSearchIterationLimit;
+        const bool done =
+            std::fabs(next - r) < kRateSearchTolerance || iterations > kSearchIterationLimit;
         r = next;
-        if (done) break;
+        if (done)
+            break;
     }
     settings.roundingOption = savedOption;
     if (iterations > kSearchIterationLimit && std::fabs(diff) >= kSlopeThreshold)
@@ -243,8 +259,8 @@ int TCash_Schedule_Base::solveNumber() {
         const long double i = isPeriodic(settings.compounding)
                                   ? in[0].periodicRate
                                   : settings.nominalRate / periodsPerYear(in[0].period);
-        const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0,
-                                                           m_firstAmount, -in[1].amount, i);
+        const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, m_firstAmount,
+                                                           -in[1].amount, i);
         in[1].number = checkedCount(n);
         remeasure();
         return static_cast<int>(n);
@@ -263,9 +279,9 @@ int TCash_Schedule_Base::solveNumber() {
         amortize();
         const std::size_t k = m_inputs->size();
         const long double before = m_lines.size() >= 2 ? m_lines[m_lines.size() - 2].balance : 0;
-        const long long n =
-            TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, before,
-                                           -m_inputs->back().amount, (*m_inputs)[k - 2].periodicRate);
+        const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, before,
+                                                           -m_inputs->back().amount,
+                                                           (*m_inputs)[k - 2].periodicRate);
         *m_inputs = saved;
         m_inputs->back().number = checkedCount(n);
         remeasure();
@@ -274,10 +290,13 @@ int TCash_Schedule_Base::solveNumber() {
     }
 
     std::size_t si = 0;
-    while (si < count && in[si].number != -1) ++si;
-    if (si == count) return 0;
+    while (si < count && in[si].number != -1)
+        ++si;
+    if (si == count)
+        return 0;
     std::size_t next = si + 1;
-    while (next < count && in[next].isRateChange() && next + 1 < count) ++next;
+    while (next < count && in[next].isRateChange() && next + 1 < count)
+        ++next;
     const int n = next < count ? countBeforeNextFlow(si, next) : countUpLastSeries(si);
     m_lines.clear();
     return n;
@@ -290,8 +309,10 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     m_dates.preferredDay = s0.dayOfMonth;
     int c = m_dates.countPeriods(s0.period, in[next].date, s0.date);
     // Daily and continuous counts come back as days, not periods: each day is one.
-    if (s0.period == Frequency::Daily || s0.period == Frequency::Continuous) c = m_dates.oddDays;
-    if (c == 0 && wholeDay(s0.date) <= wholeDay(in[next].date)) c = 1;
+    if (s0.period == Frequency::Daily || s0.period == Frequency::Continuous)
+        c = m_dates.oddDays;
+    if (c == 0 && wholeDay(s0.date) <= wholeDay(in[next].date))
+        c = 1;
 
     if (s0.isAdvance() && !in.back().isRepayment() && !hasAnySeries()) {
         in[si].number = checkedCount(c);
@@ -351,7 +372,8 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
         remeasure();
         for (std::size_t k = si; k < m_inputs->size(); ++k) {
             const double amount = (*m_inputs)[k].amount;
-            if (s0.amount > 0 ? amount < 0 : amount > 0) signCrossed = true;
+            if (s0.amount > 0 ? amount < 0 : amount > 0)
+                signCrossed = true;
         }
         m_lines.clear();
         buildTransactions();
@@ -371,7 +393,8 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
         long double highBalance = 0;
         while (!signCrossed) {
             highBalance = lastBalance(high);
-            if (!keepsGoing(high, highBalance)) break;
+            if (!keepsGoing(high, highBalance))
+                break;
             low = high;
             lowBalance = highBalance;
             high = std::min(high * 2, kNumberSearchLimit);
@@ -424,7 +447,8 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
             target = i;
             break;
         }
-    for (auto& x : in) x.amountUnknown = 0;
+    for (auto& x : in)
+        x.amountUnknown = 0;
     in[target].amountUnknown = -1;
     in[target].amount = 0;
     const UnknownKind savedKind = m_unknownKind;
@@ -437,22 +461,27 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
 }
 
 double TCash_Schedule_Base::dateForBalance(long double amount) const {
-    if (m_lines.empty()) throw ECashScheduleException(1017);
+    if (m_lines.empty())
+        throw ECashScheduleException(1017);
     constexpr long double kNear = 0.000001L;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const TTransactionClass& line = m_lines[i];
         const bool near = std::fabs(line.balance - amount) <= kNear;
-        const bool reached = settings.balanceSearchByDate ? line.balance >= amount
-                                                          : line.balance <= amount;
-        if (!reached && !near) continue;
-        if (near || i == 0) return line.date;
+        const bool reached =
+            settings.balanceSearchByDate ? line.balance >= amount : line.balance <= amount;
+        if (!reached && !near)
+            continue;
+        if (near || i == 0)
+            return line.date;
         const TTransactionClass& p = m_lines[i - 1];
         const long double divisor = p.dailyRate * p.balance;
         // Only interest moves a balance between lines. Without interest growth toward the
         // amount (a falling balance, no interest) it is reached at the line itself.
-        if (divisor <= 0) return line.date;
+        if (divisor <= 0)
+            return line.date;
         const long double days = std::trunc((amount - p.balance) / divisor);
-        if (days < 0) return line.date;
+        if (days < 0)
+            return line.date;
         const double date = std::trunc(p.date) + static_cast<double>(days);
         return std::min(date, line.date);
     }

@@ -35,7 +35,8 @@ TComputeSettings withRounding(TComputeSettings s, RoundingOption option) {
 // not rounded (the engine does not round while the rate is the unknown).
 long double annuityBalance(long double loan, long double payment, int n, long double i) {
     long double b = loan;
-    for (int k = 0; k < n; ++k) b = b * (1 + i) - payment;
+    for (int k = 0; k < n; ++k)
+        b = b * (1 + i) - payment;
     return b;
 }
 
@@ -99,8 +100,7 @@ TEST(SolveAmount, ClosedFormAnnuity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto l = list({loan(d(2027, 1, 1), c.loan),
-                       unknownAmount(payments(d(2027, 2, 1), 0, c.n))},
+        auto l = list({loan(d(2027, 1, 1), c.loan), unknownAmount(payments(d(2027, 2, 1), 0, c.n))},
                       c.compounding);
         const auto r = computeCashFlow(l, settings(c.ratePercent, c.compounding));
         EXPECT_NEAR(r.solvedAmount, c.payment, 1e-9);
@@ -117,8 +117,7 @@ TEST(SolveAmount, ClosedFormAnnuity) {
 // 786.96 to the cent. Amortizing by hand with interest rounded to cents leaves -0.04.
 TEST(SolveAmount, GeneralFormWithOneFixedPayment) {
     auto l = list({loan(d(2027, 1, 1), 10000), unknownAmount(payments(d(2027, 2, 1), 0, 5)),
-                   payments(d(2027, 7, 1), 2000, 1),
-                   unknownAmount(payments(d(2027, 8, 1), 0, 6))});
+                   payments(d(2027, 7, 1), 2000, 1), unknownAmount(payments(d(2027, 8, 1), 0, 6))});
     const auto r = computeCashFlow(l, withRounding(settings(12), RoundingOption::OpenBalance));
     EXPECT_NEAR(r.solvedAmount, 786.96, 1e-9);
     ASSERT_EQ(r.lines.size(), 13u);
@@ -136,8 +135,8 @@ TEST(SolveAmount, GeneralFormWithOneFixedPayment) {
 TEST(SolveAmount, InterestOnlyMonthsInFrontStayOutOfTheSums) {
     TCashInputClass interestOnly = payments(d(2027, 2, 1), 0, 3);
     interestOnly.specialSeries = SpecialSeries::InterestOnly;
-    auto l = list({loan(d(2027, 1, 1), 10000), interestOnly,
-                   unknownAmount(payments(d(2027, 5, 1), 0, 24))});
+    auto l = list(
+        {loan(d(2027, 1, 1), 10000), interestOnly, unknownAmount(payments(d(2027, 5, 1), 0, 24))});
     const auto r = computeCashFlow(l, settings(9));
     EXPECT_NEAR(r.solvedAmount, 456.85, 1e-9);
     ASSERT_EQ(r.lines.size(), 28u);
@@ -168,7 +167,8 @@ TEST(SolveAmount, LoanAmountUnknown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto l = list({unknownAmount(loan(d(2027, 1, 1), 0)), payments(d(2027, 2, 1), c.payment, c.n)});
+        auto l =
+            list({unknownAmount(loan(d(2027, 1, 1), 0)), payments(d(2027, 2, 1), c.payment, c.n)});
         const auto r = computeCashFlow(l, settings(c.ratePercent));
         EXPECT_NEAR(r.solvedAmount, c.loan, 1e-9);
         EXPECT_NEAR(r.lines[0].advance, c.loan, 1e-9);
@@ -214,7 +214,8 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
         s.rateUnknown = true;
         const auto r = computeCashFlow(l, s);
         const long double expected = rateByBisection(c.loan, c.payment, c.n);
-        SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedNominalRate));
+        SCOPED_TRACE("expected " + describe(expected) + ", solved " +
+                     describe(r.solvedNominalRate));
         ASSERT_TRUE(r.rateSolved);
         EXPECT_NEAR(r.solvedNominalRate, expected, 5e-7L * expected);
         // The schedule is rebuilt at the solved rate and balances to zero.
@@ -229,7 +230,8 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
 // rest is solved by bisection here. The nominal rate stays 12 %.
 TEST(SolveRate, RateChangeRateUnknown) {
     long double balance = 10000;
-    for (int k = 0; k < 6; ++k) balance = balance + cents(balance * 0.01L) - 900;
+    for (int k = 0; k < 6; ++k)
+        balance = balance + cents(balance * 0.01L) - 900;
     long double low = 0, high = 1;
     for (int k = 0; k < 200; ++k) {
         const long double mid = (low + high) / 2;
@@ -265,8 +267,9 @@ TEST(SolveRate, MeaninglessOrRunawaySearchRaises1020) {
         SCOPED_TRACE(c.name);
         auto s = settings(0);
         s.rateUnknown = true;
-        EXPECT_EQ(codeOf(list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)}), s),
-                  1020);
+        EXPECT_EQ(
+            codeOf(list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)}), s),
+            1020);
     }
 }
 
@@ -278,7 +281,8 @@ TEST(SolveRate, ConvergesNearZero) {
     const auto r = computeCashFlow(l, s);
     ASSERT_TRUE(r.rateSolved);
     EXPECT_NEAR(r.solvedNominalRate, 0, 1e-7);
-    for (std::size_t k = 1; k < r.lines.size(); ++k) EXPECT_NEAR(r.lines[k].interest, 0, 1e-9);
+    for (std::size_t k = 1; k < r.lines.size(); ++k)
+        EXPECT_NEAR(r.lines[k].interest, 0, 1e-9);
     EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
 }
 
@@ -364,7 +368,9 @@ TEST(SolveNumber, CountUpMatchesTheWalk) {
     };
     const Case cases[] = {
         {"long first period",
-         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 10000), last}); },
+         [](TCashInputClass last) {
+             return list({loan(d(2027, 1, 15), 10000), last});
+         },
          payments(d(2027, 3, 1), 500, 1), 12, 23, 284.71},
         {"interest-only months in front",
          [&](TCashInputClass last) {
@@ -372,13 +378,19 @@ TEST(SolveNumber, CountUpMatchesTheWalk) {
          },
          payments(d(2027, 5, 1), 500, 1), 12, 22, 711.37},
         {"long mortgage",
-         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 150000), last}); },
+         [](TCashInputClass last) {
+             return list({loan(d(2027, 1, 15), 150000), last});
+         },
          payments(d(2027, 3, 1), 1000, 1), 6, 280, 663.52},
         {"one payment overshoots",
-         [](TCashInputClass last) { return list({loan(d(2027, 1, 15), 10000), last}); },
+         [](TCashInputClass last) {
+             return list({loan(d(2027, 1, 15), 10000), last});
+         },
          payments(d(2027, 3, 1), 12000, 1), 12, 1, 10157.23},
         {"stepped amounts crossing zero",
-         [](TCashInputClass last) { return list({loan(d(2027, 1, 1), 1000), last}); },
+         [](TCashInputClass last) {
+             return list({loan(d(2027, 1, 1), 1000), last});
+         },
          steppedDown, 12, 2, 515.10},
     };
     for (const auto& c : cases) {
@@ -393,8 +405,8 @@ TEST(SolveNumber, CountUpMatchesTheWalk) {
             TCashInputClass fixed = c.last;
             fixed.number = static_cast<std::int16_t>(t);
             auto w = c.make(fixed);
-            const auto wr =
-                computeCashFlow(w, withRounding(settings(c.ratePercent), RoundingOption::OpenBalance));
+            const auto wr = computeCashFlow(
+                w, withRounding(settings(c.ratePercent), RoundingOption::OpenBalance));
             return wr.lines.back().balance;
         });
         EXPECT_EQ(r.totalPeriods, walked);
@@ -409,7 +421,8 @@ TEST(SolveNumber, CountUpSweepMatchesTheWalk) {
         auto make = [&](int number) {
             TCashInputClass p = payments(d(2027, 3, 1), payment, 1);
             p.number = static_cast<std::int16_t>(number);
-            if (number == -1) p = unknownNumber(p);
+            if (number == -1)
+                p = unknownNumber(p);
             return list({loan(d(2027, 1, 15), 10000), p});
         };
         auto l = make(-1);
@@ -465,9 +478,9 @@ TEST(SolveNumber, MiddleSeriesCountedBeforeTheNextEvent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payment);
-        auto l = list({loan(d(2027, 1, 1), 1000),
-                       unknownNumber(payments(d(2027, 2, 1), c.payment, 1)),
-                       payments(d(2027, 7, 1), c.lastDue, 1)});
+        auto l =
+            list({loan(d(2027, 1, 1), 1000), unknownNumber(payments(d(2027, 2, 1), c.payment, 1)),
+                  payments(d(2027, 7, 1), c.lastDue, 1)});
         const auto r = computeCashFlow(l, settings(12));
         EXPECT_EQ(r.totalPeriods, c.expected);
         ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.expected) + 2);
@@ -531,8 +544,8 @@ struct Computed {
     std::unique_ptr<TCash_Schedule_Base> schedule;
 };
 
-std::unique_ptr<Computed> computeSchedule(TCashInputsList inputs, double ratePercent,
-                                          bool growing, RoundingOption rounding) {
+std::unique_ptr<Computed> computeSchedule(TCashInputsList inputs, double ratePercent, bool growing,
+                                          RoundingOption rounding) {
     auto c = std::make_unique<Computed>();
     c->inputs = std::move(inputs);
     c->schedule = createSchedule(ComputeMethod::Normal);
@@ -554,8 +567,8 @@ int dateCodeOf(const TCash_Schedule_Base& s, long double amount) {
 } // namespace
 
 TEST(DateForBalance, WithoutLinesRaises1017) {
-    auto c = computeSchedule(list({loan(d(2027, 1, 1), 1000)}), 12, false,
-                             RoundingOption::LastPayment);
+    auto c =
+        computeSchedule(list({loan(d(2027, 1, 1), 1000)}), 12, false, RoundingOption::LastPayment);
     EXPECT_EQ(dateCodeOf(*c->schedule, 500), 1017);
 }
 
@@ -564,19 +577,18 @@ TEST(DateForBalance, WithoutLinesRaises1017) {
 // last-payment rounding. A falling balance drops at a payment, so the date is the date of
 // the first line at or below the amount.
 TEST(DateForBalance, FallingBalance) {
-    auto c = computeSchedule(list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}),
-                             12, false, RoundingOption::LastPayment);
+    auto c =
+        computeSchedule(list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}), 12,
+                        false, RoundingOption::LastPayment);
     struct Case {
         double amount;
         double date;
     };
     const Case cases[] = {
-        {10000, d(2027, 1, 1)},   // the first line already is at the amount
-        {12000, d(2027, 1, 1)},   // the first line is below it
-        {9500, d(2027, 2, 1)},
-        {7610.80, d(2027, 4, 1)}, // exactly a line's balance
-        {5000, d(2027, 8, 1)},
-        {0, d(2028, 1, 1)},
+        {10000, d(2027, 1, 1)},                           // the first line already is at the amount
+        {12000, d(2027, 1, 1)},                           // the first line is below it
+        {9500, d(2027, 2, 1)},  {7610.80, d(2027, 4, 1)}, // exactly a line's balance
+        {5000, d(2027, 8, 1)},  {0, d(2028, 1, 1)},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.amount);
@@ -608,11 +620,8 @@ TEST(DateForBalance, GrowingSavingsBalance) {
         double date;
     };
     const Case cases[] = {
-        {5000, d(2027, 1, 1)},
-        {10200, d(2027, 2, 1)},
-        {10250, d(2027, 2, 15)},
-        {10390, d(2027, 3, 1)},
-        {10402, d(2027, 3, 1)},
+        {5000, d(2027, 1, 1)},  {10200, d(2027, 2, 1)}, {10250, d(2027, 2, 15)},
+        {10390, d(2027, 3, 1)}, {10402, d(2027, 3, 1)},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.amount);
