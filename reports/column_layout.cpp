@@ -10,8 +10,17 @@ constexpr long double kUnpaidInterestShown = 0.001L;
 
 bool isAdvanceType(int t) {
     switch (t) {
-    case 8: case 10: case 12: case 14: case 16: case 17: case 20: case 21: return true;
-    default: return false;
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+    case 16:
+    case 17:
+    case 20:
+    case 21:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -28,8 +37,8 @@ bool hasUnpaidInterest(const TTransactionsList* lines) {
 }
 
 // The user-event columns of category 3 (user loan/payment) or 4 (deposit/withdrawal).
-std::vector<std::string> userColumns(const TColumnLayoutInput& in, int category,
-                                     bool advanceShown, int advanceCount) {
+std::vector<std::string> userColumns(const TColumnLayoutInput& in, int category, bool advanceShown,
+                                     int advanceCount) {
     const bool loans = category == 3;
     const std::array<int, 3> advanceTypes = loans ? std::array{12, 16, 17} : std::array{14, 20, 21};
     const std::array<int, 3> paymentTypes = loans ? std::array{13, 18, 19} : std::array{15, 22, 23};
@@ -64,7 +73,9 @@ std::vector<std::string> userColumns(const TColumnLayoutInput& in, int category,
 
 } // namespace
 
-int reportCategory(EventType t) { return TMasks::eventCategory(code(t)); }
+int reportCategory(EventType t) {
+    return TMasks::eventCategory(code(t));
+}
 
 TColumnLayout computeColumnLayout(const TColumnLayoutInput& in) {
     TColumnLayout layout;
@@ -72,14 +83,13 @@ TColumnLayout computeColumnLayout(const TColumnLayoutInput& in) {
         in.computeMethod == ComputeMethod::USRule && hasUnpaidInterest(in.transactions);
     layout.category = in.rowEventTypes.empty() ? 1 : reportCategory(in.rowEventTypes.front());
 
-    const int advanceCount = static_cast<int>(std::count_if(
-        in.rowEventTypes.begin(), in.rowEventTypes.end(),
-        [](EventType e) { return isAdvanceType(code(e)); }));
-    const TTransactionClass* first =
-        in.transactions != nullptr && !in.transactions->empty() ? &in.transactions->front()
-                                                                 : nullptr;
-    const FlowKind leadingKind =
-        layout.category == 2 ? FlowKind::Advance : FlowKind::Repayment;
+    const int advanceCount =
+        static_cast<int>(std::count_if(in.rowEventTypes.begin(), in.rowEventTypes.end(),
+                                       [](EventType e) { return isAdvanceType(code(e)); }));
+    const TTransactionClass* first = in.transactions != nullptr && !in.transactions->empty()
+                                         ? &in.transactions->front()
+                                         : nullptr;
+    const FlowKind leadingKind = layout.category == 2 ? FlowKind::Advance : FlowKind::Repayment;
     const bool advanceShown =
         advanceCount != 1 || (first != nullptr && first->flowKind == leadingKind);
 

@@ -4,12 +4,18 @@
 
 ReportFontType documentFontOf(TScheduleFontKind k) {
     switch (k) {
-    case TScheduleFontKind::Header: return ReportFontType::Header;
-    case TScheduleFontKind::Label: return ReportFontType::Label;
-    case TScheduleFontKind::Titles: return ReportFontType::Titles;
-    case TScheduleFontKind::Body: return ReportFontType::Body;
-    case TScheduleFontKind::Totals: return ReportFontType::Totals;
-    case TScheduleFontKind::Footer: return ReportFontType::Footer;
+    case TScheduleFontKind::Header:
+        return ReportFontType::Header;
+    case TScheduleFontKind::Label:
+        return ReportFontType::Label;
+    case TScheduleFontKind::Titles:
+        return ReportFontType::Titles;
+    case TScheduleFontKind::Body:
+        return ReportFontType::Body;
+    case TScheduleFontKind::Totals:
+        return ReportFontType::Totals;
+    case TScheduleFontKind::Footer:
+        return ReportFontType::Footer;
     }
     return ReportFontType::Body;
 }

@@ -22,7 +22,7 @@ ReportFontType documentFontOf(TScheduleFontKind k);
 // The user event names: loan 1, payment 1, loan 2, payment 2, loan 3, payment 3 and
 // deposit 1, withdrawal 1, deposit 2, withdrawal 2, deposit 3, withdrawal 3.
 struct TEventNames {
-    TMasks::UserNames loanPayment = {"Loan Amt", "Pmt Amt", "Add'l Loan",
+    TMasks::UserNames loanPayment = {"Loan Amt", "Pmt Amt",  "Add'l Loan",
                                      "Xtra Pmt", "Late Fee", "Missed Pmt"};
     TMasks::UserNames depositWithdrawal = {"To Savings", "From Savings",  "Stock Purchase",
                                            "Stock Sale", "Bond Purchase", "Bond Sale"};

@@ -14,8 +14,7 @@ constexpr const char* kRateText = "Rate";
 constexpr const char* kSeparator = " : ";
 
 bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -24,8 +23,13 @@ bool sameText(std::string_view a, std::string_view b) {
 // Types whose rows carry the running payment number.
 bool isNumberedPayment(EventType t) {
     switch (code(t)) {
-    case 9: case 11: case 13: case 15: return true;
-    default: return false;
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -35,7 +39,9 @@ std::string quarterLabel(int quarter) {
            " Q Totals" + kSeparator;
 }
 
-int wholeDay(double serial) { return static_cast<int>(std::floor(serial)); }
+int wholeDay(double serial) {
+    return static_cast<int>(std::floor(serial));
+}
 
 bool hasTotals(const TScheduleClass& r) {
     return !r.dQtrNo.empty() || !r.dYrNo.empty() || !r.dGrandNo.empty();
@@ -168,7 +174,9 @@ std::string TScheduleClass::field(std::string_view name) const {
 
 TAmortScheduleReportClass::TAmortScheduleReportClass(TMasks masks) : m_masks(std::move(masks)) {}
 
-void TAmortScheduleReportClass::prepare(TScheduleReportInput input) { m_in = std::move(input); }
+void TAmortScheduleReportClass::prepare(TScheduleReportInput input) {
+    m_in = std::move(input);
+}
 
 const std::string& TAmortScheduleReportClass::typeCaption(int k) const {
     static const std::string none;
@@ -195,8 +203,8 @@ std::array<TReportFont, kScheduleFontCount> TAmortScheduleReportClass::reportFon
         }
         return fonts;
     }
-    for (TScheduleFontKind k : {TScheduleFontKind::Titles, TScheduleFontKind::Body,
-                                TScheduleFontKind::Totals}) {
+    for (TScheduleFontKind k :
+         {TScheduleFontKind::Titles, TScheduleFontKind::Body, TScheduleFontKind::Totals}) {
         TReportFont& f = fonts[static_cast<std::size_t>(k)];
         if (f.size > 16)
             f.setSize(16);
@@ -292,8 +300,8 @@ bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t, EventT
     // schedule's event group.
     static const std::array<std::pair<int, int>, 4> kFirstTypes = {
         {{8, 9}, {10, 11}, {12, 13}, {14, 15}}};
-    const auto& pair = kFirstTypes[static_cast<std::size_t>(
-        std::clamp(m_in.layout.category, 1, 4) - 1)];
+    const auto& pair =
+        kFirstTypes[static_cast<std::size_t>(std::clamp(m_in.layout.category, 1, 4) - 1)];
     if (t.flowKind == FlowKind::RateChange)
         type = EventType::RateChange;
     else
@@ -304,9 +312,8 @@ bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t, EventT
 std::string TAmortScheduleReportClass::rateChangeText(const TTransactionClass& t) const {
     const std::string compounding =
         t.simpleInterest ? std::string("Exact Days") : std::string(frequencyName(t.compounding));
-    return std::string(kRateText) + kSeparator +
-           m_masks.formatNumber(t.rate * 100.0L, 3, true) + " %    " + m_compoundingCaption +
-           kSeparator + compounding;
+    return std::string(kRateText) + kSeparator + m_masks.formatNumber(t.rate * 100.0L, 3, true) +
+           " %    " + m_compoundingCaption + kSeparator + compounding;
 }
 
 void TAmortScheduleReportClass::fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
@@ -346,8 +353,7 @@ void TAmortScheduleReportClass::fillAmounts(TScheduleClass& row, const TTransact
     };
     if (!m_in.layout.usRule()) {
         const int category = m_in.layout.category;
-        const long double principal =
-            category == 2 || category == 4 ? t.netChange : t.principal;
+        const long double principal = category == 2 || category == 4 ? t.netChange : t.principal;
         row.dinterest = amount(t.interest);
         row.dPrincipal = amount(principal);
         row.dTotal = amount(t.balance);
@@ -394,7 +400,8 @@ void TAmortScheduleReportClass::writeQuarterTotal(TScheduleClass& row, const TTr
 }
 
 void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTransactionClass& t) {
-    const int year = civilFromSerial(TMasks::fiscalYearEnd(m_in.options.fiscalYearEnd, t.date)).year;
+    const int year =
+        civilFromSerial(TMasks::fiscalYearEnd(m_in.options.fiscalYearEnd, t.date)).year;
     row.dYrNo = std::to_string(year) + " " + "Totals" + kSeparator;
     row.dYrN = year;
     for (std::size_t k = 0; k < 6; ++k)
@@ -487,8 +494,8 @@ bool TAmortScheduleReportClass::buildRow() {
         }
     }
 
-    const bool shown = m_in.options.includeRateChanges ||
-                       (row.dAmortNo != kRateText && !row.dAmortNo.empty());
+    const bool shown =
+        m_in.options.includeRateChanges || (row.dAmortNo != kRateText && !row.dAmortNo.empty());
     if (shown) {
         m_rows.push_back(std::move(row));
     } else if (hasTotals(row)) {

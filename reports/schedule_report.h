@@ -24,30 +24,30 @@
 // One printed detail line. Texts are empty unless set; the field names are those the
 // printed schedule asks for.
 struct TScheduleClass {
-    std::string dAmortNo;   // payment number, event name or "Rate"
+    std::string dAmortNo; // payment number, event name or "Rate"
     std::string dAmortDate;
     std::array<std::string, 6> dType{}; // dType1..dType6
-    std::string dIntAcc;    // U.S. Rule layouts
+    std::string dIntAcc;                // U.S. Rule layouts
     std::string dIntPaid;
     std::string dPrincPaid;
     std::string dinterest;  // U.S. Rule: unpaid interest balance
     std::string dPrincipal; // U.S. Rule: principal balance
     std::string dTotal;     // balance; U.S. Rule: total balance
 
-    std::string dQtrNo;     // "3rd Q Totals : "
+    std::string dQtrNo; // "3rd Q Totals : "
     std::string dIntAccQtr, dIntPaidQtr, dPrinPaidQtr, dPrincipalQtr, dinterestQtr, dTotalQtr;
     std::array<std::string, 6> dTypeQtr{};
 
-    std::string dYrNo;      // "2024 Totals : "
+    std::string dYrNo; // "2024 Totals : "
     std::array<std::string, 6> dTypeYr{};
     std::string dIntAccYr, dIntPaidYr, dPrinPaidYr, dPrincipalYr, dinterestYr, dTotalYr;
 
-    std::string dGrandNo;   // "Grand  Totals", last row only
+    std::string dGrandNo; // "Grand  Totals", last row only
     std::array<std::string, 6> dTypeGrand{};
     std::string dIntAccGrand, dIntPaidGrand, dPrnPaidGrand, dPrincipalGrand, dinterestGrand;
 
-    int dYrN = 0;           // fiscal year of the year total on this row
-    int dQtrN = 0;          // quarter 1..4 of the quarter total on this row
+    int dYrN = 0;  // fiscal year of the year total on this row
+    int dQtrN = 0; // quarter 1..4 of the quarter total on this row
     std::string dRateChangeStr;
     int iFinYear = 0;
 

@@ -33,7 +33,9 @@ struct PeriodSums {
     double interestPaid = 0;
 };
 
-std::string intText(std::int64_t v) { return std::to_string(v); }
+std::string intText(std::int64_t v) {
+    return std::to_string(v);
+}
 
 void addText(pugi::xml_node parent, const char* name, const std::string& text) {
     pugi::xml_node n = parent.append_child(name);
@@ -48,13 +50,36 @@ TypeAmounts typeAmounts(const TTransactionClass& t, int eventType) {
     const double advance = static_cast<double>(t.advance);
     const double payment = static_cast<double>(t.payment);
     switch (eventType) {
-    case 8: case 10: case 12: case 14: a[0] = advance; break;
-    case 16: case 20: a[1] = advance; break;
-    case 17: case 21: a[2] = advance; break;
-    case 9: case 11: case 13: case 15: a[3] = payment; break;
-    case 18: case 22: a[4] = payment; break;
-    case 19: case 23: a[5] = payment; break;
-    default: break;
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+        a[0] = advance;
+        break;
+    case 16:
+    case 20:
+        a[1] = advance;
+        break;
+    case 17:
+    case 21:
+        a[2] = advance;
+        break;
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+        a[3] = payment;
+        break;
+    case 18:
+    case 22:
+        a[4] = payment;
+        break;
+    case 19:
+    case 23:
+        a[5] = payment;
+        break;
+    default:
+        break;
     }
     if (t.flowKind == FlowKind::Advance)
         a[0] = advance;
@@ -106,7 +131,8 @@ public:
             accumulate(t, amounts, runCount);
 
             if (m_in.options.qtrTotals && (quarterEnd || last)) {
-                writeTotal(kQuarterTotal, TMasks::fiscalQuarterEnd(fiscalEnd, t.date), m_quarter, t);
+                writeTotal(kQuarterTotal, TMasks::fiscalQuarterEnd(fiscalEnd, t.date), m_quarter,
+                           t);
                 m_quarter = PeriodSums{};
             }
             if (m_in.options.yearTotals && (yearEnd || last)) {
@@ -177,9 +203,9 @@ private:
     }
 
     void writeAmounts(pugi::xml_node line, const TypeAmounts& a, bool emptyZero) const {
-        static const std::array<const char*, 6> names = {
-            "Loan1Amount",    "Loan2Amount",    "Loan3Amount",
-            "Payment1Amount", "Payment2Amount", "Payment3Amount"};
+        static const std::array<const char*, 6> names = {"Loan1Amount",    "Loan2Amount",
+                                                         "Loan3Amount",    "Payment1Amount",
+                                                         "Payment2Amount", "Payment3Amount"};
         for (std::size_t k = 0; k < 6; ++k)
             addText(line, names[k], emptyZero && a[k] == 0 ? std::string() : amountText(a[k]));
     }
@@ -221,8 +247,7 @@ private:
     }
 
     void writeTotal(int lineType, double date, const PeriodSums& s, const TTransactionClass& t) {
-        const std::string dateText =
-            lineType == kGrandTotal ? monthEndDate(date) : shortDate(date);
+        const std::string dateText = lineType == kGrandTotal ? monthEndDate(date) : shortDate(date);
         pugi::xml_node line = beginLine(lineType, dateText);
         writeAmounts(line, s.type, false);
         const double balance = static_cast<double>(t.balance);
@@ -240,7 +265,9 @@ private:
     PeriodSums m_quarter, m_year, m_grand;
 };
 
-std::string systemReason(int err) { return std::strerror(err); }
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
 
 } // namespace
 
@@ -289,8 +316,8 @@ void writeFileReplacing(const std::filesystem::path& file, const std::string& by
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = folder / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                        "-" + std::to_string(attempt));
+        tmp = folder / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                        std::to_string(attempt));
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

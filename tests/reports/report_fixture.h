@@ -79,9 +79,9 @@ inline std::vector<TScheduleClass> buildRows(const Flow& flow, const TReportOpti
 //           (principal 336.66, balance 0)
 //   totals: payments 1,020.07, interest 20.07, principal 1,000.00.
 inline Flow oneLoan() {
-    return compute({{EventType::Loan, d(2024, 1, 15), 1000},
-                    {EventType::Payment, d(2024, 2, 15), 340.02, 3}},
-                   12);
+    return compute(
+        {{EventType::Loan, d(2024, 1, 15), 1000}, {EventType::Payment, d(2024, 2, 15), 340.02, 3}},
+        12);
 }
 
 } // namespace rfix

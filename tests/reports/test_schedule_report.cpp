@@ -45,11 +45,10 @@ TEST(ScheduleReport, OneAdvanceNumbersPayments) {
     EXPECT_EQ(model.typeCaption(1), "Payment");
     EXPECT_EQ(model.typeCaption(2), "");
     EXPECT_EQ(model.title(), "AMORTIZATION SCHEDULE - Normal Amortization, 360 Day Year");
-    expectRows(model.rows(),
-               {{"Loan", "01/15/2024", {"0.00"}, "0.00", "0.00", "1,000.00"},
-                {"1", "02/15/2024", {"340.02"}, "10.00", "330.02", "669.98"},
-                {"2", "03/15/2024", {"340.02"}, "6.70", "333.32", "336.66"},
-                {"3", "04/15/2024", {"340.03"}, "3.37", "336.66", "0.00"}});
+    expectRows(model.rows(), {{"Loan", "01/15/2024", {"0.00"}, "0.00", "0.00", "1,000.00"},
+                              {"1", "02/15/2024", {"340.02"}, "10.00", "330.02", "669.98"},
+                              {"2", "03/15/2024", {"340.02"}, "6.70", "333.32", "336.66"},
+                              {"3", "04/15/2024", {"340.03"}, "3.37", "336.66", "0.00"}});
     EXPECT_TRUE(model.lastRowDone());
 }
 
@@ -302,11 +301,20 @@ TEST(ScheduleReport, CombinedUserColumns) {
         const char* extraNo;
     };
     const Case cases[] = {
-        {false, 3, {"Loan Amt", "Add'l Loan", "Pmt Amt", "Xtra Pmt"},
-         {"0.00", "200.00", "0.00", "0.00"}, {"0.00", "0.00", "0.00", "565.89"},
-         {"1,000.00", "200.00", "670.00", "565.89"}, "Xtra Pmt"},
-        {true, 1, {"Loan Amt", "Pmt Amt"}, {"200.00", "0.00"}, {"0.00", "565.89"},
-         {"1,200.00", "1,235.89"}, "Xtra Pmt"},
+        {false,
+         3,
+         {"Loan Amt", "Add'l Loan", "Pmt Amt", "Xtra Pmt"},
+         {"0.00", "200.00", "0.00", "0.00"},
+         {"0.00", "0.00", "0.00", "565.89"},
+         {"1,000.00", "200.00", "670.00", "565.89"},
+         "Xtra Pmt"},
+        {true,
+         1,
+         {"Loan Amt", "Pmt Amt"},
+         {"200.00", "0.00"},
+         {"0.00", "565.89"},
+         {"1,200.00", "1,235.89"},
+         "Xtra Pmt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combine ? "combined" : "separate");
@@ -381,9 +389,8 @@ TEST(ScheduleReport, HiddenRateChangeKeepsItsTotals) {
         const TScheduleClass& last = rows.back();
         EXPECT_EQ(last.dQtrNo, "2nd Q Totals : ");
         EXPECT_EQ(last.dIntAccGrand, engineInterest);
-        EXPECT_EQ(masks.formatNumber(masks.parseAmount(q1.dinterestQtr) +
-                                         masks.parseAmount(last.dinterestQtr),
-                                     2),
+        EXPECT_EQ(masks.formatNumber(
+                      masks.parseAmount(q1.dinterestQtr) + masks.parseAmount(last.dinterestQtr), 2),
                   engineInterest);
     }
 }

@@ -85,9 +85,9 @@ void expectNear(pugi::xml_node line, const char* name, long long expected) {
 // interest 10.00, balance 669.97; Mar 15 interest 6.6997 -> 6.70, balance 336.64; Apr 15
 // interest 3.3664 -> 3.37, 0.02 overpaid, so the last payment becomes 340.01.
 rfix::Flow loan34003() {
-    return rfix::compute({{EventType::Loan, d(2024, 1, 15), 1000},
-                          {EventType::Payment, d(2024, 2, 15), 340.03, 3}},
-                         12);
+    return rfix::compute(
+        {{EventType::Loan, d(2024, 1, 15), 1000}, {EventType::Payment, d(2024, 2, 15), 340.03, 3}},
+        12);
 }
 
 } // namespace
