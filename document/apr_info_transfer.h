@@ -9,19 +9,19 @@
 class TfrmAprInfoTransferClass {
 public:
     // Borrower ("AC" in the document file).
-    std::string firstName;   // 25
-    std::string midName;     // 1
-    std::string lastName;    // 25
-    std::string business;    // 40
-    std::string address1;    // 40
-    std::string address2;    // 40
-    std::string city;        // 40
-    std::string state;       // 2
-    std::string zip;         // 10
-    std::string country;     // 40
-    std::string phone1;      // 12
-    std::string phone2;      // 12
-    std::string ext;         // 4
+    std::string firstName; // 25
+    std::string midName;   // 1
+    std::string lastName;  // 25
+    std::string business;  // 40
+    std::string address1;  // 40
+    std::string address2;  // 40
+    std::string city;      // 40
+    std::string state;     // 2
+    std::string zip;       // 10
+    std::string country;   // 40
+    std::string phone1;    // 12
+    std::string phone2;    // 12
+    std::string ext;       // 4
     // Creditor ("CR").
     std::string creditor;    // 35
     std::string loanOfficer; // 35
@@ -42,12 +42,12 @@ public:
     int lateChargeKind = 0;             // 0 "Fixed Amount", 1 "% of Payment"
     bool securityGoodsPurchased = true; // the security is the goods being purchased
     bool securityOther = false;
-    std::string security;               // 25: the other security
-    bool insuranceLife = true;          // at most one of the three insurance kinds
+    std::string security;      // 25: the other security
+    bool insuranceLife = true; // at most one of the three insurance kinds
     bool insuranceDisability = false;
     bool insuranceBoth = false;
-    std::string insurance;              // 40: the premium text
-    bool itemizationYes = true;         // itemization of the amount financed wanted
+    std::string insurance;      // 40: the premium text
+    bool itemizationYes = true; // itemization of the amount financed wanted
     bool itemizationNo = false;
     bool prepaymentPenalty = false;
     bool prepaymentRefund = false;

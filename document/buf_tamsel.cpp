@@ -14,20 +14,24 @@ constexpr const char* kLoanPmtKey = "UserLoanPmtStrs";
 constexpr const char* kDepositWithdrawKey = "UserDepositWithdrawStrs";
 
 // Event types of the six user-name slots of group 3 and of group 4.
-constexpr std::array<EventType, 6> kLoanPmtTypes = {
-    EventType::UserLoan1, EventType::UserPayment1, EventType::UserLoan2,
-    EventType::UserPayment2, EventType::UserLoan3, EventType::UserPayment3};
+constexpr std::array<EventType, 6> kLoanPmtTypes = {EventType::UserLoan1, EventType::UserPayment1,
+                                                    EventType::UserLoan2, EventType::UserPayment2,
+                                                    EventType::UserLoan3, EventType::UserPayment3};
 constexpr std::array<EventType, 6> kDepositWithdrawTypes = {
-    EventType::UserDeposit1, EventType::UserWithdrawal1, EventType::UserDeposit2,
-    EventType::UserWithdrawal2, EventType::UserDeposit3, EventType::UserWithdrawal3};
+    EventType::UserDeposit1,    EventType::UserWithdrawal1, EventType::UserDeposit2,
+    EventType::UserWithdrawal2, EventType::UserDeposit3,    EventType::UserWithdrawal3};
 
-bool isNamedType(int t) { return t == code(EventType::RateChange) || (t >= 8 && t <= 23); }
+bool isNamedType(int t) {
+    return t == code(EventType::RateChange) || (t >= 8 && t <= 23);
+}
 
 template <class E> E codeOr(int value, int lo, int hi, E fallback) {
     return value >= lo && value <= hi ? static_cast<E>(value) : fallback;
 }
 
-std::string boolText(bool on) { return on ? "1" : "0"; }
+std::string boolText(bool on) {
+    return on ? "1" : "0";
+}
 
 int indexOf(const std::vector<std::string>& list, const std::string& name) {
     const auto it = std::find(list.begin(), list.end(), name);
@@ -85,7 +89,9 @@ TbufTamsel::TbufTamsel(TAppInfoXML* store, std::string section)
 
 TbufTamsel::~TbufTamsel() = default;
 
-void TbufTamsel::raiseMessage(const std::string& text) { throw EDocumentMessage(text); }
+void TbufTamsel::raiseMessage(const std::string& text) {
+    throw EDocumentMessage(text);
+}
 
 // ---------------------------------------------------------------------------------
 // Reset, Load and Save settings
@@ -127,7 +133,9 @@ double TbufTamsel::readDate(const char* key, double defaultValue) {
     return serial;
 }
 
-std::string TbufTamsel::dateText(double serial) const { return textFormat().dateText(serial); }
+std::string TbufTamsel::dateText(double serial) const {
+    return textFormat().dateText(serial);
+}
 
 void TbufTamsel::loadSettings() {
     setNominalRate(0);
@@ -157,10 +165,12 @@ void TbufTamsel::loadSettings() {
     m_defaultDirectory = readText("DefaultDirectory", s.dataPath());
     setComputeMethod(codeOr(readInt("ComputeMethod", 0), 0, 3, ComputeMethod::Normal));
     m_settings.yearLength = codeOr(readInt("YearLength", 0), 0, 3, 0);
-    m_settings.canadianBasis = codeOr(readInt("CanadianBasis", 10), 10, 11, Frequency::Semiannually);
+    m_settings.canadianBasis =
+        codeOr(readInt("CanadianBasis", 10), 10, 11, Frequency::Semiannually);
     m_settings.canadianOddDays =
         codeOr(readInt("CanadianOddDays", 1), 0, 1, CanadianOddDays::Compounded);
-    m_settings.oddDaysPaid = codeOr(readInt("LongInterestPmtMthd", 3), 0, 3, OddDaysPaid::Amortized);
+    m_settings.oddDaysPaid =
+        codeOr(readInt("LongInterestPmtMthd", 3), 0, 3, OddDaysPaid::Amortized);
     m_settings.shortPeriodPaid =
         codeOr(readInt("ShortInterestPmtMthd", 2), 0, 2, ShortPeriodPaid::ReduceAll);
 
@@ -240,8 +250,7 @@ void TbufTamsel::loadSettings() {
 void TbufTamsel::loadEventNames() {
     for (std::size_t n = 0; n < 6; ++n) {
         const std::string digit = std::to_string(n);
-        const std::string loanPmt =
-            m_store->readString(m_section, kLoanPmtKey + digit, false, "");
+        const std::string loanPmt = m_store->readString(m_section, kLoanPmtKey + digit, false, "");
         if (!loanPmt.empty())
             m_userLoanPmt[n] = loanPmt;
         const std::string depositWithdraw =
@@ -261,7 +270,9 @@ void TbufTamsel::saveSettings() {
     const auto writeInt = [&](const char* key, int value) {
         s.writeInteger(sec, key, false, value);
     };
-    const auto writeBool = [&](const char* key, bool value) { s.writeBool(sec, key, false, value); };
+    const auto writeBool = [&](const char* key, bool value) {
+        s.writeBool(sec, key, false, value);
+    };
     const auto writeText = [&](const char* key, const std::string& value) {
         s.writeString(sec, key, false, value);
     };
@@ -339,7 +350,9 @@ void TbufTamsel::writeThrough(const char* key, const std::string& text) {
     m_lastWritten[key] = text;
 }
 
-void TbufTamsel::writeThroughBool(const char* key, bool value) { writeThrough(key, boolText(value)); }
+void TbufTamsel::writeThroughBool(const char* key, bool value) {
+    writeThrough(key, boolText(value));
+}
 
 void TbufTamsel::writeThroughInt(const char* key, int value) {
     writeThrough(key, std::to_string(value));
@@ -490,16 +503,20 @@ const std::vector<std::string>& TbufTamsel::compoundingNames() {
 int TbufTamsel::groupOfType(EventType t) const {
     switch (code(t)) {
     case 8:
-    case 9: return 1;
+    case 9:
+        return 1;
     case 10:
-    case 11: return 2;
+    case 11:
+        return 2;
     case 14:
     case 15:
     case 20:
     case 21:
     case 22:
-    case 23: return 4;
-    default: return code(t) >= 8 && code(t) <= 23 ? 3 : 0;
+    case 23:
+        return 4;
+    default:
+        return code(t) >= 8 && code(t) <= 23 ? 3 : 0;
     }
 }
 
@@ -561,11 +578,20 @@ std::vector<std::string> TbufTamsel::groupListOf(int group) const {
                 list.push_back(n);
     };
     switch (group) {
-    case 1: list = {"Loan", "Payment"}; break;
-    case 2: list = {"Deposit", "Withdrawal"}; break;
-    case 3: addUser(m_userLoanPmt); break;
-    case 4: addUser(m_userDepositWithdraw); break;
-    default: break;
+    case 1:
+        list = {"Loan", "Payment"};
+        break;
+    case 2:
+        list = {"Deposit", "Withdrawal"};
+        break;
+    case 3:
+        addUser(m_userLoanPmt);
+        break;
+    case 4:
+        addUser(m_userDepositWithdraw);
+        break;
+    default:
+        break;
     }
     return list;
 }
@@ -621,7 +647,8 @@ EventType TbufTamsel::typeInGroup(int group, int index) const {
         if (const int slot = slotOfPosition(m_userDepositWithdraw, index); slot >= 0)
             return kDepositWithdrawTypes[static_cast<std::size_t>(slot)];
         break;
-    default: break;
+    default:
+        break;
     }
     raiseMessage(kInvalidEventText);
 }
@@ -630,13 +657,17 @@ int TbufTamsel::indexInGroup(int group, EventType t) const {
     if (t == EventType::RateChange)
         return static_cast<int>(groupListOf(group).size());
     switch (group) {
-    case 1: return t == EventType::Payment ? 1 : 0;
-    case 2: return t == EventType::Withdrawal ? 1 : 0;
-    case 3: return std::max(positionOfSlot(m_userLoanPmt, slotOfType(kLoanPmtTypes, t)), 0);
+    case 1:
+        return t == EventType::Payment ? 1 : 0;
+    case 2:
+        return t == EventType::Withdrawal ? 1 : 0;
+    case 3:
+        return std::max(positionOfSlot(m_userLoanPmt, slotOfType(kLoanPmtTypes, t)), 0);
     case 4:
-        return std::max(
-            positionOfSlot(m_userDepositWithdraw, slotOfType(kDepositWithdrawTypes, t)), 0);
-    default: return 0;
+        return std::max(positionOfSlot(m_userDepositWithdraw, slotOfType(kDepositWithdrawTypes, t)),
+                        0);
+    default:
+        return 0;
     }
 }
 
@@ -682,7 +713,8 @@ int TbufTamsel::eventTypeToNameIndex(EventType type) {
                 slotOfType(kDepositWithdrawTypes, type))];
         }
         for (std::size_t i = 0; i < m_combined.size(); ++i)
-            if (!name.empty() && m_combined[i].name == name && m_combined[i].group == groupOfType(type))
+            if (!name.empty() && m_combined[i].name == name &&
+                m_combined[i].group == groupOfType(type))
                 return static_cast<int>(i);
         return -1;
     }
@@ -699,7 +731,8 @@ void TbufTamsel::rebaseFirstRow() {
     buildGroupList();
     if (first->eventIndex >= static_cast<int>(m_combined.size()))
         return;
-    const int at = indexOf(m_groupList, m_combined[static_cast<std::size_t>(first->eventIndex)].name);
+    const int at =
+        indexOf(m_groupList, m_combined[static_cast<std::size_t>(first->eventIndex)].name);
     if (at >= 0)
         first->eventIndex = at;
 }
@@ -755,8 +788,10 @@ int TbufTamsel::defaultEventTypeForFile() const {
         --first;
     const int d = p - first;
     switch (g) {
-    case 1: return d == 0 ? 8 : d == 1 ? 9 : 0;
-    case 2: return d == 0 ? 10 : d == 1 ? 11 : 0;
+    case 1:
+        return d == 0 ? 8 : d == 1 ? 9 : 0;
+    case 2:
+        return d == 0 ? 10 : d == 1 ? 11 : 0;
     case 3: {
         const int slot = slotOfPosition(m_userLoanPmt, d);
         return slot >= 0 ? code(kLoanPmtTypes[static_cast<std::size_t>(slot)]) : 0;
@@ -765,7 +800,8 @@ int TbufTamsel::defaultEventTypeForFile() const {
         const int slot = slotOfPosition(m_userDepositWithdraw, d);
         return slot >= 0 ? code(kDepositWithdrawTypes[static_cast<std::size_t>(slot)]) : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -868,8 +904,12 @@ TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& pat
                                          e.what());
         }
     }
-    applyFileData(data);
+    // The results of a calculation belong to the old rows.
+    clearResults();
+    clearUnknownMarkers();
+    m_previousUnknowns.clear();
     m_rows.clear();
+    applyFileData(data);
     for (TBufferInputClass& r : loaded)
         addLoadedRow(std::move(r), header.defaultEventType);
     return result;

@@ -19,9 +19,9 @@ struct TReportFont {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int charset = 1;           // the platform's default character set
+    int charset = 1; // the platform's default character set
     int pixelsPerInch = 96;
-    std::int32_t color = 0;    // 0x00BBGGRR; black
+    std::int32_t color = 0; // 0x00BBGGRR; black
 
     // Sets the size and the height that goes with it (rounded to the nearest pixel).
     void setSize(int points) {
@@ -60,14 +60,14 @@ struct TReportSettings {
     bool grandTotals = true;
     bool aprInfo = false;
     bool combineColumns = false;
-    int roundingMessage = 0;    // where the rounding message prints: 0 none, 2 end, 3 own page
-    int cashFlowPosition = 0;   // 0 start of report, 1 end of report, 2 none
+    int roundingMessage = 0;  // where the rounding message prints: 0 none, 2 end, 3 own page
+    int cashFlowPosition = 0; // 0 start of report, 1 end of report, 2 none
     bool includeNominalRate = true;
     bool includeEffectiveRate = false;
     bool includePeriodicRate = false;
     bool includeDailyRate = false;
     bool includeRateChanges = true;
-    int fiscalYearEnd = 12;     // last month of the fiscal year, 1 to 12
+    int fiscalYearEnd = 12; // last month of the fiscal year, 1 to 12
     std::string headerText;
     std::string footerText;
     std::string headerTextA;

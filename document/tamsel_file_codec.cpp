@@ -50,8 +50,8 @@ EDocumentFileError EDocumentFileError::missingValue(std::string_view element) {
 
 EDocumentFileError EDocumentFileError::notAnInteger(std::string_view element,
                                                     std::string_view text) {
-    return {Kind::NotAnInteger, quoted(text) + " is not a valid whole number for \"" +
-                                    std::string(element) + "\"."};
+    return {Kind::NotAnInteger,
+            quoted(text) + " is not a valid whole number for \"" + std::string(element) + "\"."};
 }
 
 EDocumentFileError EDocumentFileError::notANumber(std::string_view element, std::string_view text) {
@@ -65,15 +65,16 @@ EDocumentFileError EDocumentFileError::notADate(std::string_view element, std::s
 }
 
 EDocumentFileError EDocumentFileError::outOfRange(std::string_view element, std::string_view text) {
-    return {Kind::OutOfRange, "The value " + quoted(text) + " of \"" + std::string(element) +
-                                  "\" is out of range."};
+    return {Kind::OutOfRange,
+            "The value " + quoted(text) + " of \"" + std::string(element) + "\" is out of range."};
 }
 
 EDocumentFileError EDocumentFileError::cannotRead(const fs::path& path, const std::string& reason) {
     return {Kind::CannotRead, "Cannot open \"" + path.string() + "\": " + reason + "."};
 }
 
-EDocumentFileError EDocumentFileError::cannotWrite(const fs::path& path, const std::string& reason) {
+EDocumentFileError EDocumentFileError::cannotWrite(const fs::path& path,
+                                                   const std::string& reason) {
     return {Kind::CannotWrite, "Cannot save \"" + path.string() + "\": " + reason + "."};
 }
 
@@ -84,21 +85,34 @@ namespace tamsel_file {
 
 int computeMethodToFile(ComputeMethod m) {
     switch (m) {
-    case ComputeMethod::Normal: return 0;
-    case ComputeMethod::USRule: return 2;
-    case ComputeMethod::Canadian: return 3;
-    case ComputeMethod::Rule78: return 1;
+    case ComputeMethod::Normal:
+        return 0;
+    case ComputeMethod::USRule:
+        return 2;
+    case ComputeMethod::Canadian:
+        return 3;
+    case ComputeMethod::Rule78:
+        return 1;
     }
     return 0;
 }
 
 bool computeMethodFromFile(int value, ComputeMethod& m) {
     switch (value) {
-    case 0: m = ComputeMethod::Normal; return true;
-    case 1: m = ComputeMethod::Rule78; return true;
-    case 2: m = ComputeMethod::USRule; return true;
-    case 3: m = ComputeMethod::Canadian; return true;
-    default: return false;
+    case 0:
+        m = ComputeMethod::Normal;
+        return true;
+    case 1:
+        m = ComputeMethod::Rule78;
+        return true;
+    case 2:
+        m = ComputeMethod::USRule;
+        return true;
+    case 3:
+        m = ComputeMethod::Canadian;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -115,18 +129,28 @@ bool alignmentFromFile(int value, int& alignment) {
 
 int cashFlowPositionToFile(int position) {
     switch (position) {
-    case 0: return 1;
-    case 1: return 2;
-    default: return 0;
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 bool cashFlowPositionFromFile(int value, int& position) {
     switch (value) {
-    case 1: position = 0; return true;
-    case 2: position = 1; return true;
-    case 0: position = 2; return true;
-    default: return false;
+    case 1:
+        position = 0;
+        return true;
+    case 2:
+        position = 1;
+        return true;
+    case 0:
+        position = 2;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -180,8 +204,8 @@ double percentFromFraction(double fraction) {
     if (!std::isfinite(percent))
         return percent;
     std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), percent,
-                                   std::chars_format::general, 15);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), percent, std::chars_format::general, 15);
     double clean = percent;
     std::from_chars(buf.data(), res.ptr, clean, std::chars_format::general);
     return clean;

@@ -21,9 +21,9 @@
 class EDocumentFileError : public std::runtime_error {
 public:
     enum class Kind {
-        BadFormat,     // not XML, or not a document file at all
-        NewerVersion,  // no version this program reads
-        MissingValue,  // a required value is missing or empty
+        BadFormat,    // not XML, or not a document file at all
+        NewerVersion, // no version this program reads
+        MissingValue, // a required value is missing or empty
         NotAnInteger,
         NotANumber,
         NotADate,
@@ -53,10 +53,8 @@ private:
 };
 
 inline constexpr const char* kBadFileFormatText = "Bad file format.";
-inline constexpr const char* kNewerVersionText =
-    "File was created with a newer version of Tamsel!";
-inline constexpr const char* kFileDeclaration =
-    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+inline constexpr const char* kNewerVersionText = "File was created with a newer version of Tamsel!";
+inline constexpr const char* kFileDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
 namespace tamsel_file {
 

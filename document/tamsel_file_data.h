@@ -39,7 +39,7 @@ struct TTamselFileData {
     double ratePercent = 0;
 
     Frequency compoundIndex = Frequency::Monthly; // default compounding of new documents
-    int defaultEventType = 0;                       // event type of the default event name
+    int defaultEventType = 0;                     // event type of the default event name
     bool wholeDollar = false;
     bool dateOnePeriodAfter = true;
 

@@ -37,12 +37,20 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-const char* flag(bool on) { return on ? "1" : "0"; }
-const char* truthText(bool on) { return on ? "True" : "False"; }
+const char* flag(bool on) {
+    return on ? "1" : "0";
+}
+const char* truthText(bool on) {
+    return on ? "True" : "False";
+}
 
-long long dayNumber(double serial) { return static_cast<long long>(std::trunc(serial)); }
+long long dayNumber(double serial) {
+    return static_cast<long long>(std::trunc(serial));
+}
 
-bool isLoanFamilyRow(const TBufferInputClass& r) { return isLoanFamily(code(r.eventType)); }
+bool isLoanFamilyRow(const TBufferInputClass& r) {
+    return isLoanFamily(code(r.eventType));
+}
 
 class Writer {
 public:
@@ -101,8 +109,8 @@ private:
         add(root, "Compounding", freq(d.compounding));
         if (!m_rv5)
             add(root, "PmtFrequency", code(d.paymentFrequency));
-        add(root, "NominalAnnualRate", d.rateUnknown ? std::string("Unknown")
-                                                     : rate15Text(d.ratePercent, m_rs));
+        add(root, "NominalAnnualRate",
+            d.rateUnknown ? std::string("Unknown") : rate15Text(d.ratePercent, m_rs));
         add(root, "DefaultCompoundPeriod", code(d.compoundIndex));
         add(root, "DefaultEventType", d.defaultEventType);
         add(root, "WholeDollarOnly", d.wholeDollar ? 1 : 0);
@@ -243,7 +251,8 @@ private:
             add(n, "EventAmount", "0");
         else
             add(n, "EventAmount", r.amountIsUnknown() ? std::string() : amountText(r.amount, m_rs));
-        add(n, "EventNumber", !rateChange && numberUnknown ? std::string() : std::to_string(number));
+        add(n, "EventNumber",
+            !rateChange && numberUnknown ? std::string() : std::to_string(number));
         if (!rateChange && !numberUnknown && number > 1)
             add(n, "EventPeriod", freq(r.period));
         add(n, "EventCmpFreq", freq(r.enteredCompounding));
@@ -251,10 +260,10 @@ private:
         if (r.seriesKind >= 1 && r.seriesKind <= 8)
             specialSeries(n.append_child("EventSpecialSeries"), r);
         if (rateChange) {
-            const Frequency compounding = r.rateChangeCompounding >= 0 &&
-                                                  r.rateChangeCompounding <= 12
-                                              ? frequencyFromCode(r.rateChangeCompounding)
-                                              : r.enteredCompounding;
+            const Frequency compounding =
+                r.rateChangeCompounding >= 0 && r.rateChangeCompounding <= 12
+                    ? frequencyFromCode(r.rateChangeCompounding)
+                    : r.enteredCompounding;
             add(n, "EventRateCompounding", freq(compounding));
             add(n, "EventRate", r.amountIsUnknown() ? std::string() : rateText(r.amount, m_rs));
         }
@@ -263,15 +272,21 @@ private:
     void specialSeries(pugi::xml_node n, const TBufferInputClass& r) const {
         const TSpecialSeriesClass s = r.series.value_or(TSpecialSeriesClass{});
         switch (static_cast<SpecialSeries>(r.seriesKind)) {
-        case SpecialSeries::InterestOnly: n.append_child("SSInterestOnly"); break;
-        case SpecialSeries::FixedPrincipal: n.append_child("SSFixedPrincipal"); break;
+        case SpecialSeries::InterestOnly:
+            n.append_child("SSInterestOnly");
+            break;
+        case SpecialSeries::FixedPrincipal:
+            n.append_child("SSFixedPrincipal");
+            break;
         case SpecialSeries::ExistingFixed: {
             pugi::xml_node c = n.append_child("SSExistingFixed");
             add(c, "SSExistingFixedNoteBalance", amountText(s.existingNoteBalance, m_rs));
             add(c, "SSExistingFixedRateForNote", rate15Text(s.existingNoteRate, m_rs));
             break;
         }
-        case SpecialSeries::PrincipalFirst: n.append_child("SSPrincipalFirst"); break;
+        case SpecialSeries::PrincipalFirst:
+            n.append_child("SSPrincipalFirst");
+            break;
         case SpecialSeries::AmountStep: {
             pugi::xml_node c = n.append_child("SSAmountStep");
             add(c, "SSAmountStepChangePerLevel", amountText(s.amountStep, m_rs));
@@ -303,7 +318,8 @@ private:
             add(c, "SSMonthlySkipAmountDuringSkip", amountText(s.monthlySkipAmount, m_rs));
             break;
         }
-        case SpecialSeries::None: break;
+        case SpecialSeries::None:
+            break;
         }
     }
 

@@ -9,10 +9,10 @@ namespace {
 using namespace tamsel_file;
 
 // Bounds of what a document can sensibly hold; beyond them a file is damaged.
-constexpr double kMaxAmount = 1e15;   // currency units
-constexpr double kMaxRate = 10000;    // percent
-constexpr double kMaxMargin = 100;    // inches
-constexpr int kMaxFonts = 1000;       // "AmortizationFont" elements looked at
+constexpr double kMaxAmount = 1e15; // currency units
+constexpr double kMaxRate = 10000;  // percent
+constexpr double kMaxMargin = 100;  // inches
+constexpr int kMaxFonts = 1000;     // "AmortizationFont" elements looked at
 // Day serials of 1 January 0001 and 31 December 9999.
 constexpr int kFirstDay = -693593;
 constexpr int kLastDay = 2958465;
@@ -241,7 +241,8 @@ void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
     a.securityOther = f.truth("Security2");
     a.prepaymentPenalty = f.truth("PrepaymentPenalty");
     a.prepaymentRefund = f.truth("PrepaymentRefund");
-    a.fillingFees = f.optionalNumber("FillingFees", -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
+    a.fillingFees =
+        f.optionalNumber("FillingFees", -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
     a.lateCharge = f.optionalNumber("LateCharge", -kMaxAmount, kMaxAmount).value_or(a.lateCharge);
     a.nonFillingInsurance = f.optionalNumber("NonFillingInsurance", -kMaxAmount, kMaxAmount)
                                 .value_or(a.nonFillingInsurance);
@@ -256,9 +257,9 @@ void readEventNames(const Fields& f, TTamselFileData& d) {
     static constexpr const char* kLoanPmt[6] = {"UserLoanName1", "UserPaymentName1",
                                                 "UserLoanName2", "UserPaymentName2",
                                                 "UserLoanName3", "UserPaymentName3"};
-    static constexpr const char* kDepositWithdraw[6] = {
-        "UserDepositName1", "UserWithdrawalName1", "UserDepositName2",
-        "UserWithdrawalName2", "UserDepositName3", "UserWithdrawalName3"};
+    static constexpr const char* kDepositWithdraw[6] = {"UserDepositName1", "UserWithdrawalName1",
+                                                        "UserDepositName2", "UserWithdrawalName2",
+                                                        "UserDepositName3", "UserWithdrawalName3"};
     for (std::size_t i = 0; i < 6; ++i) {
         d.userLoanPmtStrs[i] = f.textOr(kLoanPmt[i], "");
         d.userDepositWithdrawStrs[i] = f.textOr(kDepositWithdraw[i], "");
@@ -411,18 +412,25 @@ void readSeriesValues(const Fields& f, SpecialSeries kind, TSpecialSeriesClass& 
         s.monthlySkipAmount = f.requiredAmount("SSMonthlySkipAmountDuringSkip");
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 const char* seriesElementName(SpecialSeries kind) {
     switch (kind) {
-    case SpecialSeries::ExistingFixed: return "SSExistingFixed";
-    case SpecialSeries::AmountStep: return "SSAmountStep";
-    case SpecialSeries::PercentStep: return "SSPercentStep";
-    case SpecialSeries::SkipSeries: return "SSSkipPayment";
-    case SpecialSeries::MonthlySkip: return "SSMonthlySkip";
-    default: return "";
+    case SpecialSeries::ExistingFixed:
+        return "SSExistingFixed";
+    case SpecialSeries::AmountStep:
+        return "SSAmountStep";
+    case SpecialSeries::PercentStep:
+        return "SSPercentStep";
+    case SpecialSeries::SkipSeries:
+        return "SSSkipPayment";
+    case SpecialSeries::MonthlySkip:
+        return "SSMonthlySkip";
+    default:
+        return "";
     }
 }
 
@@ -450,11 +458,11 @@ void TXMLReadWrite::parse(std::string_view bytes) {
     m_doc->reset();
     const std::string encoding = declaredEncoding(bytes);
     const bool ansi = encoding == "windows-1252" || encoding == "cp1252" ||
-                      encoding == "iso-8859-1" || encoding == "latin1" ||
-                      encoding == "us-ascii";
+                      encoding == "iso-8859-1" || encoding == "latin1" || encoding == "us-ascii";
     std::string text = ansi ? windows1252ToUtf8(bytes) : std::string(bytes);
     const pugi::xml_encoding as = ansi ? pugi::encoding_utf8 : pugi::encoding_auto;
-    pugi::xml_parse_result ok = m_doc->load_buffer(text.data(), text.size(), pugi::parse_default, as);
+    pugi::xml_parse_result ok =
+        m_doc->load_buffer(text.data(), text.size(), pugi::parse_default, as);
     if (!ok) {
         // Second try with every line end rewritten as CR LF, as a line-based editor
         // would save the file. The file on disk is left alone.
@@ -582,7 +590,8 @@ TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamsel
     std::vector<pugi::xml_node> events;
     for (pugi::xml_node e = root.child("Event"); e; e = e.next_sibling("Event")) {
         if (static_cast<int>(events.size()) >= kMaxEvents)
-            throw EDocumentFileError::outOfRange("Event", "more than " + std::to_string(kMaxEvents));
+            throw EDocumentFileError::outOfRange("Event",
+                                                 "more than " + std::to_string(kMaxEvents));
         events.push_back(e);
     }
     h.eventCount = static_cast<int>(events.size());

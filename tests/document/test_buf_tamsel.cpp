@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TUserNames kFactoryLoanPmt = {"Loan Amt", "Pmt Amt", "Add'l Loan",
+const TUserNames kFactoryLoanPmt = {"Loan Amt", "Pmt Amt",  "Add'l Loan",
                                     "Xtra Pmt", "Late Fee", "Missed Pmt"};
-const TUserNames kFactoryDepositWithdraw = {"To Savings",     "From Savings", "Stock Purchase",
-                                            "Stock Sale",     "Bond Purchase", "Bond Sale"};
+const TUserNames kFactoryDepositWithdraw = {"To Savings", "From Savings",  "Stock Purchase",
+                                            "Stock Sale", "Bond Purchase", "Bond Sale"};
 
 std::vector<std::string> names(const std::vector<TEventName>& list) {
     std::vector<std::string> out;
@@ -201,23 +201,65 @@ TEST_F(BufTamselTest, CombinedListFollowsTheGroupsOffered) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"nothing offered", false, false, false, false, kFactoryLoanPmt, EventType{},
+        {"nothing offered",
+         false,
+         false,
+         false,
+         false,
+         kFactoryLoanPmt,
+         EventType{},
          {"Loan", "Payment"}},
-        {"standard only", true, false, false, false, kFactoryLoanPmt, EventType{},
+        {"standard only",
+         true,
+         false,
+         false,
+         false,
+         kFactoryLoanPmt,
+         EventType{},
          {"Loan", "Payment", "Deposit", "Withdrawal"}},
-        {"standard and user loans", true, true, false, false, kFactoryLoanPmt, EventType{},
+        {"standard and user loans",
+         true,
+         true,
+         false,
+         false,
+         kFactoryLoanPmt,
+         EventType{},
          {"Loan", "Payment", "Deposit", "Withdrawal", "Loan Amt", "Pmt Amt", "Add'l Loan",
           "Xtra Pmt", "Late Fee", "Missed Pmt"}},
-        {"empty name left out", false, true, false, false, withGap, EventType{},
+        {"empty name left out",
+         false,
+         true,
+         false,
+         false,
+         withGap,
+         EventType{},
          {"Loan Amt", "Pmt Amt", "Xtra Pmt", "Late Fee", "Missed Pmt"}},
-        {"all three", true, true, true, false, kFactoryLoanPmt, EventType{},
+        {"all three",
+         true,
+         true,
+         true,
+         false,
+         kFactoryLoanPmt,
+         EventType{},
          {"Loan", "Payment", "Deposit", "Withdrawal", "Loan Amt", "Pmt Amt", "Add'l Loan",
-          "Xtra Pmt", "Late Fee", "Missed Pmt", "To Savings", "From Savings",
-          "Stock Purchase", "Stock Sale", "Bond Purchase", "Bond Sale"}},
-        {"wizard, savings family", true, true, true, true, kFactoryLoanPmt, EventType::Deposit,
-         {"Deposit", "Withdrawal", "To Savings", "From Savings", "Stock Purchase",
+          "Xtra Pmt", "Late Fee", "Missed Pmt", "To Savings", "From Savings", "Stock Purchase",
           "Stock Sale", "Bond Purchase", "Bond Sale"}},
-        {"wizard, loan family", true, false, true, true, kFactoryLoanPmt, EventType::UserLoan2,
+        {"wizard, savings family",
+         true,
+         true,
+         true,
+         true,
+         kFactoryLoanPmt,
+         EventType::Deposit,
+         {"Deposit", "Withdrawal", "To Savings", "From Savings", "Stock Purchase", "Stock Sale",
+          "Bond Purchase", "Bond Sale"}},
+        {"wizard, loan family",
+         true,
+         false,
+         true,
+         true,
+         kFactoryLoanPmt,
+         EventType::UserLoan2,
          {"Loan", "Payment"}},
     };
     for (const Case& c : cases) {
@@ -271,11 +313,12 @@ TEST_F(BufTamselTest, LaterRowsChooseFromRowOnesGroupAndRateChange) {
     const Case cases[] = {
         {"deposit", EventType::Deposit, {"Deposit", "Withdrawal", "Rate Change"}, {10, 11, 4}},
         {"loan", EventType::Loan, {"Loan", "Payment", "Rate Change"}, {8, 9, 4}},
-        {"user payment", EventType::UserPayment3,
-         {"Loan Amt", "Pmt Amt", "Add'l Loan", "Xtra Pmt", "Late Fee", "Missed Pmt",
-          "Rate Change"},
+        {"user payment",
+         EventType::UserPayment3,
+         {"Loan Amt", "Pmt Amt", "Add'l Loan", "Xtra Pmt", "Late Fee", "Missed Pmt", "Rate Change"},
          {12, 13, 16, 18, 17, 19, 4}},
-        {"user withdrawal", EventType::UserWithdrawal2,
+        {"user withdrawal",
+         EventType::UserWithdrawal2,
          {"To Savings", "From Savings", "Stock Purchase", "Stock Sale", "Bond Purchase",
           "Bond Sale", "Rate Change"},
          {14, 15, 20, 22, 21, 23, 4}},
@@ -297,8 +340,7 @@ TEST_F(BufTamselTest, LaterRowsChooseFromRowOnesGroupAndRateChange) {
             EXPECT_EQ(doc->eventTypeForIndex(static_cast<int>(i)), t);
             EXPECT_EQ(doc->eventTypeToNameIndex(t), static_cast<int>(i));
         }
-        EXPECT_THROW(doc->nameIndexToEventType(static_cast<int>(c.types.size())),
-                     EDocumentMessage);
+        EXPECT_THROW(doc->nameIndexToEventType(static_cast<int>(c.types.size())), EDocumentMessage);
     }
 }
 

@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double day(int y, int m, int d) { return serialFromCivil(y, m, d); }
+double day(int y, int m, int d) {
+    return serialFromCivil(y, m, d);
+}
 
 // A row as the grid leaves it. An absent amount or a number of -1 is Unknown.
-TBufferInputClass makeRow(EventType type, double date, std::optional<double> amount,
-                          int number = 1, Frequency period = Frequency::Monthly,
+TBufferInputClass makeRow(EventType type, double date, std::optional<double> amount, int number = 1,
+                          Frequency period = Frequency::Monthly,
                           Frequency compounding = Frequency::Monthly) {
     TBufferInputClass r;
     r.eventType = type;
@@ -49,7 +51,8 @@ TBufferInputClass makeRow(EventType type, double date, std::optional<double> amo
 
 TBufferInputClass rateChangeRow(double date, std::optional<double> percent,
                                 Frequency compounding = Frequency::Monthly) {
-    TBufferInputClass r = makeRow(EventType::RateChange, date, percent, 1, compounding, compounding);
+    TBufferInputClass r =
+        makeRow(EventType::RateChange, date, percent, 1, compounding, compounding);
     r.rateChangeCompounding = code(compounding);
     if (!percent)
         r.rateUnknown = -1;
@@ -175,13 +178,32 @@ TEST_F(FileFormatTest, Tm1ElementsComeInTheirOrder) {
     const pugi::xml_document file = parseUtf8(savedBytes(*doc));
     const pugi::xml_node root = file.document_element();
     EXPECT_STREQ(root.name(), "TamselCfm");
-    const std::vector<std::string> header = {
-        "TamselVersion", "LocaleID", "DateFormat", "DateSeparator", "DecimalPlaces", "CFMLabel",
-        "ComputeMethod", "YearLength", "CanadianBasis", "CanadianOddDays",
-        "LongInterestPmtMthd", "ShortInterestPmtMthd", "RoundingOption", "Compounding",
-        "PmtFrequency", "NominalAnnualRate", "DefaultCompoundPeriod", "DefaultEventType",
-        "WholeDollarOnly", "DefaultSecondEventDateSameAsFirst", "APRDisclosure", "EventNames",
-        "ReportOptions", "Event", "Event", "PointsAndFees"};
+    const std::vector<std::string> header = {"TamselVersion",
+                                             "LocaleID",
+                                             "DateFormat",
+                                             "DateSeparator",
+                                             "DecimalPlaces",
+                                             "CFMLabel",
+                                             "ComputeMethod",
+                                             "YearLength",
+                                             "CanadianBasis",
+                                             "CanadianOddDays",
+                                             "LongInterestPmtMthd",
+                                             "ShortInterestPmtMthd",
+                                             "RoundingOption",
+                                             "Compounding",
+                                             "PmtFrequency",
+                                             "NominalAnnualRate",
+                                             "DefaultCompoundPeriod",
+                                             "DefaultEventType",
+                                             "WholeDollarOnly",
+                                             "DefaultSecondEventDateSameAsFirst",
+                                             "APRDisclosure",
+                                             "EventNames",
+                                             "ReportOptions",
+                                             "Event",
+                                             "Event",
+                                             "PointsAndFees"};
     EXPECT_EQ(childNames(root), header);
     EXPECT_EQ(childNames(root.child("EventNames")),
               (std::vector<std::string>{
@@ -190,36 +212,88 @@ TEST_F(FileFormatTest, Tm1ElementsComeInTheirOrder) {
                   "UserWithdrawalName1", "UserDepositName2", "UserWithdrawalName2",
                   "UserDepositName3", "UserWithdrawalName3", "UserPaymentName1", "UserLoanName2",
                   "UserPaymentName2", "UserLoanName3", "UserPaymentName3"}));
-    std::vector<std::string> report = {
-        "CombineUserColumns", "TotalsOnly", "IncludeCompoundPeriod",
-        "IncludePageBreakBeforeAmortization", "IncludeLabel", "IncludeDate", "IncludeTime",
-        "IncludeQuarterlyTotals", "IncludeAnnualTotals", "IncludeGrandTotals",
-        "IncludeAPRInformation", "IncludeNominalRate", "IncludeEffectiveRate",
-        "IncludePeriodicRate", "IncludeDailyRate", "IncludeRateChanges",
-        "RoundingMessageLocation", "CashFlowDataLocation", "FiscalYearEndMonth", "ReportRange",
-        "ReportRangeFromDate", "ReportRangeToDate", "TopMargin", "BottomMargin", "LeftMargin",
-        "RightMargin", "AmortizationHeader", "ShowHeader", "HeaderAlignment",
-        "AmortizationFooter", "ShowFooter", "FooterAlignment", "HeaderTemplateA",
-        "HeaderTemplateAAlignment", "HeaderTemplateB", "HeaderTemplateBAlignment",
-        "FooterTemplateA", "FooterTemplateAAlignment", "FooterTemplateB",
-        "FooterTemplateBAlignment"};
+    std::vector<std::string> report = {"CombineUserColumns",
+                                       "TotalsOnly",
+                                       "IncludeCompoundPeriod",
+                                       "IncludePageBreakBeforeAmortization",
+                                       "IncludeLabel",
+                                       "IncludeDate",
+                                       "IncludeTime",
+                                       "IncludeQuarterlyTotals",
+                                       "IncludeAnnualTotals",
+                                       "IncludeGrandTotals",
+                                       "IncludeAPRInformation",
+                                       "IncludeNominalRate",
+                                       "IncludeEffectiveRate",
+                                       "IncludePeriodicRate",
+                                       "IncludeDailyRate",
+                                       "IncludeRateChanges",
+                                       "RoundingMessageLocation",
+                                       "CashFlowDataLocation",
+                                       "FiscalYearEndMonth",
+                                       "ReportRange",
+                                       "ReportRangeFromDate",
+                                       "ReportRangeToDate",
+                                       "TopMargin",
+                                       "BottomMargin",
+                                       "LeftMargin",
+                                       "RightMargin",
+                                       "AmortizationHeader",
+                                       "ShowHeader",
+                                       "HeaderAlignment",
+                                       "AmortizationFooter",
+                                       "ShowFooter",
+                                       "FooterAlignment",
+                                       "HeaderTemplateA",
+                                       "HeaderTemplateAAlignment",
+                                       "HeaderTemplateB",
+                                       "HeaderTemplateBAlignment",
+                                       "FooterTemplateA",
+                                       "FooterTemplateAAlignment",
+                                       "FooterTemplateB",
+                                       "FooterTemplateBAlignment"};
     report.insert(report.end(), 10, "AmortizationFont");
     EXPECT_EQ(childNames(root.child("ReportOptions")), report);
     EXPECT_EQ(childNames(root.child("ReportOptions").child("AmortizationFont")),
               (std::vector<std::string>{"FontType", "FontHeight", "FontWeight", "Italic",
-                                        "Underline", "StrikeOut", "CharacterSet",
-                                        "OutPrecision", "FontName", "PointSizeTimes10",
-                                        "FontColor"}));
+                                        "Underline", "StrikeOut", "CharacterSet", "OutPrecision",
+                                        "FontName", "PointSizeTimes10", "FontColor"}));
     EXPECT_EQ(childNames(root.child("APRDisclosure")),
-              (std::vector<std::string>{
-                  "ACFirstName", "ACMidName", "ACLastName", "ACBusiness", "ACAddress1",
-                  "ACAddress2", "ACCity", "ACState", "ACZip", "ACCountry", "ACPhone1",
-                  "ACPhone2", "ACExt", "CRCreditor", "CRLoanOfficer", "CRAddress1",
-                  "CRAddress2", "CRCity", "CRState", "CRZip", "CRCountry", "CRPhone1",
-                  "CRPhone2", "CRExt", "Itemization", "Insurance", "InsuranceType",
-                  "SecurityGoodsPurchased", "Security", "Security2", "FillingFees",
-                  "LateCharge", "NonFillingInsurance", "PrepaymentPenalty",
-                  "PrepaymentRefund"}));
+              (std::vector<std::string>{"ACFirstName",
+                                        "ACMidName",
+                                        "ACLastName",
+                                        "ACBusiness",
+                                        "ACAddress1",
+                                        "ACAddress2",
+                                        "ACCity",
+                                        "ACState",
+                                        "ACZip",
+                                        "ACCountry",
+                                        "ACPhone1",
+                                        "ACPhone2",
+                                        "ACExt",
+                                        "CRCreditor",
+                                        "CRLoanOfficer",
+                                        "CRAddress1",
+                                        "CRAddress2",
+                                        "CRCity",
+                                        "CRState",
+                                        "CRZip",
+                                        "CRCountry",
+                                        "CRPhone1",
+                                        "CRPhone2",
+                                        "CRExt",
+                                        "Itemization",
+                                        "Insurance",
+                                        "InsuranceType",
+                                        "SecurityGoodsPurchased",
+                                        "Security",
+                                        "Security2",
+                                        "FillingFees",
+                                        "LateCharge",
+                                        "NonFillingInsurance",
+                                        "PrepaymentPenalty",
+                                        "PrepaymentRefund"}));
     const pugi::xml_node loan = root.child("Event");
     EXPECT_EQ(childNames(loan),
               (std::vector<std::string>{"EventType", "EventIndex", "EventDate", "EventAmount",
@@ -229,8 +303,8 @@ TEST_F(FileFormatTest, Tm1ElementsComeInTheirOrder) {
                                         "EventNumber", "EventPeriod", "EventCmpFreq",
                                         "EventScheduledDate"}));
     EXPECT_EQ(childNames(root.child("PointsAndFees")),
-              (std::vector<std::string>{"PointsPaidOnLoan", "PrePaidInterestDays",
-                                        "OtherCharges", "WithOrigination", "WithFirst"}));
+              (std::vector<std::string>{"PointsPaidOnLoan", "PrePaidInterestDays", "OtherCharges",
+                                        "WithOrigination", "WithFirst"}));
 }
 
 TEST_F(FileFormatTest, Rv5LeavesOutWhatItCannotHold) {
@@ -240,13 +314,28 @@ TEST_F(FileFormatTest, Rv5LeavesOutWhatItCannotHold) {
     const pugi::xml_document file = parseUtf8(savedBytes(*doc, "out.rv5"));
     const pugi::xml_node root = file.document_element();
     EXPECT_STREQ(root.name(), "RavlenCfm");
-    EXPECT_EQ(childNames(root),
-              (std::vector<std::string>{
-                  "RavlenVersion", "LocaleID", "DateFormat", "DateSeparator", "DecimalPlaces",
-                  "CFMLabel", "ComputeMethod", "YearLength", "CanadianBasis", "CanadianOddDays",
-                  "RoundingOption", "Compounding", "NominalAnnualRate", "DefaultCompoundPeriod",
-                  "DefaultEventType", "WholeDollarOnly", "DefaultSecondEventDateSameAsFirst",
-                  "EventNames", "ReportOptions", "Event", "Event", "PointsAndFees"}));
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"RavlenVersion",
+                                                          "LocaleID",
+                                                          "DateFormat",
+                                                          "DateSeparator",
+                                                          "DecimalPlaces",
+                                                          "CFMLabel",
+                                                          "ComputeMethod",
+                                                          "YearLength",
+                                                          "CanadianBasis",
+                                                          "CanadianOddDays",
+                                                          "RoundingOption",
+                                                          "Compounding",
+                                                          "NominalAnnualRate",
+                                                          "DefaultCompoundPeriod",
+                                                          "DefaultEventType",
+                                                          "WholeDollarOnly",
+                                                          "DefaultSecondEventDateSameAsFirst",
+                                                          "EventNames",
+                                                          "ReportOptions",
+                                                          "Event",
+                                                          "Event",
+                                                          "PointsAndFees"}));
     EXPECT_EQ(textAt(root, "RavlenVersion"), "5.05.1");
 }
 
@@ -608,20 +697,30 @@ TEST_F(FileFormatTest, SpecialSeriesOfEveryKindComeBack) {
     const Case cases[] = {
         {SpecialSeries::InterestOnly, "SSInterestOnly", {}, {}},
         {SpecialSeries::FixedPrincipal, "SSFixedPrincipal", {}, {}},
-        {SpecialSeries::ExistingFixed, "SSExistingFixed", existing,
+        {SpecialSeries::ExistingFixed,
+         "SSExistingFixed",
+         existing,
          {{"SSExistingFixedNoteBalance", "123456700"},
           {"SSExistingFixedRateForNote", "0.082500000000000"}}},
         {SpecialSeries::PrincipalFirst, "SSPrincipalFirst", {}, {}},
-        {SpecialSeries::AmountStep, "SSAmountStep", amountStep,
+        {SpecialSeries::AmountStep,
+         "SSAmountStep",
+         amountStep,
          {{"SSAmountStepChangePerLevel", "255000"}, {"SSAmountStepNumBeforeChange", "12"}}},
-        {SpecialSeries::PercentStep, "SSPercentStep", percentStep,
+        {SpecialSeries::PercentStep,
+         "SSPercentStep",
+         percentStep,
          {{"SSPercentStepChangePerLevel", "0.030000000000000"},
           {"SSPercentStepNumBeforeChange", "12"}}},
-        {SpecialSeries::SkipSeries, "SSSkipPayment", skip,
+        {SpecialSeries::SkipSeries,
+         "SSSkipPayment",
+         skip,
          {{"SSSkipPaymentNumToMake", "9"},
           {"SSSkipPaymentNumToSkip", "3"},
           {"SSSkipPaymentAmountDuringSkip", "100000"}}},
-        {SpecialSeries::MonthlySkip, "SSMonthlySkip", monthly,
+        {SpecialSeries::MonthlySkip,
+         "SSMonthlySkip",
+         monthly,
          {{"SSMonthlySkipJanuary", "0"},
           {"SSMonthlySkipJune", "1"},
           {"SSMonthlySkipJuly", "1"},
@@ -637,7 +736,8 @@ TEST_F(FileFormatTest, SpecialSeriesOfEveryKindComeBack) {
         r.series = c.series;
         doc->addRow(r, false);
         const pugi::xml_document file = parseUtf8(savedBytes(*doc));
-        const pugi::xml_node ss = file.document_element().select_node("Event[2]/EventSpecialSeries").node();
+        const pugi::xml_node ss =
+            file.document_element().select_node("Event[2]/EventSpecialSeries").node();
         ASSERT_TRUE(ss);
         EXPECT_EQ(childNames(ss), std::vector<std::string>{c.element});
         for (const auto& [name, text] : c.texts)
@@ -926,13 +1026,12 @@ TEST_F(FileFormatTest, MalformedFilesAreRefusedWithAClearMessageAndChangeNothing
         {"truncated", good.substr(0, good.size() / 2), Kind::BadFormat, "Bad file format."},
         {"binary", std::string("\0\x01\xFF\xFE<", 5) + "TamselCfm>", Kind::BadFormat,
          "Bad file format."},
-        {"another XML file",
-         "<?xml version=\"1.0\"?><Tamsel><RunTimes>1</RunTimes></Tamsel>", Kind::BadFormat,
-         "Bad file format."},
+        {"another XML file", "<?xml version=\"1.0\"?><Tamsel><RunTimes>1</RunTimes></Tamsel>",
+         Kind::BadFormat, "Bad file format."},
         {"newer version", replaceOnce(good, "1.00.1", "2.00.0"), Kind::NewerVersion,
          "File was created with a newer version of Tamsel!"},
-        {"newer exchange version", replaceOnce(goodRv5, "5.05.1", "6.00.0"),
-         Kind::NewerVersion, "File was created with a newer version of Tamsel!"},
+        {"newer exchange version", replaceOnce(goodRv5, "5.05.1", "6.00.0"), Kind::NewerVersion,
+         "File was created with a newer version of Tamsel!"},
         {"no version at all", "<TamselCfm><RoundingOption>0</RoundingOption></TamselCfm>",
          Kind::NewerVersion, "File was created with a newer version of Tamsel!"},
         {"rounding option missing",
@@ -949,27 +1048,24 @@ TEST_F(FileFormatTest, MalformedFilesAreRefusedWithAClearMessageAndChangeNothing
          "The value \"9\" of \"RoundingOption\" is out of range."},
         {"integer beyond 32 bits",
          replaceOnce(good, "<DefaultEventType>8<", "<DefaultEventType>99999999999<"),
-         Kind::NotAnInteger, "\"99999999999\" is not a valid whole number for \"DefaultEventType\"."},
+         Kind::NotAnInteger,
+         "\"99999999999\" is not a valid whole number for \"DefaultEventType\"."},
         {"compute method out of its table",
          replaceOnce(good, "<ComputeMethod>0<", "<ComputeMethod>7<"), Kind::OutOfRange,
          "The value \"7\" of \"ComputeMethod\" is out of range."},
-        {"rate NaN",
-         replaceOnce(good, "0.065000000000000", "NaN"), Kind::NotANumber,
+        {"rate NaN", replaceOnce(good, "0.065000000000000", "NaN"), Kind::NotANumber,
          "\"NaN\" is not a valid number for \"NominalAnnualRate\"."},
-        {"rate beyond double", replaceOnce(good, "0.065000000000000", "1e400"),
-         Kind::NotANumber, "\"1e400\" is not a valid number for \"NominalAnnualRate\"."},
+        {"rate beyond double", replaceOnce(good, "0.065000000000000", "1e400"), Kind::NotANumber,
+         "\"1e400\" is not a valid number for \"NominalAnnualRate\"."},
         {"absurd rate", replaceOnce(good, "0.065000000000000", "1e9"), Kind::OutOfRange,
          "The value \"1e9\" of \"NominalAnnualRate\" is out of range."},
-        {"margin inf", replaceOnce(good, "<TopMargin>0.5<", "<TopMargin>inf<"),
-         Kind::NotANumber, "\"inf\" is not a valid number for \"TopMargin\"."},
-        {"report flag missing",
-         replaceOnce(good, "\t\t<TotalsOnly>0</TotalsOnly>\r\n", ""), Kind::MissingValue,
-         "The value of \"TotalsOnly\" is missing."},
-        {"itemization missing",
-         replaceOnce(good, "\t\t<Itemization>0</Itemization>\r\n", ""), Kind::MissingValue,
-         "The value of \"Itemization\" is missing."},
-        {"font of zero points",
-         replaceOnce(good, "<PointSizeTimes10>100<", "<PointSizeTimes10>5<"),
+        {"margin inf", replaceOnce(good, "<TopMargin>0.5<", "<TopMargin>inf<"), Kind::NotANumber,
+         "\"inf\" is not a valid number for \"TopMargin\"."},
+        {"report flag missing", replaceOnce(good, "\t\t<TotalsOnly>0</TotalsOnly>\r\n", ""),
+         Kind::MissingValue, "The value of \"TotalsOnly\" is missing."},
+        {"itemization missing", replaceOnce(good, "\t\t<Itemization>0</Itemization>\r\n", ""),
+         Kind::MissingValue, "The value of \"Itemization\" is missing."},
+        {"font of zero points", replaceOnce(good, "<PointSizeTimes10>100<", "<PointSizeTimes10>5<"),
          Kind::OutOfRange, "The value \"5\" of \"PointSizeTimes10\" is out of range."},
         {"range date in year 40000",
          replaceOnce(replaceOnce(good, "<ReportRange>0<", "<ReportRange>1<"),
