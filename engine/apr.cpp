@@ -54,7 +54,24 @@ void setTime(TAPRCashFlowRec& flow, long double periods) {
     flow.fraction = static_cast<double>(periods - whole);
 }
 
+// Day spans an interval of exactly one period of a code can have, with room to spare for
+// short months and month ends; anything outside cannot match, so the period count (the
+// costly part of choosing the unit period) is skipped for it.
+bool daysCanBeOnePeriod(double earlier, double later, Frequency code) {
+    struct Span { int low, high; };
+    static constexpr Span kSpans[12] = {{0, 0},     {0, 0},     {7, 7},     {14, 14},
+                                        {12, 17},   {28, 28},   {26, 33},   {56, 64},
+                                        {86, 95},   {116, 126}, {177, 187}, {359, 370}};
+    const int c = ::code(code);
+    if (c < 2 || c > 11)
+        return true;
+    const double days = std::trunc(later) - std::trunc(earlier);
+    return days >= kSpans[c].low && days <= kSpans[c].high;
+}
+
 bool isExactlyOnePeriod(double earlier, double later, Frequency code) {
+    if (!daysCanBeOnePeriod(earlier, later, code))
+        return false;
     const TPeriodCount c = countFrom(earlier, later, code);
     return c.whole == 1 && c.periods - c.whole < apr::kOneDayOfYear;
 }

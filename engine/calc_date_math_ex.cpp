@@ -232,6 +232,32 @@ double TcalcDateMathEx::annualStep(int years, const CivilDate& d) const {
     return serialClamped(year, d.month, d.day);
 }
 
+// Once a month or year series reaches a day that every month has (below the 28th, or
+// any day outside February for a yearly step), each further step back keeps that day,
+// so the rest of the walk is a month count. Returns true after finishing the walk.
+static bool jumpWhileDayIsKept(Frequency code, double first, long long& whole, double& anchor) {
+    const int months = code == Frequency::Annually ? 12 : monthsOf(code);
+    if (months == 0)
+        return false;
+    const CivilDate a = civilFromSerial(anchor);
+    if (!(a.day < 28 || (code == Frequency::Annually && a.month != 2)))
+        return false;
+    const CivilDate e = civilFromSerial(first);
+    const long long from = static_cast<long long>(a.year) * 12 + (a.month - 1);
+    const long long to = static_cast<long long>(e.year) * 12 + (e.month - 1);
+    long long steps = (from - to) / months;
+    if (steps > 0 && from - steps * months == to && a.day < e.day)
+        --steps;
+    if (steps <= 0)
+        return true;
+    const YearMonth target = addMonths(a.year, a.month, -static_cast<int>(steps * months));
+    whole += steps;
+    anchor = serialFromCivil(target.year, target.month, a.day);
+    if (whole > kMaxCountSteps)
+        throw EFinanceException(424);
+    return true;
+}
+
 int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) {
     oddDays = 0;
     fractionalPeriods = 0;
@@ -263,6 +289,8 @@ int TcalcDateMathEx::countPeriods(Frequency code, double later, double earlier) 
             anchor = stepped;
             if (whole > kMaxCountSteps)
                 throw EFinanceException(424);
+            if (jumpWhileDayIsKept(code, first, whole, anchor))
+                break;
         }
     }
 

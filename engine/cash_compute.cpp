@@ -41,7 +41,7 @@ TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings&
 
     const TScheduleResults& r = schedule->results();
     TComputeResults out;
-    schedule->copyTransactions(&out.lines);
+    out.lines = schedule->takeTransactions();
     out.solvedAmount = r.solvedAmount;
     out.totalPeriods = r.totalPeriods;
     out.rateSolved = r.rateSolved;

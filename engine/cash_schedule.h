@@ -229,6 +229,8 @@ public:
     // Calculate, then the APR (a failing APR leaves 0).
     void compute();
     virtual void copyTransactions(TTransactionsList* list) const;
+    // Hands the lines over without copying; the schedule has none afterwards.
+    TTransactionsList takeTransactions();
     const TTransactionsList& lines() const { return m_lines; }
     const TScheduleResults& results() const { return m_results; }
 

@@ -128,32 +128,44 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         x.dayOfMonth = d.day;
     }
 
+    // Each series in [from, to] becomes its single flows, built into a new list in one
+    // pass (inserting copies one by one would move the whole tail for every occurrence).
     const bool dayCounted = !in.empty() && !isPeriodic(in.back().compounding);
-    // `to` is the last index to split (0: to the end); it moves with each insertion.
-    std::size_t last = static_cast<std::size_t>(to) + 1;
+    const std::size_t first = static_cast<std::size_t>(from);
+    const std::size_t last = to == 0 ? in.size() : static_cast<std::size_t>(to) + 1;
+    std::size_t total = 0;
+    for (const auto& x : in) total += static_cast<std::size_t>(std::max<int>(x.number, 1));
+    std::vector<TCashInputClass> out;
+    out.reserve(total);
     TSeriesExpansion shaping;
-    for (std::size_t i = static_cast<std::size_t>(from); i < in.size() && (to == 0 || i < last);
-         ++i) {
-        TCashInputClass& x = in[i];
-        if (x.number <= 1) continue;
-        TCashInputClass copy = x;
-        x.number = 1;
-        x.endDate = 0;
-        copy.number = static_cast<std::int16_t>(copy.number - 1);
-        list.dates.monthEnd = copy.monthEnd != 0;
-        list.dates.preferredDay = copy.dayOfMonth;
-        copy.date = list.dates.stepForward(copy.period, x.date);
-        if (x.amountUnknown == 0) shaping.nextAmount(x, copy);
-        if (dayCounted) {
-            copy.wholePeriods = 0;
-            copy.oddDays = dayDiff(copy.date, x.date);
-        } else {
-            copy.wholePeriods = 1;
-            copy.oddDays = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i < first || i >= last || in[i].number <= 1) {
+            out.push_back(std::move(in[i]));
+            continue;
         }
-        in.insert(in.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(copy));
-        if (to != 0) ++last;
+        TCashInputClass current = std::move(in[i]);
+        while (current.number > 1) {
+            TCashInputClass copy = current;
+            current.number = 1;
+            current.endDate = 0;
+            copy.number = static_cast<std::int16_t>(copy.number - 1);
+            list.dates.monthEnd = copy.monthEnd != 0;
+            list.dates.preferredDay = copy.dayOfMonth;
+            copy.date = list.dates.stepForward(copy.period, current.date);
+            if (current.amountUnknown == 0) shaping.nextAmount(current, copy);
+            if (dayCounted) {
+                copy.wholePeriods = 0;
+                copy.oddDays = dayDiff(copy.date, current.date);
+            } else {
+                copy.wholePeriods = 1;
+                copy.oddDays = 0;
+            }
+            out.push_back(std::move(current));
+            current = std::move(copy);
+        }
+        out.push_back(std::move(current));
     }
+    in = std::move(out);
 }
 
 void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
@@ -320,6 +332,10 @@ void TCash_Schedule_Base::setTrialRate(long double rate) {
 void TCash_Schedule_Base::buildTransactions() {
     m_lines.clear();
     m_firstRepaymentLine = -1;
+    std::size_t occurrences = 1; // room for a balloon line
+    for (const TCashInputClass& x : m_inputs->items)
+        occurrences += static_cast<std::size_t>(std::max<int>(x.number, 1));
+    m_lines.reserve(occurrences);
     long double rateInForce = settings.nominalRate;
     TcalcDateMathEx stepper;
     for (const TCashInputClass& x : m_inputs->items) {
@@ -389,6 +405,8 @@ void TCash_Schedule_Base::copyTransactions(TTransactionsList* list) const {
     if (list == nullptr) throw ECashScheduleException(1003);
     *list = m_lines;
 }
+
+TTransactionsList TCash_Schedule_Base::takeTransactions() { return std::move(m_lines); }
 
 // ---- Steps shared by the methods' Amortize ----
 

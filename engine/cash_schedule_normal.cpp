@@ -23,6 +23,8 @@ void TCash_Schedule_Base::solveUnknown() {
         for (auto& x : m_inputs->items)
             if (x.amountUnknown != 0) x.amount = static_cast<double>(a);
         m_results.solvedAmount = a;
+        // A solved loan changes the daily interest of the odd days.
+        computeOddDaysInterest();
         break;
     }
     case UnknownKind::Number: m_results.totalPeriods = solveNumber(); break;

@@ -425,3 +425,35 @@ TEST(Dates, LongCountsStayExact) {
     EXPECT_EQ(s.countPeriods(TM, D(2100, 1, 1), D(1900, 1, 1)), 4800);
     EXPECT_EQ(s.countPeriods(TM, D(9999, 12, 1), D(1, 1, 1)), (9999 * 12 - 1) * 2);
 }
+
+// Month and year counts finish the walk by month arithmetic once the series' day exists in
+// every month; the result must equal stepping back one period at a time. Later dates keep
+// below the 28th so that no month-end anchor rule applies, and month end is on and off.
+TEST(Dates, MonthCountsMatchTheStepByStepWalk) {
+    std::mt19937 rng(20261214);
+    std::uniform_int_distribution<int> year(1990, 2060), month(1, 12), day(1, 31), lowDay(1, 27);
+    const Frequency codes[] = {Frequency::Monthly,  Frequency::BiMonthly,
+                               Frequency::Quarterly, Frequency::FourMonth,
+                               Frequency::Semiannually, Frequency::Annually};
+    for (int i = 0; i < 3000; ++i) {
+        const Frequency c = codes[i % 6];
+        const int ey = year(rng), em = month(rng);
+        const double earlier = serialFromCivil(ey, em, std::min(day(rng), daysInMonth(ey, em)));
+        const int ly = std::max(ey, year(rng)), lm = month(rng);
+        const double later = serialFromCivil(ly, lm, lowDay(rng));
+        if (later <= earlier) continue;
+        TcalcDateMathEx dates;
+        dates.monthEnd = i % 2 == 0;
+        dates.preferredDay = 1 + i % 31;
+        int walked = 0;
+        double anchor = later;
+        for (double s = dates.stepBack(c, later); s >= earlier; s = dates.stepBack(c, s)) {
+            ++walked;
+            anchor = s;
+        }
+        const int whole = dates.countPeriods(c, later, earlier);
+        SCOPED_TRACE(::testing::Message() << "code " << code(c) << " " << earlier << " -> " << later);
+        EXPECT_EQ(whole, walked);
+        EXPECT_EQ(dates.oddDays, static_cast<int>(walked >= 1 ? anchor - earlier : later - earlier));
+    }
+}
