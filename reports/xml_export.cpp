@@ -272,7 +272,9 @@ std::string systemReason(int err) {
 } // namespace
 
 std::int64_t TXMLExport::integerAmount(double amount) {
-    const double scaled = std::trunc(amount * 10000.0);
+    // Amounts are brought to six decimals first, so 340.03 (held as 340.0299999...) is
+    // written 3400300 and only digits beyond the fourth decimal are cut.
+    const double scaled = std::trunc(std::nearbyint(amount * 1000000.0) / 100.0);
     // Far beyond any schedule; keeps the conversion defined.
     constexpr double kLimit = 9.0e18;
     if (!std::isfinite(scaled) || std::fabs(scaled) > kLimit)

@@ -145,9 +145,9 @@ TEST_F(XmlExportTest, Header) {
 }
 
 // Schedule lines and quarter, year and grand totals (December year end). 340.03 is held
-// as 340.029999999999972715..., which times 10000 is 3400299.9999999995: written
-// 3400299. The quarter's two payments sum to 680.05999999999994543 (doubling is exact),
-// written 6800599. A loan of 1,000 is 10000000.
+// as 340.029999999999972715...; brought to six decimals first it is written 3400300, not
+// 3400299. The quarter's two payments, 680.06, are written 6800600. A loan of 1,000 is
+// 10000000.
 TEST_F(XmlExportTest, LinesTruncationAndTotals) {
     TReportOptions opt;
     opt.qtrTotals = true;
@@ -166,7 +166,7 @@ TEST_F(XmlExportTest, LinesTruncationAndTotals) {
     const pugi::xml_node feb = lines[1];
     EXPECT_EQ(text(feb, "Date"), "2/15/2024");
     EXPECT_EQ(text(feb, "Loan1Amount"), "");
-    EXPECT_EQ(text(feb, "Payment1Amount"), "3400299");
+    EXPECT_EQ(text(feb, "Payment1Amount"), "3400300");
     EXPECT_EQ(text(feb, "Payment2Amount"), "");
     EXPECT_EQ(text(feb, "InterestAccrued"), "100000");
     EXPECT_EQ(text(feb, "InterestPaid"), "100000");
@@ -179,7 +179,7 @@ TEST_F(XmlExportTest, LinesTruncationAndTotals) {
     EXPECT_EQ(text(q1, "Date"), "3/31/2024");
     EXPECT_EQ(text(q1, "Loan1Amount"), "10000000");
     EXPECT_EQ(text(q1, "Loan2Amount"), "0");
-    EXPECT_EQ(text(q1, "Payment1Amount"), "6800599");
+    EXPECT_EQ(text(q1, "Payment1Amount"), "6800600");
     EXPECT_EQ(text(q1, "InterestAccrued"), "167000"); // 10.00 + 6.70
     EXPECT_EQ(text(q1, "InterestPaid"), "167000");
     expectNear(q1, "PrincipalPaid", 6633600); // 330.03 + 333.33
@@ -219,7 +219,7 @@ TEST_F(XmlExportTest, TotalsOnly) {
     const pugi::xml_node root = write(snapshotOf(loan34003(), opt));
     EXPECT_TRUE(root.child("Rounding"));
     EXPECT_EQ(lineTypes(root), (std::vector<int>{50, 50, 51, 52}));
-    EXPECT_EQ(text(linesOf(root)[0], "Payment1Amount"), "6800599");
+    EXPECT_EQ(text(linesOf(root)[0], "Payment1Amount"), "6800600");
 }
 
 // A rate change line: type 0, empty amounts, the rate as a fraction and its compounding;
@@ -259,12 +259,12 @@ TEST_F(XmlExportTest, SecondUserPayment) {
     ASSERT_EQ(lines.size(), 6u); // 4 lines, year, grand
     EXPECT_EQ(text(lines[1], "Payment1Amount"), "3400200");
     EXPECT_EQ(text(lines[1], "Payment2Amount"), "");
-    EXPECT_EQ(text(lines[3], "Payment1Amount"), "3400299");
-    EXPECT_EQ(text(lines[3], "Payment2Amount"), "3400299");
+    EXPECT_EQ(text(lines[3], "Payment1Amount"), "3400300");
+    EXPECT_EQ(text(lines[3], "Payment2Amount"), "3400300");
     const pugi::xml_node grand = lines[5];
     EXPECT_EQ(text(grand, "AmortizationLineType"), "52");
     EXPECT_EQ(text(grand, "Payment1Amount"), "10200700"); // 1,020.07
-    EXPECT_EQ(text(grand, "Payment2Amount"), "3400299");
+    EXPECT_EQ(text(grand, "Payment2Amount"), "3400300");
     EXPECT_EQ(text(grand, "Loan1Amount"), "10000000");
 }
 
@@ -329,7 +329,7 @@ TEST_F(XmlExportTest, ReportRange) {
     opt.reportEndDate = d(2024, 3, 15);
     const pugi::xml_node root = write(snapshotOf(loan34003(), opt));
     EXPECT_EQ(lineTypes(root), (std::vector<int>{2, 2, 51, 52}));
-    EXPECT_EQ(text(linesOf(root)[3], "Payment1Amount"), "6800599");
+    EXPECT_EQ(text(linesOf(root)[3], "Payment1Amount"), "6800600");
     EXPECT_EQ(text(linesOf(root)[3], "Loan1Amount"), "0");
 }
 
@@ -365,4 +365,18 @@ TEST_F(XmlExportTest, FailedSaveLeavesTheOldFile) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_file(file.c_str()));
     EXPECT_TRUE(doc.child("TamselAmortizationSchedule").child("AmortizationLine"));
+}
+
+// Amounts are written times 10000, cut (not rounded) beyond the fourth decimal, after the
+// binary noise below six decimals is gone.
+TEST(XmlExportAmounts, TruncatedToTenThousandths) {
+    struct Case { double amount; std::int64_t written; };
+    const Case cases[] = {
+        {340.03, 3400300}, {1000.0, 10000000}, {0.12349, 1234}, {-0.12349, -1234},
+        {1020.0699999999999, 10200700}, {12.34567, 123456}, {0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(TXMLExport::integerAmount(c.amount), c.written);
+    }
 }
