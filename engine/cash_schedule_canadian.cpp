@@ -6,6 +6,8 @@
 // method.
 #include "cash_schedule.h"
 
+#include <algorithm>
+
 #include "engine_exceptions.h"
 
 #include <cmath>
@@ -72,7 +74,9 @@ void TCash_Schedule_Canadian::measureIntervals() {
             x.wholePeriods = 0;
             x.oddDays = dayDiff(x.date, p.date);
         } else {
-            x.wholePeriods = m_dates.countPeriods(p.compounding, x.date, p.date);
+            // The periodic rate is per payment period, so a payment period shorter than
+            // the compounding (monthly payments on a semiannual basis) is what counts.
+            x.wholePeriods = m_dates.countPeriods(std::min(p.period, p.compounding), x.date, p.date);
             x.oddDays = m_dates.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
@@ -81,7 +85,8 @@ void TCash_Schedule_Canadian::measureIntervals() {
     const TCashInputClass& second = in[1];
     m_dates.monthEnd = second.monthEnd != 0;
     m_dates.preferredDay = second.dayOfMonth;
-    const double reference = m_dates.stepBack(second.compounding, second.date);
+    const double reference =
+        m_dates.stepBack(std::min(second.period, second.compounding), second.date);
     classifyFirstPeriod(reference);
     splitOddDays(reference);
 }

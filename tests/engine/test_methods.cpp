@@ -188,6 +188,26 @@ TEST(CanadianSchedule, MortgagePaymentMatchesTheCanadianFormula) {
     EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
 }
 
+// A document opened under the Canadian method carries the basis as the rows'
+// compounding; the monthly payments still count in months, so the payment is the same
+// closed-form 639.81 (and 300,000 at 5.25 % over 25 years: 1,787.75, i = 1.02625^(1/6) - 1).
+TEST(CanadianSchedule, RowsCompoundedAtTheBasisStillCountPaymentPeriods) {
+    struct Case { double loan; double rate; double payment; };
+    for (const Case c : {Case{100000, 6, 639.81}, Case{300000, 5.25, 1787.75}}) {
+        SCOPED_TRACE(c.loan);
+        TCashInputsList in =
+            list({loan(d(2024, 1, 1), c.loan), unknownAmount(payments(d(2024, 2, 1), 0, 300))},
+                 Frequency::Semiannually);
+        TComputeSettings s = methodSettings(ComputeMethod::Canadian, c.rate);
+        s.compounding = Frequency::Semiannually;
+        s.canadianBasis = Frequency::Semiannually;
+        s.canadianOddDays = CanadianOddDays::Compounded;
+        const TComputeResults r = computeCashFlow(in, s);
+        EXPECT_NEAR(r.solvedAmount, c.payment, kCent);
+        EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+    }
+}
+
 // ---- Refusals ----
 
 TEST(MethodRefusals, EachMethodRefusesWhatItCannotCompute) {
