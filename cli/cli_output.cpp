@@ -1,0 +1,284 @@
+#include "cli_output.h"
+
+#include "masks.h"
+#include "report_from_document.h"
+#include "row_commands.h"
+#include "schedule_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+
+TSolvedKinds TSolvedKinds::of(const TbufTamsel& doc) {
+    TSolvedKinds k;
+    k.rate = doc.rateUnknown();
+    for (int i = 1; i <= doc.rowCount(); ++i) {
+        const TBufferInputClass& r = *doc.row(i);
+        if (r.isRateChange() && (r.rateUnknown != 0 || r.amountIsUnknown()))
+            k.rate = true;
+        else if (r.numberIsUnknown()) {
+            k.number = true;
+            k.numberRow = i;
+        } else if (r.amountIsUnknown())
+            k.amount = true;
+    }
+    return k;
+}
+
+std::string isoDate(double serial) {
+    if (serial == 0) return {};
+    const CivilDate d = civilFromSerial(serial);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+namespace {
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (const unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Amounts to the cent; -0.00 prints as 0.00.
+std::string money(long double v) {
+    char buf[64];
+    const double x = std::round(static_cast<double>(v) * 100) / 100;
+    std::snprintf(buf, sizeof buf, "%.2f", x == 0 ? 0.0 : x);
+    return buf;
+}
+
+std::string number(long double v) {
+    if (!std::isfinite(static_cast<double>(v))) return "null";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", static_cast<double>(v));
+    return buf;
+}
+
+std::string dateOrNull(double serial) {
+    const std::string iso = isoDate(serial);
+    return iso.empty() ? "null" : jsonString(iso);
+}
+
+const char* kindName(FlowKind k) {
+    switch (k) {
+    case FlowKind::RateChange: return "rate change";
+    case FlowKind::Advance: return "advance";
+    case FlowKind::Repayment: return "repayment";
+    }
+    return "";
+}
+
+std::string eventNameOf(const TbufTamsel& doc, const TBufferInputClass& r) {
+    return TMasks::eventName(code(r.eventType), doc.userLoanPmtStrs(),
+                             doc.userDepositWithdrawStrs(), "");
+}
+} // namespace
+
+void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved) {
+    out << "{\n  \"solved\": {\"amount\": "
+        << (solved.amount ? money(doc.solvedAmount()) : "null") << ", \"number\": "
+        << (solved.number ? std::to_string(doc.totalPeriods()) : "null")
+        << ", \"rate\": " << (solved.rate ? number(doc.rateUnknown() ? 0 : doc.nominalRate()) : "null")
+        << "},\n";
+    out << "  \"rate\": " << number(doc.nominalRate()) << ",\n";
+    out << "  \"apr\": " << number(doc.apr()) << ",\n";
+    out << "  \"method\": " << jsonString(std::string(computeMethodName(doc.computeMethod())))
+        << ",\n";
+    out << "  \"totals\": {\"payments\": " << money(doc.totalPayments())
+        << ", \"principal\": " << money(doc.totalPrincipal())
+        << ", \"interest\": " << money(doc.totalInterest()) << "},\n";
+    out << "  \"rounding\": {\"residual\": " << money(doc.roundingResidual())
+        << ", \"message\": " << jsonString(doc.roundingMessage()) << "},\n";
+    out << "  \"rows\": [";
+    for (int i = 1; i <= doc.rowCount(); ++i) {
+        const TBufferInputClass& r = *doc.row(i);
+        out << (i > 1 ? ",\n" : "\n") << "    {\"line\": " << r.lineNumber
+            << ", \"type\": " << code(r.eventType) << ", \"event\": "
+            << jsonString(eventNameOf(doc, r)) << ", \"date\": " << dateOrNull(r.date)
+            << ", \"amount\": " << (r.amountIsUnknown() ? "null" : number(r.amount))
+            << ", \"number\": " << (r.numberIsUnknown() ? "null" : std::to_string(r.number))
+            << ", \"period\": " << jsonString(std::string(frequencyName(r.period)))
+            << ", \"end_date\": " << dateOrNull(r.number > 1 ? r.endDate : 0)
+            << ", \"series\": "
+            << jsonString(std::string(specialSeriesName(r.seriesShape()))) << "}";
+    }
+    out << "\n  ],\n  \"lines\": [";
+    const TTransactionsList& lines = doc.transactions();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TTransactionClass& t = lines[i];
+        out << (i > 0 ? ",\n" : "\n") << "    {\"n\": " << t.lineNumber
+            << ", \"date\": " << dateOrNull(t.date) << ", \"kind\": "
+            << jsonString(kindName(t.flowKind)) << ", \"advance\": " << money(t.advance)
+            << ", \"payment\": " << money(t.payment) << ", \"interest\": " << money(t.interest)
+            << ", \"principal\": " << money(t.principal) << ", \"balance\": " << money(t.balance)
+            << ", \"interest_paid\": " << money(t.interestPaid)
+            << ", \"unpaid_interest\": " << money(t.unpaidInterest)
+            << ", \"principal_balance\": " << money(t.principalBalance)
+            << ", \"rate\": " << number(t.rate * 100) << "}";
+    }
+    out << "\n  ]\n}\n";
+}
+
+void writeCsv(std::ostream& out, const TbufTamsel& doc) {
+    out << "n,date,kind,advance,payment,interest,principal,balance,interest_paid,"
+           "unpaid_interest,principal_balance,rate\n";
+    for (const TTransactionClass& t : doc.transactions())
+        out << t.lineNumber << ',' << isoDate(t.date) << ',' << kindName(t.flowKind) << ','
+            << money(t.advance) << ',' << money(t.payment) << ',' << money(t.interest) << ','
+            << money(t.principal) << ',' << money(t.balance) << ',' << money(t.interestPaid)
+            << ',' << money(t.unpaidInterest) << ',' << money(t.principalBalance) << ','
+            << number(t.rate * 100) << '\n';
+}
+
+// ---- Text: the printed schedule as the report model builds it ----
+
+namespace {
+struct TextColumn {
+    std::string caption;
+    std::string detail, quarter, year, grand; // report field names
+    bool left = false;
+    std::size_t width = 0;
+};
+
+std::string pad(const std::string& s, std::size_t width, bool left) {
+    if (s.size() >= width) return s;
+    return left ? s + std::string(width - s.size(), ' ') : std::string(width - s.size(), ' ') + s;
+}
+
+std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
+    std::vector<TextColumn> cols;
+    cols.push_back({"No.", "dAmortNo", "dQtrNo", "dYrNo", "dGrandNo", true});
+    cols.push_back({"Date", "dAmortDate", "", "", "", true});
+    for (int k = 1; k <= 6; ++k) {
+        if (!m.typeColumnVisible(k)) continue;
+        const std::string n = std::to_string(k);
+        cols.push_back({m.typeCaption(k), "dType" + n, "dType" + n + "Qtr", "dType" + n + "Yr",
+                        "dType" + n + "Grand"});
+    }
+    if (m.usRuleColumnsVisible()) {
+        auto two = [](const TAmortScheduleReportClass::TwoLineCaption& c) {
+            return c.second.empty() ? c.first : c.first + " " + c.second;
+        };
+        cols.push_back({two(m.intAccCaption()), "dIntAcc", "dIntAccQtr", "dIntAccYr",
+                        "dIntAccGrand"});
+        cols.push_back({two(m.intPaidCaption()), "dIntPaid", "dIntPaidQtr", "dIntPaidYr",
+                        "dIntPaidGrand"});
+        cols.push_back({two(m.prnPaidCaption()), "dPrincPaid", "dPrinPaidQtr", "dPrinPaidYr",
+                        "dPrnPaidGrand"});
+    }
+    cols.push_back({m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr",
+                    "dinterestGrand"});
+    cols.push_back({m.principalCaption(), "dPrincipal", "dPrincipalQtr", "dPrincipalYr",
+                    "dPrincipalGrand"});
+    cols.push_back({m.balanceCaption(), "dTotal", "dTotalQtr", "dTotalYr", ""});
+    return cols;
+}
+
+void printTable(std::ostream& out, std::vector<TextColumn>& cols,
+                const std::vector<std::vector<std::string>>& lines) {
+    for (auto& c : cols) c.width = c.caption.size();
+    for (const auto& line : lines)
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            cols[i].width = std::max(cols[i].width, line[i].size());
+    std::string rule;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        out << (i ? "  " : "") << pad(cols[i].caption, cols[i].width, cols[i].left);
+        rule += (i ? "  " : "") + std::string(cols[i].width, '-');
+    }
+    out << "\n" << rule << "\n";
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            out << (i ? "  " : "") << pad(line[i], cols[i].width, cols[i].left);
+        out << "\n";
+    }
+}
+
+void cashFlowData(std::ostream& out, TbufTamsel& doc) {
+    TRowCommands commands(doc);
+    commands.buildReportRows();
+    std::vector<TextColumn> cols = {{"Event", "", "", "", "", true},
+                                    {"Date", "", "", "", "", true},
+                                    {"Amount", "", "", "", ""},
+                                    {"Number", "", "", "", ""},
+                                    {"Period", "", "", "", "", true},
+                                    {"End Date", "", "", "", "", true},
+                                    {"", "", "", "", "", true}};
+    std::vector<std::vector<std::string>> lines;
+    for (const TReportRowClass& r : doc.reportRows().items) {
+        std::string extra = r.rateText;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!r.aprTexts[i].empty()) extra += (extra.empty() ? "" : "  ") + r.aprTexts[i] + " " + r.aprAmounts[i];
+            if (!r.ssTexts[i].empty()) extra += (extra.empty() ? "" : "  ") + r.ssTexts[i] + " " + r.ssAmounts[i];
+        }
+        lines.push_back({r.description.empty() ? eventNameOf(doc, r) : r.description, r.dateText,
+                         r.amountText, r.numberText, r.periodText, r.endDateText, extra});
+    }
+    printTable(out, cols, lines);
+}
+} // namespace
+
+void writeText(std::ostream& out, TbufTamsel& doc) {
+    TAmortScheduleReportClass model;
+    prepareScheduleReport(model, doc);
+    model.build();
+    out << model.title() << "\n";
+    const std::string label = doc.labelText();
+    if (!label.empty()) out << label << "\n";
+    out << "\n";
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.4f%%", doc.nominalRate());
+    out << model.nominalRateCaption() << " " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.4f%%", doc.effectiveRate());
+    out << model.effectiveRateCaption() << " " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.6f%%", doc.periodicRate());
+    out << model.periodicRateCaption() << " " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.6f%%", doc.dailyRate());
+    out << model.dailyRateCaption() << " " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.3f%%", doc.apr());
+    out << "Annual Percentage Rate (APR) " << buf << "\n";
+    if (!doc.roundingMessage().empty()) out << doc.roundingMessage() << "\n";
+    out << "\nCash Flow Data\n";
+    cashFlowData(out, doc);
+    out << "\nAmortization Schedule\n";
+    std::vector<TextColumn> cols = scheduleColumns(model);
+    std::vector<std::vector<std::string>> lines;
+    for (const TScheduleClass& r : model.rows()) {
+        auto lineOf = [&](auto member) {
+            std::vector<std::string> l;
+            for (const TextColumn& c : cols) {
+                const std::string& name = c.*member;
+                l.push_back(name.empty() ? std::string() : r.field(name));
+            }
+            return l;
+        };
+        if (!r.dAmortDate.empty() || !r.dAmortNo.empty()) lines.push_back(lineOf(&TextColumn::detail));
+        if (!r.dRateChangeStr.empty()) {
+            std::vector<std::string> l(cols.size());
+            l[0] = "";
+            l[1] = r.dRateChangeStr;
+            lines.push_back(l);
+        }
+        if (!r.dQtrNo.empty()) lines.push_back(lineOf(&TextColumn::quarter));
+        if (!r.dYrNo.empty()) lines.push_back(lineOf(&TextColumn::year));
+        if (!r.dGrandNo.empty()) lines.push_back(lineOf(&TextColumn::grand));
+    }
+    printTable(out, cols, lines);
+}

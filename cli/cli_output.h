@@ -1,0 +1,23 @@
+// What `tamsel-cli calc` prints: the JSON contract, the CSV of the schedule lines, and
+// the text schedule.
+#pragma once
+
+#include "buf_tamsel.h"
+
+#include <optional>
+#include <ostream>
+
+// Which value the calculation solved, noted before it ran.
+struct TSolvedKinds {
+    bool amount = false;
+    bool number = false;
+    bool rate = false;
+    std::optional<int> numberRow; // 1-based row whose number was unknown
+    static TSolvedKinds of(const TbufTamsel& doc);
+};
+
+void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved);
+void writeCsv(std::ostream& out, const TbufTamsel& doc);
+void writeText(std::ostream& out, TbufTamsel& doc);
+
+std::string isoDate(double serial);

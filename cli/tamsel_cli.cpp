@@ -1,0 +1,148 @@
+// tamsel-cli: the calculator for scripts.
+//
+//   tamsel-cli calc FILE [--format text|csv|json] [--sort]
+//   tamsel-cli export FILE OUT        (.xml, .tm1, .rv5)
+//   tamsel-cli balance FILE --date YYYY-MM-DD | --amount X
+//
+// Exit status: 0 success; 1 the calculation or the command failed (the window's message
+// on stderr); 2 bad usage or a file that cannot be read.
+#include "buf_tamsel.h"
+#include "calculate_command.h"
+#include "cli_output.h"
+#include "engine_exceptions.h"
+#include "schedule_report.h"
+#include "tamsel_file_data.h"
+#include "xml_export.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int usage(const std::string& problem = {}) {
+    if (!problem.empty()) std::cerr << "tamsel-cli: " << problem << "\n";
+    std::cerr << "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]\n"
+                 "       tamsel-cli export FILE OUT   (OUT ending in .xml, .tm1 or .rv5)\n"
+                 "       tamsel-cli balance FILE --date YYYY-MM-DD | --amount X\n";
+    return kUsage;
+}
+
+std::string lowerExtension(const std::filesystem::path& p) {
+    std::string e = p.extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+    return e;
+}
+
+// Opens a document; events that fail are reported and left out, as the window does.
+bool openDocument(TbufTamsel& doc, const std::string& file) {
+    const std::string ext = lowerExtension(file);
+    if (ext != ".tm1" && ext != ".rv5") {
+        usage("not a cash-flow document (.tm1 or .rv5): " + file);
+        return false;
+    }
+    try {
+        const TbufTamsel::OpenResult r = doc.openFromFile(file);
+        for (const std::string& e : r.eventErrors) std::cerr << "tamsel-cli: " << e << "\n";
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "tamsel-cli: " << file << ": " << e.what() << "\n";
+        return false;
+    }
+}
+
+// Runs Calculate as the window does; prints the message and returns false on failure.
+bool calculate(TbufTamsel& doc, bool sort) {
+    try {
+        switch (calculateDocument(doc, sort)) {
+        case CalculateOutcome::Calculated: return true;
+        case CalculateOutcome::DatesOutOfOrder:
+            std::cerr << kDatesOutOfOrderQuestion << "\n(run again with --sort to sort them)\n";
+            return false;
+        case CalculateOutcome::TooFewRows:
+            std::cerr << "The cash flow needs at least two events to calculate.\n";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+    }
+    return false;
+}
+
+int commandCalc(const std::vector<std::string>& args) {
+    std::string file, format = "text";
+    bool sort = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--sort")
+            sort = true;
+        else if (args[i] == "--format" && i + 1 < args.size())
+            format = args[++i];
+        else if (args[i].rfind("--format=", 0) == 0)
+            format = args[i].substr(9);
+        else if (file.empty() && args[i].rfind("--", 0) != 0)
+            file = args[i];
+        else
+            return usage("unexpected argument: " + args[i]);
+    }
+    if (file.empty()) return usage("calc needs a FILE");
+    if (format != "text" && format != "csv" && format != "json")
+        return usage("unknown format: " + format);
+    TbufTamsel doc(nullptr);
+    if (!openDocument(doc, file)) return kUsage;
+    const TSolvedKinds solved = TSolvedKinds::of(doc);
+    if (!calculate(doc, sort)) return kFailed;
+    if (format == "json")
+        writeJson(std::cout, doc, solved);
+    else if (format == "csv")
+        writeCsv(std::cout, doc);
+    else
+        writeText(std::cout, doc);
+    return kOk;
+}
+
+int commandExport(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage("export needs FILE and OUT");
+    const std::string& file = args[0];
+    const std::filesystem::path out = args[1];
+    const std::string ext = lowerExtension(out);
+    if (ext != ".xml" && ext != ".tm1" && ext != ".rv5") {
+        if (ext == ".xlsx" || ext == ".docx")
+            return usage("export to " + ext + " is not available in this version");
+        return usage("unknown export format: " + out.string());
+    }
+    TbufTamsel doc(nullptr);
+    if (!openDocument(doc, file)) return kUsage;
+    try {
+        if (ext == ".xml") {
+            if (!calculate(doc, false)) return kFailed;
+            exportScheduleXml(doc, out);
+        } else {
+            doc.setFileKind(ext == ".rv5" ? FileKind::Rv5 : FileKind::Tm1);
+            doc.saveToFile(out);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return kFailed;
+    }
+    return kOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage();
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "calc") return commandCalc(args);
+    if (command == "export") return commandExport(args);
+    if (command == "balance")
+        return usage("the balance query is not available in this version");
+    return usage("unknown command: " + command);
+}
