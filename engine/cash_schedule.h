@@ -269,6 +269,8 @@ protected:
     long double solveRate();
     int solveNumber();
     void solveUnknown();
+    void solveAndBuild();
+    void settleCompoundLine(TTransactionClass& k, const TTransactionClass& p, long double interest);
     void finishInputsAfterSolve();
     void refuseSeries(SpecialSeries kind) const;
     void resolveFirstLoanRounding();

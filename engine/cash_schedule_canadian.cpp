@@ -112,13 +112,7 @@ void TCash_Schedule_Canadian::calculate() {
     m_firstInputPeriod = (*m_inputs)[0].period;
     // Principal First has no rule under compound interest: the balance chain would restart.
     refuseSeries(SpecialSeries::PrincipalFirst);
-    measureIntervals();
-    if (m_unknownKind != UnknownKind::Rate) prepareRates();
-    solveUnknown();
-    if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
-    finishInputsAfterSolve();
-    buildTransactions();
-    amortize();
+    solveAndBuild();
 }
 
 // Interest of the interval ending at k: whole periods compound at the periodic rate, odd
@@ -151,30 +145,7 @@ void TCash_Schedule_Canadian::amortize() {
     for (std::size_t n = 1; n < m_lines.size(); ++n) {
         TTransactionClass& k = m_lines[n];
         const TTransactionClass& p = m_lines[n - 1];
-        long double interest = periodInterest(k, p);
-        if (!p.rateUnknown) interest = roundCents(interest);
-        k.advance = roundCents(k.advance);
-        k.interest = interest;
-        switch (k.specialSeries) {
-        case SpecialSeries::InterestOnly:
-            k.principal = 0;
-            k.payment = interest;
-            k.balance = p.balance + k.advance;
-            break;
-        case SpecialSeries::FixedPrincipal:
-            k.principal = k.payment;
-            k.payment = k.principal + interest;
-            k.balance = p.balance + interest - k.payment + k.advance;
-            break;
-        default:
-            k.balance = p.balance + interest - k.payment + k.advance;
-            k.principal = k.payment - interest;
-            break;
-        }
-        k.netChange = k.advance - k.payment + interest;
-        k.interestPaid = interest;
-        k.principalBalance = k.balance;
-        addRunningTotals(k, p);
+        settleCompoundLine(k, p, periodInterest(k, p));
     }
     trialModeCleanup();
     const std::size_t lastLoopLine = m_lines.size() - 1;

@@ -38,10 +38,8 @@ void TCash_Schedule_Base::finishInputsAfterSolve() {
     if (hasAnySeries()) applySeriesAmounts();
 }
 
-void TCash_Schedule_Normal::calculate() {
-    if (m_inputs->size() < 2) return;
-    // Principal First has no rule under compound interest: the balance chain would restart.
-    refuseSeries(SpecialSeries::PrincipalFirst);
+// Measure, solve, then build and amortize the lines: the common course of Calculate.
+void TCash_Schedule_Base::solveAndBuild() {
     measureIntervals();
     if (m_unknownKind != UnknownKind::Rate) prepareRates();
     solveUnknown();
@@ -49,6 +47,42 @@ void TCash_Schedule_Normal::calculate() {
     finishInputsAfterSolve();
     buildTransactions();
     amortize();
+}
+
+void TCash_Schedule_Normal::calculate() {
+    if (m_inputs->size() < 2) return;
+    // Principal First has no rule under compound interest: the balance chain would restart.
+    refuseSeries(SpecialSeries::PrincipalFirst);
+    solveAndBuild();
+}
+
+// The line's interest is rounded and the line settled on the full balance: Interest Only
+// pays exactly the interest, Fixed Principal pays its principal plus the interest.
+void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
+                                             long double interest) {
+    if (!p.rateUnknown) interest = roundCents(interest);
+    k.advance = roundCents(k.advance);
+    k.interest = interest;
+    switch (k.specialSeries) {
+    case SpecialSeries::InterestOnly:
+        k.principal = 0;
+        k.payment = interest;
+        k.balance = p.balance + k.advance;
+        break;
+    case SpecialSeries::FixedPrincipal:
+        k.principal = k.payment;
+        k.payment = k.principal + interest;
+        k.balance = p.balance + interest - k.payment + k.advance;
+        break;
+    default:
+        k.balance = p.balance + interest - k.payment + k.advance;
+        k.principal = k.payment - interest;
+        break;
+    }
+    k.netChange = k.advance - k.payment + interest;
+    k.interestPaid = interest;
+    k.principalBalance = k.balance;
+    addRunningTotals(k, p);
 }
 
 long double TCash_Schedule_Normal::periodInterest(const TTransactionClass& k,
@@ -81,29 +115,7 @@ void TCash_Schedule_Normal::amortize() {
             long double pending = 0;
             interest = firstPeriodOddDaysStep(k, p, interest, pending);
         }
-        if (!p.rateUnknown) interest = roundCents(interest);
-        k.advance = roundCents(k.advance);
-        k.interest = interest;
-        switch (k.specialSeries) {
-        case SpecialSeries::InterestOnly:
-            k.principal = 0;
-            k.payment = interest;
-            k.balance = p.balance + k.advance;
-            break;
-        case SpecialSeries::FixedPrincipal:
-            k.principal = k.payment;
-            k.payment = k.principal + interest;
-            k.balance = p.balance + interest - k.payment + k.advance;
-            break;
-        default:
-            k.balance = p.balance + interest - k.payment + k.advance;
-            k.principal = k.payment - interest;
-            break;
-        }
-        k.netChange = k.advance - k.payment + interest;
-        k.interestPaid = interest;
-        k.principalBalance = k.balance;
-        addRunningTotals(k, p);
+        settleCompoundLine(k, p, interest);
     }
     trialModeCleanup();
     const std::size_t lastLoopLine = m_lines.size() - 1;

@@ -17,13 +17,7 @@ constexpr long double kNoUnpaidInterest = 0.009L;
 
 void TCash_Schedule_USRule::calculate() {
     if (m_inputs->size() < 2) return;
-    measureIntervals();
-    if (m_unknownKind != UnknownKind::Rate) prepareRates();
-    solveUnknown();
-    if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
-    finishInputsAfterSolve();
-    buildTransactions();
-    amortize();
+    solveAndBuild();
 }
 
 // Simple interest of the interval ending at k on the principal balance of p.
