@@ -6,6 +6,7 @@
 //
 // Exit status: 0 success; 1 the calculation or the command failed (the window's message
 // on stderr); 2 bad usage or a file that cannot be read.
+#include "balance_query.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "cli_output.h"
@@ -15,6 +16,10 @@
 #include "xml_export.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -133,6 +138,69 @@ int commandExport(const std::vector<std::string>& args) {
     return kOk;
 }
 
+bool parseIsoDate(const std::string& text, double& serial) {
+    int y = 0, m = 0, d = 0;
+    char dash1 = 0, dash2 = 0;
+    std::istringstream in(text);
+    if (!(in >> y >> dash1 >> m >> dash2 >> d) || dash1 != '-' || dash2 != '-' || !in.eof())
+        return false;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    serial = serialFromCivil(y, m, d);
+    return true;
+}
+
+std::string amountText(long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(std::round(v * 100) / 100));
+    return buf;
+}
+
+int commandBalance(const std::vector<std::string>& args) {
+    std::string file, dateText, amountArg;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--date" && i + 1 < args.size())
+            dateText = args[++i];
+        else if (args[i] == "--amount" && i + 1 < args.size())
+            amountArg = args[++i];
+        else if (file.empty() && args[i].rfind("--", 0) != 0)
+            file = args[i];
+        else
+            return usage("unexpected argument: " + args[i]);
+    }
+    if (file.empty() || dateText.empty() == amountArg.empty())
+        return usage("balance needs a FILE and one of --date or --amount");
+    double date = 0;
+    long double amount = 0;
+    if (!dateText.empty() && !parseIsoDate(dateText, date))
+        return usage("not a date (YYYY-MM-DD): " + dateText);
+    if (!amountArg.empty()) {
+        char* end = nullptr;
+        amount = std::strtold(amountArg.c_str(), &end);
+        if (end == amountArg.c_str() || *end != '\0' || !std::isfinite(static_cast<double>(amount)))
+            return usage("not an amount: " + amountArg);
+    }
+    TbufTamsel doc(nullptr);
+    if (!openDocument(doc, file)) return kUsage;
+    // A cash flow with an Unknown is calculated first, as the Balance window offers.
+    const TSolvedKinds unknowns = TSolvedKinds::of(doc);
+    if ((unknowns.amount || unknowns.number || unknowns.rate) && !calculate(doc, false))
+        return kFailed;
+    if (!dateText.empty()) {
+        const TBalanceQueryResult r = balanceOnDate(doc, date);
+        std::cout << "date: " << isoDate(date) << "\nbalance: " << amountText(r.balance)
+                  << "\nprincipal: " << amountText(r.principal)
+                  << "\ninterest: " << amountText(r.interest) << "\n";
+        return kOk;
+    }
+    const TBalanceQueryResult r = dateOfBalance(doc, amount);
+    if (r.date == 0) {
+        std::cerr << ECashScheduleException::messageFor(1018) << "\n";
+        return kFailed;
+    }
+    std::cout << "balance: " << amountText(amount) << "\ndate: " << isoDate(r.date) << "\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +210,6 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "calc") return commandCalc(args);
     if (command == "export") return commandExport(args);
-    if (command == "balance")
-        return usage("the balance query is not available in this version");
+    if (command == "balance") return commandBalance(args);
     return usage("unknown command: " + command);
 }

@@ -336,6 +336,11 @@ protected:
     TcalcDateMathEx m_dates;
 };
 
+// The date at which the balance of computed lines reaches `amount`: the first line at or
+// below it (at or above it for a growing balance), moved back by the days of interest
+// still missing. 1017 without lines, 1018 when the balance never gets there.
+double dateForBalance(const TTransactionsList& lines, long double amount, bool growing);
+
 class TCash_Schedule_Normal : public TCash_Schedule_Base {
 protected:
     void calculate() override;

@@ -460,20 +460,20 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
     computeOddDaysInterest();
 }
 
-double TCash_Schedule_Base::dateForBalance(long double amount) const {
-    if (m_lines.empty())
+double dateForBalance(const TTransactionsList& lines, long double amount, bool growing) {
+    if (lines.empty())
         throw ECashScheduleException(1017);
     constexpr long double kNear = 0.000001L;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const TTransactionClass& line = m_lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TTransactionClass& line = lines[i];
         const bool near = std::fabs(line.balance - amount) <= kNear;
         const bool reached =
-            settings.balanceSearchByDate ? line.balance >= amount : line.balance <= amount;
+            growing ? line.balance >= amount : line.balance <= amount;
         if (!reached && !near)
             continue;
         if (near || i == 0)
             return line.date;
-        const TTransactionClass& p = m_lines[i - 1];
+        const TTransactionClass& p = lines[i - 1];
         const long double divisor = p.dailyRate * p.balance;
         // Only interest moves a balance between lines. Without interest growth toward the
         // amount (a falling balance, no interest) it is reached at the line itself.
@@ -486,4 +486,8 @@ double TCash_Schedule_Base::dateForBalance(long double amount) const {
         return std::min(date, line.date);
     }
     throw ECashScheduleException(1018);
+}
+
+double TCash_Schedule_Base::dateForBalance(long double amount) const {
+    return ::dateForBalance(m_lines, amount, settings.balanceSearchByDate);
 }

@@ -146,3 +146,47 @@ TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
     EXPECT_EQ(cli("export " + src + " '" + (dir / "a.pdf").string() + "'").status, 2);
     fs::remove_all(dir);
 }
+
+// The balance query. After five payments of 1,264.14 on 200,000 at 6.5 %/12 a month the
+// closed form gives 200,000 (1+i)^5 - 1,264.14 ((1+i)^5 - 1)/i = 199,086.12 (199,086.11
+// with each month's interest rounded to cents). Fifteen days later, 199,086.11 x 0.065 /
+// 360 x 15 = 539.19 of simple interest has accrued on top.
+TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
+    const std::string doc = example("mortgage-30y-payment-unknown.tm1");
+    struct Case { const char* date; const char* balance; const char* principal; const char* interest; };
+    const Case cases[] = {
+        {"2025-06-01", "199086.11", "199086.11", "0.00"},
+        {"2025-06-16", "199625.30", "199086.11", "539.19"},
+        {"2025-01-01", "200000.00", "200000.00", "0.00"},
+        {"2024-12-31", "0.00", "0.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        const CliRun r = cli("balance " + doc + " --date " + c.date);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("balance: ") + c.balance + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("principal: ") + c.principal + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("interest: ") + c.interest + "\n"), std::string::npos) << r.out;
+    }
+    // The balance first falls to 199,086.11 or below on the fifth payment.
+    CliRun r = cli("balance " + doc + " --amount 199086.11");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("date: 2025-06-01"), std::string::npos) << r.out;
+    r = cli("balance " + doc + " --amount -100000");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Balance date for the amount can't be calculated."), std::string::npos);
+    EXPECT_EQ(cli("balance " + doc + " --date 2025-02-30").status, 2);
+    EXPECT_EQ(cli("balance " + doc).status, 2);
+}
+
+// Rule of 78 between two payments: the balance after 1 March (4,209.08) plus the next
+// line's interest (42.42) for 14 of its 31 days, 19.16.
+TEST(Cli, BalanceUnderRuleOf78) {
+    const CliRun r = cli("balance " + example("rule78-loan.tm1") + " --date 2025-03-15");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("principal: 4209.08\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("interest: 19.16\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("balance: 4228.24\n"), std::string::npos) << r.out;
+    const CliRun after = cli("balance " + example("rule78-loan.tm1") + " --date 2030-01-01");
+    EXPECT_NE(after.out.find("balance: 0.00\n"), std::string::npos) << after.out;
+}

@@ -1,0 +1,146 @@
+#include "balance_query.h"
+
+#include "row_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A computation of its own: the document's settings, a copy of its rows.
+class TBalanceWork : public TCash_Buffer {
+public:
+    explicit TBalanceWork(const TCash_Buffer& doc) {
+        computeSettings() = doc.computeSettings();
+        setEnteredCompounding(doc.enteredCompounding());
+        setDefaultCompounding(doc.defaultCompounding());
+        doc.snapshot(rows());
+        rows().monthEndRule = doc.rows().monthEndRule;
+    }
+
+    // Keeps the rows up to `target` (one row per occurrence, in date order) and ends the
+    // cash flow with a zero payment on the target unless a flow already falls on it.
+    void trimTo(double target) {
+        TRowCommands commands(*this);
+        commands.expand();
+        std::stable_sort(rows().items.begin(), rows().items.end(),
+                         [](const TBufferInputClass& a, const TBufferInputClass& b) {
+                             return std::trunc(a.date) < std::trunc(b.date);
+                         });
+        bool onTarget = false;
+        std::vector<TBufferInputClass> kept;
+        for (TBufferInputClass& r : rows().items) {
+            if (!r.isRateChange() && std::trunc(r.date) > std::trunc(target)) continue;
+            if (!r.isRateChange()) onTarget = std::trunc(r.date) == std::trunc(target);
+            kept.push_back(std::move(r));
+        }
+        rows().items = std::move(kept);
+        // A rate change left last would refuse the computation; it changes nothing before
+        // the target anyway.
+        while (!rows().empty() && rows().items.back().isRateChange()) rows().items.pop_back();
+        rows().renumber();
+        if (onTarget || rows().empty()) return;
+        const double simple = rows().items.back().simpleInterest;
+        const int k = commands.appendRow();
+        TBufferInputClass& r = *row(k);
+        r.valueUnknown = 0;
+        r.rateUnknown = 0;
+        r.amount = 0;
+        r.amountText = "0";
+        r.number = 1;
+        r.numberText = "1";
+        r.date = target;
+        r.endDate = 0;
+        r.eventType = EventType::Payment;
+        r.simpleInterest = static_cast<std::uint8_t>(simple);
+        r.specialSeries = SpecialSeries::None;
+        r.seriesKind = 0;
+        r.series.reset();
+    }
+
+    TComputeResults run(bool growing) {
+        toEngineInputs();
+        TComputeSettings s = computeSettings();
+        s.roundingOption = RoundingOption::OpenBalance;
+        s.balanceSearchByDate = growing;
+        if (engineInputs().size() < 2) return {};
+        return computeCashFlow(engineInputs(), s);
+    }
+};
+
+// Rule of 78: the balance at a date between two lines is the earlier line's balance plus
+// its share of the next line's interest by days.
+void ruleOf78Result(const TTransactionsList& lines, double target, TBalanceQueryResult& r) {
+    std::size_t i = 0;
+    while (i + 1 < lines.size() && std::trunc(lines[i + 1].date) <= std::trunc(target)) ++i;
+    const TTransactionClass& line = lines[i];
+    if (i + 1 == lines.size()) {
+        r.balance = 0;
+        return;
+    }
+    if (std::trunc(target) > std::trunc(line.date)) {
+        const TTransactionClass& next = lines[i + 1];
+        const double span = std::trunc(next.date) - std::trunc(line.date);
+        r.principal = line.balance;
+        r.interest =
+            span > 0 ? next.interest * (std::trunc(target) - std::trunc(line.date)) / span : 0;
+        r.balance = r.principal + r.interest;
+    } else {
+        r.principal = r.balance = line.balance;
+        r.interest = 0;
+    }
+}
+
+} // namespace
+
+bool balanceGrows(const TCash_Buffer& doc) {
+    const TBufferInputClass* first = doc.row(1);
+    if (first == nullptr) return false;
+    switch (code(first->eventType)) {
+    case 10: case 11: case 14: case 15: case 20: case 21: case 22: case 23: return true;
+    default: return false;
+    }
+}
+
+TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
+                                  TBalanceQueryResult previous) {
+    TBalanceQueryResult r = previous;
+    try {
+        TBalanceWork work(doc);
+        const bool rule78 = doc.computeMethod() == ComputeMethod::Rule78;
+        if (!rule78) work.trimTo(date);
+        r.balance = r.principal = r.interest = 0;
+        const TComputeResults c = work.run(balanceGrows(doc));
+        if (c.lines.empty()) {
+            // Only the first flow lies on or before the date: the balance is that flow.
+            if (work.rowCount() == 1 && !work.row(1)->isRateChange()) {
+                const TBufferInputClass& only = *work.row(1);
+                const long double sign =
+                    flowKindOfEvent(code(only.eventType)) == FlowKind::Repayment ? -1 : 1;
+                r.balance = r.principal = sign * only.amount;
+            }
+            return r;
+        }
+        r.principal = c.finalPrincipal;
+        r.interest = c.interestDue;
+        r.balance = c.roundingResidual;
+        if (rule78) ruleOf78Result(c.lines, date, r);
+    } catch (const std::exception&) {
+        // The window shows no engine failure here: the last figures stay.
+    }
+    return r;
+}
+
+TBalanceQueryResult dateOfBalance(const TCash_Buffer& doc, long double amount,
+                                  TBalanceQueryResult previous) {
+    TBalanceQueryResult r = previous;
+    try {
+        TBalanceWork work(doc);
+        const bool growing = balanceGrows(doc);
+        const TComputeResults c = work.run(growing);
+        r.date = dateForBalance(c.lines, amount, growing);
+        r.principal = r.interest = 0;
+    } catch (const std::exception&) {
+    }
+    return r;
+}

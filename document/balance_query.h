@@ -1,0 +1,26 @@
+// The balance query of the Balance window and of `tamsel-cli balance`: the balance of a
+// computed cash flow on a date (split into principal and the interest accrued since the
+// last payment), or the date on which the balance reaches an amount. It computes its own
+// schedule on a trimmed copy of the rows and never changes the document.
+#pragma once
+
+#include "cash_buffer.h"
+
+struct TBalanceQueryResult {
+    long double balance = 0;
+    long double principal = 0;
+    long double interest = 0;
+    double date = 0; // the date found when solving for the date
+};
+
+// True when the balance of the cash flow grows (its first row is a deposit or
+// withdrawal kind): the date search then looks for a balance at or above the amount.
+bool balanceGrows(const TCash_Buffer& doc);
+
+// Balance on `date`. Engine failures are swallowed: the result keeps `previous`, with the
+// three amounts cleared.
+TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
+                                  TBalanceQueryResult previous = {});
+// The date on which the balance reaches `amount`; a failure keeps `previous`.
+TBalanceQueryResult dateOfBalance(const TCash_Buffer& doc, long double amount,
+                                  TBalanceQueryResult previous = {});
