@@ -288,9 +288,6 @@ int TXMLExport::fileFrequencyCode(Frequency f, int fileKind) {
 
 std::string TXMLExport::xmlText() const {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("TamselAmortizationSchedule");
     ScheduleWriter writer(m_in, root);
     writer.writeHeader();
@@ -298,7 +295,8 @@ std::string TXMLExport::xmlText() const {
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     std::string text = out.str();
-    // The declaration is ours; pugixml would add its own otherwise.
+    // The one declaration of the file: the tree is saved without one (a declaration node in
+    // the tree would be written as well, giving two, which no strict parser accepts).
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 using rfix::d;
@@ -30,6 +32,12 @@ protected:
     pugi::xml_node write(const TXMLExportSnapshot& s, const char* name = "out.xml") {
         const fs::path file = m_dir / name;
         TXMLExport(s).exportTo(file);
+        // Other programs read this file with strict parsers: one declaration, at the start.
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tamsel"))
+            << bytes.substr(0, 120);
+        EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos) << "a second declaration";
         const pugi::xml_parse_result r = m_doc.load_file(file.c_str());
         EXPECT_TRUE(r) << r.description();
         return m_doc.child("TamselAmortizationSchedule");
