@@ -7,6 +7,8 @@
 //   Regulation Z, Appendix J, paragraph (c), whose rates are printed to two decimals.
 #include "apr.h"
 #include "calc_date_math_ex.h"
+#include "cash_compute.h"
+#include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,45 @@ TEST(Apr, MonthlyLoanWithAndWithoutPrepaidCharges) {
             EXPECT_GT(apr, 12.01L);
         }
     }
+}
+
+// The compute entry states the APR of the schedule it delivers: 10,000 at 12 % from
+// 15 January 2023, twelve payments of 888.49 (the last 888.47, as above). Points of 2 %
+// are 200, shown as the origination line's interest, and the APR is the bisection's rate
+// on the net 9,800; without points it is the nominal 12 %.
+TEST(Apr, ComputeEntryStatesTheAprOfItsSchedule) {
+    struct Case {
+        const char* name;
+        double pointsPercent;
+        long double points;
+    };
+    for (const Case c : {Case{"no points", 0, 0}, Case{"points 2 %", 2, 200}}) {
+        SCOPED_TRACE(c.name);
+        TCashInputsList in = fixture::list(
+            {fixture::loan(day(2023, 1, 15), 10000), fixture::payments(day(2023, 2, 15), 888.49, 12)});
+        TComputeSettings s = fixture::settings(12);
+        s.pointsPercent = c.pointsPercent;
+        const TComputeResults r = computeCashFlow(in, s);
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(static_cast<double>(r.pointsAmount), static_cast<double>(c.points), 1e-9);
+        EXPECT_NEAR(static_cast<double>(r.lines[0].interest), static_cast<double>(c.points), 1e-9);
+        EXPECT_NEAR(static_cast<double>(r.lines[0].balance), 10000, 1e-9);
+        EXPECT_NEAR(static_cast<double>(r.lines.back().payment), 888.47, 1e-9);
+        const long double expected = bisectRate(twelveMonthLoanByHand(-10000 + c.points), 12);
+        EXPECT_NEAR(static_cast<double>(r.apr), static_cast<double>(expected), 1e-4);
+    }
+}
+
+// No rate exists for a payment on the advance's own date; the schedule is still delivered
+// (interest 0, balance 0) and the APR is 0.
+TEST(Apr, ComputeEntryDeliversTheScheduleWhenNoAprExists) {
+    TCashInputsList in = fixture::list(
+        {fixture::loan(day(2023, 1, 1), 1000), fixture::payments(day(2023, 1, 1), 1000, 1)});
+    const TComputeResults r = computeCashFlow(in, fixture::settings(12));
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(r.lines[1].interest), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.lines[1].balance), 0, 1e-9);
+    EXPECT_EQ(r.apr, 0.0L);
 }
 
 TEST(Apr, FlowsCarryPrepaidChargesOnFlowZero) {

@@ -79,7 +79,11 @@ TEST(NormalSchedule, LongFirstPeriodUnderEachOddDaysOption) {
 // Known payments: the first interest is simple interest for 17 days, 10,000 x 0.12 / 360 x
 // 17 = 56.67. A solved payment under "No Reduction" keeps the full closed-form payment
 // (888.49) and charges 17 x 3.33 = 56.61; "Reduce First" lowers that first payment by the
-// month's interest it no longer carries: 888.49 - 100.00 + 56.61 = 845.10.
+// month's interest it no longer carries: 888.49 - 100.00 + 56.61 = 845.10. "Reduce All"
+// solves with the short period itself: with a12 = (1 - 1.01^-12) / 0.01 = 11.2550775,
+// x = 10,000 (1 + 0.12 x 17 / 360) / (1.01 a12) = 884.6759, 884.68, and the first interest
+// is the 56.67 of the 17 days. Residuals by hand along each schedule (1 % a month, to
+// cents): -48.43, -0.02 and -0.05.
 TEST(NormalSchedule, ShortFirstPeriod) {
     {
         auto l = list({loan(d(2027, 1, 15), 10000), payments(d(2027, 2, 1), 888.49, 12)});
@@ -90,10 +94,17 @@ TEST(NormalSchedule, ShortFirstPeriod) {
     }
     struct Case {
         ShortPeriodPaid option;
+        double firstInterest;
         double firstPayment;
+        double laterPayment;
+        double residual;
     };
-    for (const Case c : {Case{ShortPeriodPaid::NoReduction, 888.49},
-                         Case{ShortPeriodPaid::ReduceFirst, 845.10}}) {
+    const Case cases[] = {
+        {ShortPeriodPaid::NoReduction, 56.61, 888.49, 888.49, -48.43},
+        {ShortPeriodPaid::ReduceFirst, 56.61, 845.10, 888.49, -0.02},
+        {ShortPeriodPaid::ReduceAll, 56.67, 884.68, 884.68, -0.05},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));
         auto l = list({loan(d(2027, 1, 15), 10000),
                        unknownAmount(payments(d(2027, 2, 1), 0, 12))});
@@ -101,9 +112,51 @@ TEST(NormalSchedule, ShortFirstPeriod) {
         s.shortPeriodPaid = c.option;
         s.roundingOption = RoundingOption::OpenBalance;
         const auto r = run(l, s);
-        EXPECT_NEAR(r.lines[1].interest, 56.61, 1e-9);
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(r.lines[1].interest, c.firstInterest, 1e-9);
         EXPECT_NEAR(r.lines[1].payment, c.firstPayment, 1e-9);
-        EXPECT_NEAR(r.lines[2].payment, 888.49, 1e-9);
+        EXPECT_NEAR(r.lines[1].balance, 10000 + c.firstInterest - c.firstPayment, 1e-9);
+        EXPECT_NEAR(r.lines[2].payment, c.laterPayment, 1e-9);
+        EXPECT_NEAR(r.roundingResidual, c.residual, 1e-9);
+    }
+}
+
+// The long first period of 15 January to 1 March with the payments solved. "With
+// Origination" and "With First" move the 17 odd days (17 x 3.33 = 56.61) out of the
+// solve, so the level payment is the closed-form 888.49; "With First" adds them to the
+// first payment, 945.10, whose balance is then the regular 9,211.51. "Amortized" keeps
+// them in the solve: x = 10,000 (1 + 0.12 x 17 / 360) / a12 = 893.5136, 893.52, with a
+// first interest of 157.23 (as above). By hand the last balances are -0.02, -0.02 and
+// +0.05, which "Last Payment" takes off or adds to the last payment.
+TEST(NormalSchedule, SolvedPaymentWithALongFirstPeriod) {
+    struct Case {
+        OddDaysPaid option;
+        double originationInterest;
+        double firstInterest;
+        double firstPayment;
+        double level;
+        double lastPayment;
+    };
+    const Case cases[] = {
+        {OddDaysPaid::WithOrigination, 56.61, 100.00, 888.49, 888.49, 888.47},
+        {OddDaysPaid::WithFirst, 0.00, 156.61, 945.10, 888.49, 888.47},
+        {OddDaysPaid::Amortized, 0.00, 157.23, 893.52, 893.52, 893.57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.option));
+        auto l = list({loan(d(2027, 1, 15), 10000),
+                       unknownAmount(payments(d(2027, 3, 1), 0, 12))});
+        auto s = settings(12);
+        s.oddDaysPaid = c.option;
+        const auto r = run(l, s);
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(r.lines[0].interest, c.originationInterest, 1e-9);
+        EXPECT_NEAR(r.lines[1].interest, c.firstInterest, 1e-9);
+        EXPECT_NEAR(r.lines[1].payment, c.firstPayment, 1e-9);
+        EXPECT_NEAR(r.lines[1].balance, 10000 + c.firstInterest - c.firstPayment, 1e-9);
+        EXPECT_NEAR(r.lines[2].payment, c.level, 1e-9);
+        EXPECT_NEAR(r.lines[12].payment, c.lastPayment, 1e-9);
+        EXPECT_NEAR(r.lines[12].balance, 0, 1e-9);
     }
 }
 

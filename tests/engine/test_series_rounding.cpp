@@ -328,6 +328,59 @@ TEST_F(RoundingOptions, OpenBalanceStaysAndIsReported) {
     EXPECT_EQ(roundingMessage(RoundingOption::OpenBalance, 0.005L), "");
 }
 
+// Both signs of the residual. By hand the schedule's last interest is 8.80 whether the
+// payments are 888.49 (residual -0.02) or 888.48 (residual +0.10): "Last Payment" adds the
+// +0.10 to the last payment (888.58); "Ignore" takes it off the last interest (8.70) and
+// says so; "Open Balance" leaves either residual on the last line and reports it as a
+// number of 16 characters with three decimals.
+TEST_F(RoundingOptions, EachSignOfTheResidual) {
+    struct Case {
+        const char* name;
+        RoundingOption option;
+        double payment;
+        long double lastPayment, lastInterest, lastBalance;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"last payment, +0.10", RoundingOption::LastPayment, 888.48, 888.58L, 8.80L, 0, ""},
+        {"ignore, +0.10", RoundingOption::Ignore, 888.48, 888.48L, 8.70L, 0,
+         "Last interest amount decreased by            0.100 due to rounding"},
+        {"open balance, -0.02", RoundingOption::OpenBalance, 888.49, 888.49L, 8.80L, -0.02L,
+         "An open balance of           -0.020 still remains."},
+        {"open balance, +0.10", RoundingOption::OpenBalance, 888.48, 888.48L, 8.80L, 0.10L,
+         "An open balance of            0.100 still remains."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TComputeResults r = run(c.option, c.payment);
+        SCOPED_TRACE(describe(r));
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(r.lines[12].payment, c.lastPayment, kCent);
+        EXPECT_NEAR(r.lines[12].interest, c.lastInterest, kCent);
+        EXPECT_NEAR(r.lines[12].balance, c.lastBalance, kCent);
+        EXPECT_EQ(r.roundingMessage, c.message);
+    }
+}
+
+// "First Loan" after a solved payment: the payment is solved first (888.49), then the loan
+// is solved again as the present value of twelve payments of 888.49, 888.49 x a(12) =
+// 10,000.0238, so 10,000.02 and a zero last balance; the solved amount reported is still
+// the payment's.
+TEST_F(RoundingOptions, FirstLoanAfterASolvedPayment) {
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 10000), unknownAmount(payments(d(2024, 2, 1), 0, 12))});
+    TComputeSettings s = settings(12);
+    s.roundingOption = RoundingOption::FirstLoan;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 888.49L, kCent);
+    ASSERT_EQ(r.lines.size(), 13u);
+    EXPECT_NEAR(r.lines[0].advance, roundCents(888.49L * annuity(12)), kCent);
+    EXPECT_NEAR(r.lines[0].advance, 10000.02L, kCent);
+    for (std::size_t k = 1; k <= 12; ++k) EXPECT_NEAR(r.lines[k].payment, 888.49L, kCent);
+    EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
+}
+
 TEST_F(RoundingOptions, FirstLoanIsSolvedAgain) {
     // The loan the payments repay: 888.49 a(12) = 10,000.0238, so 10,000.02; the hand
     // schedule of 10,000.02 with 888.49 a month ends at 0.00.
