@@ -1,5 +1,6 @@
 // tamsel-cli as scripts use it: the JSON contract, the exit codes and the messages.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -66,6 +68,23 @@ double jsonNumber(const std::string& json, const std::string& key) {
     std::smatch m;
     if (!std::regex_search(json, m, re)) return NAN;
     return std::stod(m[1]);
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Every value of one key in the JSON text, in order.
+std::vector<double> jsonNumbers(const std::string& json, const std::string& key) {
+    const std::regex re("\"" + key + "\": (-?[0-9.]+)");
+    std::vector<double> out;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), re); it != std::sregex_iterator();
+         ++it)
+        out.push_back(std::stod((*it)[1]));
+    return out;
 }
 } // namespace
 
@@ -189,4 +208,128 @@ TEST(Cli, BalanceUnderRuleOf78) {
     EXPECT_NE(r.out.find("balance: 4228.24\n"), std::string::npos) << r.out;
     const CliRun after = cli("balance " + example("rule78-loan.tm1") + " --date 2030-01-01");
     EXPECT_NE(after.out.find("balance: 0.00\n"), std::string::npos) << after.out;
+}
+
+// Every example document: it calculates; saved as .tm1 it calculates to the same output and
+// saves to the same bytes again; saved as .rv5 (which carries no rounding option and opens
+// with option 4, so the source is set to 4 first) it calculates to the same output; its XML
+// schedule is a well-formed file with one declaration. The figures where a closed form
+// exists: the annuity P i / (1 - (1+i)^-n) with i = 0.065/12, n = 360 (1,264.14); i =
+// 1.02625^(1/6) - 1 (5.25 % compounded half-yearly), n = 300 (1,787.75); i = 0.01, n = 12
+// (444.24). Savings: 50,000 at 4 %/12 less 1,000 a month, interest to the cent each month,
+// leaves 785.26 after 54 withdrawals; the 55th is 785.26 + 2.62 = 787.88.
+TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
+    struct Case {
+        const char* file;
+        const char* amount; // as the JSON prints it
+        std::optional<int> number;
+        std::optional<double> lastPayment;
+    };
+    const Case cases[] = {
+        {"mortgage-30y-payment-unknown.tm1", "1264.14", {}, {}},
+        {"canadian-mortgage.tm1", "1787.75", {}, {}},
+        {"rule78-loan.tm1", "444.24", {}, {}},
+        {"savings-number-unknown.tm1", nullptr, 55, 787.88},
+        {"car-loan-points-odd-first.tm1", nullptr, {}, {}},
+        {"loan-rate-change.tm1", nullptr, {}, {}},
+        {"usrule-skipped-payment.tm1", nullptr, {}, {}},
+        {"amount-step-series.tm1", nullptr, {}, {}},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-examples-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto quoted = [](const fs::path& p) { return "'" + p.string() + "'"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun json = cli("calc " + example(c.file) + " --format json");
+        ASSERT_EQ(json.status, 0) << json.err;
+        if (c.amount != nullptr) {
+            EXPECT_NE(json.out.find(std::string("\"solved\": {\"amount\": ") + c.amount + ","),
+                      std::string::npos)
+                << json.out.substr(0, 200);
+        }
+        if (c.number) {
+            EXPECT_NE(json.out.find("\"number\": " + std::to_string(*c.number) + ", \"rate\": null}"),
+                      std::string::npos)
+                << json.out.substr(0, 200);
+        }
+        // Every amount advanced is repaid and the balance ends at zero.
+        const std::vector<double> advances = jsonNumbers(json.out, "advance");
+        const std::vector<double> balances = jsonNumbers(json.out, "balance");
+        const std::vector<double> payments = jsonNumbers(json.out, "payment");
+        ASSERT_FALSE(balances.empty());
+        double advanced = 0;
+        for (const double a : advances) advanced += a;
+        EXPECT_NEAR(jsonNumber(json.out, "principal"), advanced, 0.005);
+        EXPECT_NEAR(balances.back(), 0.0, 0.005);
+        if (c.lastPayment) {
+            EXPECT_DOUBLE_EQ(payments.back(), *c.lastPayment);
+        }
+
+        // Own flavour: the same result, and the same bytes when saved again.
+        const fs::path tm1 = dir / "a.tm1";
+        const fs::path tm1Again = dir / "b.tm1";
+        ASSERT_EQ(cli("export " + example(c.file) + " " + quoted(tm1)).status, 0);
+        ASSERT_EQ(cli("export " + quoted(tm1) + " " + quoted(tm1Again)).status, 0);
+        EXPECT_EQ(cli("calc " + quoted(tm1) + " --format json").out, json.out);
+        EXPECT_EQ(readFile(tm1Again), readFile(tm1));
+
+        // Exchange flavour, from a source with the rounding option it will open with.
+        const fs::path source = editedExample(c.file, "<RoundingOption>0</RoundingOption>",
+                                              "<RoundingOption>4</RoundingOption>");
+        const fs::path rv5 = dir / "a.rv5";
+        ASSERT_EQ(cli("export " + quoted(source) + " " + quoted(rv5)).status, 0);
+        const CliRun direct = cli("calc " + quoted(source) + " --format json");
+        ASSERT_EQ(direct.status, 0) << direct.err;
+        EXPECT_EQ(cli("calc " + quoted(rv5) + " --format json").out, direct.out);
+
+        // The XML schedule: one declaration, then a tree any strict parser reads.
+        const fs::path xml = dir / "s.xml";
+        ASSERT_EQ(cli("export " + example(c.file) + " " + quoted(xml)).status, 0);
+        const std::string bytes = readFile(xml);
+        EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tamsel"));
+        EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos) << "a second declaration";
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(bytes.c_str()));
+        const pugi::xml_node root = doc.child("TamselAmortizationSchedule");
+        std::size_t lines = 0;
+        for (pugi::xml_node n : root.children("AmortizationLine")) {
+            (void)n;
+            ++lines;
+        }
+        EXPECT_GE(lines, balances.size()); // every schedule line, plus the totals
+    }
+    fs::remove_all(dir);
+}
+
+// Rows out of date order stop Calculate with the window's question; --sort sorts them first
+// and then gives what the same rows in order give. The source swaps the last two rows of
+// the rate-change example (the payments after the change ahead of the change itself).
+TEST(Cli, RowsOutOfOrderNeedSort) {
+    const std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/loan-rate-change.tm1");
+    std::vector<std::pair<std::size_t, std::size_t>> events;
+    for (std::size_t at = text.find("\t<Event>"); at != std::string::npos && events.size() < 10;
+         at = text.find("\t<Event>", at + 1))
+        events.emplace_back(at, text.find("\t</Event>\r\n", at) + 10);
+    ASSERT_EQ(events.size(), 4u);
+    const auto block = [&](std::size_t i) {
+        return text.substr(events[i].first, events[i].second - events[i].first);
+    };
+    const std::string swapped = text.substr(0, events[2].first) + block(3) + block(2) +
+                                text.substr(events[3].second);
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-sort-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "swapped.tm1";
+    std::ofstream(file, std::ios::binary) << swapped;
+
+    const CliRun refused = cli("calc '" + file.string() + "' --format json");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Dates are out of order. Would you like to sort the cash flows "
+                               "before calculating?"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+    const CliRun sorted = cli("calc '" + file.string() + "' --sort --format json");
+    ASSERT_EQ(sorted.status, 0) << sorted.err;
+    EXPECT_EQ(sorted.out, cli("calc " + example("loan-rate-change.tm1") + " --format json").out);
+    fs::remove_all(dir);
 }
