@@ -240,6 +240,35 @@ TEST(ExistingFixed, NotePaymentsAreValuedInTheWholeCashFlow) {
     for (const auto& x : in.items) EXPECT_NE(x.specialSeries, SpecialSeries::ExistingFixed);
 }
 
+// The same note inside a cash flow: a loan of 15,000 at 12 % on 1 January 2024 is repaid
+// by the note's twelve payments (worth 11,627.5387 as above) and one payment on 1 March
+// 2025, fourteen months out, that is unknown: x = (15,000 - 11,627.5387) / v^14 =
+// 3,876.5573, so 3,876.56.
+TEST(ExistingFixed, NoteAmongOtherFlows) {
+    TSpecialSeriesClass note;
+    note.existingNoteBalance = 12000;
+    note.existingNoteRate = 6;
+    TCashInputsList in =
+        list({loan(d(2024, 1, 1), 15000),
+              withSeries(payments(d(2024, 2, 1), 1000, 12), SpecialSeries::ExistingFixed, note),
+              unknownAmount(payments(d(2025, 3, 1), 0, 1))});
+    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    SCOPED_TRACE(describe(r));
+    ASSERT_EQ(r.lines.size(), 14u);
+    long double notes = 0;
+    for (int k = 1; k <= 12; ++k) {
+        const long double payment = 1000 + 0.005L * (12000 - 1000 * (k - 1));
+        EXPECT_NEAR(r.lines[static_cast<std::size_t>(k)].payment, payment, kCent);
+        notes += payment * v(k);
+    }
+    EXPECT_NEAR(r.solvedAmount, roundCents((15000 - notes) / v(14)), kCent);
+    EXPECT_NEAR(r.solvedAmount, 3876.56L, kCent);
+    EXPECT_EQ(r.lines[13].date, d(2025, 3, 1));
+    EXPECT_NEAR(r.lines[13].payment, 3876.56L, kCent);
+    EXPECT_NEAR(in.back().amount, 3876.56, kCent);
+    EXPECT_NEAR(r.lines[13].balance, 0.0L, 0.05L);
+}
+
 // ---- Rounding options ----
 
 // 10,000 at 12 % with twelve payments of 888.49: interest 100.00, 92.12, ..., 8.80 (hand
