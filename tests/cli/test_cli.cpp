@@ -333,3 +333,56 @@ TEST(Cli, RowsOutOfOrderNeedSort) {
     EXPECT_EQ(sorted.out, cli("calc " + example("loan-rate-change.tm1") + " --format json").out);
     fs::remove_all(dir);
 }
+
+// The text schedule follows the document's report options: quarter totals and a fiscal year
+// ending in March. Rule of 78 by hand: 12 payments of 444.24, the last 444.23, carry a
+// finance charge of 11 x 444.24 + 444.23 - 5,000 = 330.87; payment k takes (13 - k)/78 of
+// it (50.90, 46.66, 42.42, ...). The quarter to 31 March holds payments 1 and 2; April to
+// June holds 42.42 + 38.18 + 33.94 = 114.54 of interest; the fiscal year to March 2026
+// holds payments 3 to 12: 9 x 444.24 + 444.23 = 4,442.39, interest 330.87 - 97.56 = 233.31.
+TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
+    const auto set = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    set("<IncludeQuarterlyTotals>0<", "<IncludeQuarterlyTotals>1<");
+    set("<FiscalYearEndMonth>11<", "<FiscalYearEndMonth>2<"); // March, stored as month - 1
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-text-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "quarters.tm1";
+    std::ofstream(file, std::ios::binary) << text;
+    const CliRun r = cli("calc '" + file.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* expected[] = {
+        "4th Q Totals :                 888.48     97.56     790.92  4,209.08\n",
+        "1st Q Totals :               1,332.72    114.54   1,218.18  2,990.90\n",
+        "2nd Q Totals :               1,332.72     76.35   1,256.37  1,734.53\n",
+        "3rd Q Totals :               1,332.72     38.18   1,294.54    439.99\n",
+        "4th Q Totals :                 444.23      4.24     439.99      0.00\n",
+        "2026 Totals :                4,442.39    233.31   4,209.08      0.00\n",
+        "Grand  Totals                5,330.87    330.87   5,000.00",
+    };
+    std::size_t from = 0;
+    for (const char* line : expected) {
+        SCOPED_TRACE(line);
+        const std::size_t at = r.out.find(line, from);
+        EXPECT_NE(at, std::string::npos) << r.out; // and in this order
+        if (at != std::string::npos) from = at;
+    }
+    // The March year end comes right after the quarter that closes it.
+    EXPECT_NE(r.out.find("4th Q Totals :                 888.48     97.56     790.92  4,209.08\n"
+                         "2025 Totals :"),
+              std::string::npos);
+
+    set("<IncludeQuarterlyTotals>1<", "<IncludeQuarterlyTotals>0<");
+    set("<IncludeAnnualTotals>1<", "<IncludeAnnualTotals>0<");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const CliRun bare = cli("calc '" + file.string() + "'");
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("Q Totals"), std::string::npos);
+    EXPECT_EQ(bare.out.find("2025 Totals"), std::string::npos);
+    EXPECT_NE(bare.out.find("Grand  Totals"), std::string::npos);
+    fs::remove_all(dir);
+}
