@@ -208,6 +208,49 @@ TEST(CanadianSchedule, RowsCompoundedAtTheBasisStillCountPaymentPeriods) {
     }
 }
 
+// A long first period under "Amortized": 100,000 advanced on 15 January, payments from
+// 1 March, 6 % on a semiannual basis, 365-day year. The month from 1 February earns
+// 100,000 i = 493.8622 (i = 1.03^(1/6) - 1); the 17 days from 15 January accrue on
+// 100,493.8622 at the daily rate of the odd-days method: compounded, d = 1.0609^(1/365) - 1
+// and 100,493.8622 ((1 + d)^17 - 1) = 277.0833, so 770.95; simple, 100,493.8622 x 0.06 /
+// 365 x 17 = 280.8322, so 774.69 (mpmath at 30 digits). Paid apart ("With Origination"
+// or "With First") the odd days cost 17 days of the daily interest on the advance, 100,000
+// d = 16.1979 rounded 16.20, so 275.40, on the origination line or on top of the 493.86.
+TEST(CanadianSchedule, OddDaysOfALongFirstPeriod) {
+    struct Case {
+        OddDaysPaid option;
+        CanadianOddDays method;
+        long double originationInterest;
+        long double firstInterest;
+    };
+    const Case cases[] = {
+        {OddDaysPaid::Amortized, CanadianOddDays::Compounded, 0, 770.95L},
+        {OddDaysPaid::Amortized, CanadianOddDays::Simple, 0, 774.69L},
+        {OddDaysPaid::WithOrigination, CanadianOddDays::Compounded, 275.40L, 493.86L},
+        {OddDaysPaid::WithFirst, CanadianOddDays::Compounded, 0, 769.26L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.option)) + " " +
+                     std::to_string(static_cast<int>(c.method)));
+        TCashInputsList in = list({loan(d(2024, 1, 15), 100000), payments(d(2024, 3, 1), 639.81, 300)});
+        TComputeSettings s = methodSettings(ComputeMethod::Canadian, 6);
+        s.yearLength = 2; // 365 days
+        s.canadianBasis = Frequency::Semiannually;
+        s.canadianOddDays = c.method;
+        s.oddDaysPaid = c.option;
+        s.roundingOption = RoundingOption::OpenBalance;
+        const TComputeResults r = computeCashFlow(in, s);
+        SCOPED_TRACE(describe(r));
+        ASSERT_EQ(r.lines.size(), 301u);
+        EXPECT_NEAR(r.lines[0].interest, c.originationInterest, kCent);
+        EXPECT_NEAR(r.lines[1].interest, c.firstInterest, kCent);
+        EXPECT_NEAR(r.lines[1].balance, 100000 + c.firstInterest - 639.81L, kCent);
+        // The second month is regular: i on the balance, to the cent.
+        const long double i = std::pow(1.03L, 1.0L / 6) - 1;
+        EXPECT_NEAR(r.lines[2].interest, roundCents(r.lines[1].balance * i), kCent);
+    }
+}
+
 // ---- Refusals ----
 
 TEST(MethodRefusals, EachMethodRefusesWhatItCannotCompute) {
