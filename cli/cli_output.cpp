@@ -158,9 +158,19 @@ struct TextColumn {
     std::size_t width = 0;
 };
 
+// Columns line up on the screen, so widths count characters, not bytes: the texts are UTF-8
+// and the euro sign or a narrow no-break space as thousands separator take three bytes.
+std::size_t displayWidth(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 std::string pad(const std::string& s, std::size_t width, bool left) {
-    if (s.size() >= width) return s;
-    return left ? s + std::string(width - s.size(), ' ') : std::string(width - s.size(), ' ') + s;
+    const std::size_t w = displayWidth(s);
+    if (w >= width) return s;
+    return left ? s + std::string(width - w, ' ') : std::string(width - w, ' ') + s;
 }
 
 std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
@@ -194,10 +204,10 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
 
 void printTable(std::ostream& out, std::vector<TextColumn>& cols,
                 const std::vector<std::vector<std::string>>& lines) {
-    for (auto& c : cols) c.width = c.caption.size();
+    for (auto& c : cols) c.width = displayWidth(c.caption);
     for (const auto& line : lines)
         for (std::size_t i = 0; i < cols.size(); ++i)
-            cols[i].width = std::max(cols[i].width, line[i].size());
+            cols[i].width = std::max(cols[i].width, displayWidth(line[i]));
     std::string rule;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         out << (i ? "  " : "") << pad(cols[i].caption, cols[i].width, cols[i].left);

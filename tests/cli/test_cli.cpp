@@ -23,9 +23,9 @@ struct CliRun {
     std::string err;
 };
 
-CliRun cli(const std::string& args) {
+CliRun cli(const std::string& args, const std::string& locale = "en_US.UTF-8") {
     const fs::path errFile = fs::temp_directory_path() / ("tamsel-cli-err-" + std::to_string(::getpid()));
-    const std::string command = std::string("TAMSEL_LOCALE=en_US.UTF-8 '") + TAMSEL_CLI + "' " +
+    const std::string command = "TAMSEL_LOCALE=" + locale + " '" + TAMSEL_CLI + "' " +
                                 args + " 2>'" + errFile.string() + "'";
     CliRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -384,5 +384,47 @@ TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
     EXPECT_EQ(bare.out.find("Q Totals"), std::string::npos);
     EXPECT_EQ(bare.out.find("2025 Totals"), std::string::npos);
     EXPECT_NE(bare.out.find("Grand  Totals"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Under German settings a document holds d.M.yyyy dates and decimal commas. The JSON keeps
+// its numbers in the contract's form (a point, no grouping), and the text columns still line
+// up although the euro sign takes three bytes of UTF-8.
+TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
+    text = std::regex_replace(text, std::regex(">([0-9]+)/([0-9]+)/([0-9]{4})<"), ">$2.$1.$3<");
+    text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-de-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "de.tm1";
+    std::ofstream(file, std::ios::binary) << text;
+
+    const CliRun json = cli("calc '" + file.string() + "' --format json", "de_DE.UTF-8");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"solved\": {\"amount\": 444.24,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"principal\": 5000.00,"), std::string::npos);
+
+    const CliRun r = cli("calc '" + file.string() + "'", "de_DE.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto width = [](const std::string& s) {
+        std::size_t n = 0;
+        for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> table;
+    bool inTable = false;
+    for (int guard = 0; guard < 200 && std::getline(lines, line); ++guard) {
+        if (line == "Cash Flow Data") inTable = true;
+        else if (line.empty()) inTable = false;
+        else if (inTable) table.push_back(line);
+    }
+    ASSERT_EQ(table.size(), 4u) << r.out; // captions, rule, two rows
+    EXPECT_NE(table[2].find("5.000,00 \xE2\x82\xAC"), std::string::npos) << table[2];
+    for (const std::string& l : table) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(width(l), width(table[0]));
+    }
     fs::remove_all(dir);
 }
