@@ -26,7 +26,11 @@ void TCash_Schedule_Canadian::prepareRates() {
     long double rate = settings.nominalRate;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding) {
+        // The periodic rate is per period of the input's own series: a change of period
+        // (monthly payments after a loan dated at the quarterly compounding) needs its own
+        // rate as much as a change of compounding does.
+        if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding ||
+            x.period != in[i - 1].period) {
             if (x.isRateChange()) rate = x.amount;
             if (x.rateUnknown != 0) {
                 x.periodicRate = 0;

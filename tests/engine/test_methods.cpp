@@ -208,6 +208,30 @@ TEST(CanadianSchedule, RowsCompoundedAtTheBasisStillCountPaymentPeriods) {
     }
 }
 
+// A loan dated at the basis (its period Semiannually) repaid monthly: the payments take the
+// monthly rate i = 1.03^(1/6) - 1, not the loan's 3 % a half year. The 31 days to the
+// first payment are counted in the loan's period and compound at d = 1.0609^(1/360) - 1
+// (360-day year): x = 100,000 (1 + d)^31 / sum of (1 + i)^-k for k = 0..299 = 639.9117,
+// so 639.91; the first interest is 100,000 ((1 + d)^31 - 1) = 510.37. (Carrying the
+// loan's rate gave 2,927.90.)
+TEST(CanadianSchedule, MonthlyPaymentsAfterALoanDatedAtTheBasis) {
+    TCashInputClass advance = loan(d(2024, 1, 1), 100000);
+    advance.period = Frequency::Semiannually;
+    TCashInputsList in = list({advance, unknownAmount(payments(d(2024, 2, 1), 0, 300))},
+                              Frequency::Semiannually);
+    TComputeSettings s = methodSettings(ComputeMethod::Canadian, 6, Frequency::Semiannually);
+    s.canadianBasis = Frequency::Semiannually;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 639.91L, kCent);
+    ASSERT_EQ(r.lines.size(), 301u);
+    const long double i = std::pow(1.03L, 1.0L / 6) - 1;
+    EXPECT_NEAR(r.lines[1].interest, 510.37L, kCent);
+    EXPECT_NEAR(r.lines[2].periodicRate, i, 1e-15L);
+    EXPECT_NEAR(r.lines[2].interest, roundCents(r.lines[1].balance * i), kCent);
+    EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
+}
+
 // A long first period under "Amortized": 100,000 advanced on 15 January, payments from
 // 1 March, 6 % on a semiannual basis, 365-day year. The month from 1 February earns
 // 100,000 i = 493.8622 (i = 1.03^(1/6) - 1); the 17 days from 15 January accrue on

@@ -160,6 +160,51 @@ TEST(NormalSchedule, SolvedPaymentWithALongFirstPeriod) {
     }
 }
 
+// Payments whose period differs from the loan's each take the rate of their own period.
+// The first interval is counted in the loan's period, so its days earn simple interest at
+// 12 % / 360 (7, 15 or 31 days), and the payment is the loan grown by those days over the
+// annuity-due of the payment rate i:
+//   weekly payments, monthly compounding:   i = 1.01^(12/52) - 1, 52, 7 days:  204.2587;
+//   twice monthly, monthly compounding:      i = 1.01^(1/2) - 1,   24, 15 days: 443.1443;
+//   monthly payments after a loan dated at the quarterly compounding: i = 1.03^(1/3) - 1,
+//   12, 31 days: 888.3153.
+// Carrying the loan's periodic rate instead charged a month's 1 % per week or per half
+// month, and 3 % a month.
+TEST(NormalSchedule, PaymentsOfAnotherPeriodThanTheLoanTakeTheirOwnRate) {
+    struct Case {
+        const char* name;
+        Frequency loanPeriod, period, compounding;
+        double firstPayment;
+        int n;
+        long double rate;
+        double payment;
+    };
+    const Case cases[] = {
+        {"weekly", Frequency::Monthly, Frequency::Weekly, Frequency::Monthly, d(2027, 1, 8), 52,
+         std::pow(1.01L, 12.0L / 52) - 1, 204.26},
+        {"twice monthly", Frequency::Monthly, Frequency::TwiceMonthly, Frequency::Monthly,
+         d(2027, 1, 16), 24, std::sqrt(1.01L) - 1, 443.14},
+        {"monthly after a quarterly loan", Frequency::Quarterly, Frequency::Monthly,
+         Frequency::Quarterly, d(2027, 2, 1), 12, std::cbrt(1.03L) - 1, 888.32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCashInputClass advance = loan(d(2027, 1, 1), 10000);
+        advance.period = c.loanPeriod;
+        auto l = list({advance, unknownAmount(payments(c.firstPayment, 0, c.n, c.period))},
+                      c.compounding);
+        const auto r = run(l, settings(12, c.compounding));
+        EXPECT_NEAR(r.solvedAmount, c.payment, 1e-9);
+        ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.n) + 1);
+        EXPECT_NEAR(r.lines[2].periodicRate, c.rate, 1e-15L);
+        EXPECT_NEAR(r.lines[2].interest, cents(r.lines[1].balance * c.rate), 1e-9);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+        // Each line's rounded payment and rounded interest move the balance by at most half
+        // a cent each.
+        EXPECT_NEAR(r.roundingResidual, 0, 0.01 * c.n);
+    }
+}
+
 // Day-counted compounding. Daily at 10 % on a 365-day year over 30 days:
 // 10,000 x ((1 + 0.1/365)^30 - 1) = 82.519. Exact/Simple at 12 % over 31 days:
 // 10,000 x 0.12 / 365 x 31 = 101.918. Continuous at 12 % over 31 days on 360:

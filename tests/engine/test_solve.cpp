@@ -83,7 +83,9 @@ std::string describe(long double x) {
 // Every payment unknown, one month apart, regular first period: the closed-form annuity
 // L·i / (1 - (1 + i)^-n), rounded to cents. 10,000 at 1 %/month over 12: 888.4879;
 // quarterly compounding turns 12 % into i = 1.03^(1/3) - 1 = 0.990163 %/month: 887.9358;
-// 200,000 at 0.5 %/month over 360: 1,199.1011.
+// 200,000 at 0.5 %/month over 360: 1,199.1011. Payments more frequent than the monthly
+// compounding take the equivalent rate per payment: twice monthly i = 1.01^(1/2) - 1 over
+// 24, 443.1389; weekly i = 1.01^(12/52) - 1 over 52, 204.2517.
 TEST(SolveAmount, ClosedFormAnnuity) {
     struct Case {
         const char* name;
@@ -92,15 +94,23 @@ TEST(SolveAmount, ClosedFormAnnuity) {
         Frequency compounding;
         int n;
         double payment;
+        Frequency period = Frequency::Monthly;
+        double firstPayment = fixture::d(2027, 2, 1);
     };
     const Case cases[] = {
         {"12 months at 12 % monthly", 10000, 12, Frequency::Monthly, 12, 888.49},
         {"12 months at 12 % quarterly", 10000, 12, Frequency::Quarterly, 12, 887.94},
         {"30 years at 6 % monthly", 200000, 6, Frequency::Monthly, 360, 1199.10},
+        {"24 half months at 12 % monthly", 10000, 12, Frequency::Monthly, 24, 443.14,
+         Frequency::TwiceMonthly, d(2027, 1, 16)},
+        {"52 weeks at 12 % monthly", 10000, 12, Frequency::Monthly, 52, 204.25, Frequency::Weekly,
+         d(2027, 1, 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto l = list({loan(d(2027, 1, 1), c.loan), unknownAmount(payments(d(2027, 2, 1), 0, c.n))},
+        TCashInputClass advance = loan(d(2027, 1, 1), c.loan);
+        advance.period = c.period;
+        auto l = list({advance, unknownAmount(payments(c.firstPayment, 0, c.n, c.period))},
                       c.compounding);
         const auto r = computeCashFlow(l, settings(c.ratePercent, c.compounding));
         EXPECT_NEAR(r.solvedAmount, c.payment, 1e-9);
