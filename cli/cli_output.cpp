@@ -187,17 +187,27 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
         auto two = [](const TAmortScheduleReportClass::TwoLineCaption& c) {
             return c.second.empty() ? c.first : c.first + " " + c.second;
         };
-        cols.push_back({two(m.intAccCaption()), "dIntAcc", "dIntAccQtr", "dIntAccYr",
+        // The period rows of these layouts hold the period's interest accrued and principal
+        // paid in dinterest../dPrincipal.., so they print under "Interest Accrued" and
+        // "Principal Paid"; the two balance columns take dIntAcc../dPrinPaid.. and only
+        // with "TotalsOnly", as on the printed schedule.
+        const bool totalsOnly = m.input().options.totalsOnly;
+        cols.push_back({two(m.intAccCaption()), "dIntAcc", "dinterestQtr", "dinterestYr",
                         "dIntAccGrand"});
         cols.push_back({two(m.intPaidCaption()), "dIntPaid", "dIntPaidQtr", "dIntPaidYr",
                         "dIntPaidGrand"});
-        cols.push_back({two(m.prnPaidCaption()), "dPrincPaid", "dPrinPaidQtr", "dPrinPaidYr",
+        cols.push_back({two(m.prnPaidCaption()), "dPrincPaid", "dPrincipalQtr", "dPrincipalYr",
                         "dPrnPaidGrand"});
+        cols.push_back({m.interestCaption(), "dinterest", totalsOnly ? "dIntAccQtr" : "",
+                        totalsOnly ? "dIntAccYr" : "", "dinterestGrand"});
+        cols.push_back({m.principalCaption(), "dPrincipal", totalsOnly ? "dPrinPaidQtr" : "",
+                        totalsOnly ? "dPrinPaidYr" : "", "dPrincipalGrand"});
+    } else {
+        cols.push_back({m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr",
+                        "dinterestGrand"});
+        cols.push_back({m.principalCaption(), "dPrincipal", "dPrincipalQtr", "dPrincipalYr",
+                        "dPrincipalGrand"});
     }
-    cols.push_back({m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr",
-                    "dinterestGrand"});
-    cols.push_back({m.principalCaption(), "dPrincipal", "dPrincipalQtr", "dPrincipalYr",
-                    "dPrincipalGrand"});
     cols.push_back({m.balanceCaption(), "dTotal", "dTotalQtr", "dTotalYr", ""});
     return cols;
 }
@@ -279,8 +289,11 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
             }
             return l;
         };
-        if (!r.dAmortDate.empty() || !r.dAmortNo.empty()) lines.push_back(lineOf(&TextColumn::detail));
-        if (!r.dRateChangeStr.empty()) {
+        // "TotalsOnly": the printed schedule leaves out the schedule rows, keeping the totals.
+        if (model.input().options.totalsOnly) {
+        } else if (!r.dAmortDate.empty() || !r.dAmortNo.empty())
+            lines.push_back(lineOf(&TextColumn::detail));
+        if (!model.input().options.totalsOnly && !r.dRateChangeStr.empty()) {
             std::vector<std::string> l(cols.size());
             l[0] = "";
             l[1] = r.dRateChangeStr;

@@ -428,3 +428,47 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
     }
     fs::remove_all(dir);
 }
+
+// U.S. Rule text: a year's total row prints the period's interest accrued and principal paid
+// under those captions, not under the balance columns. By hand, 10,000 at 9 %/12 with 11
+// payments of 345.61 in 2025 (interest to the cent each month): interest 710.84, balance
+// 6,909.13, so principal paid 10,000 - 6,909.13 = 3,090.87 and payments 11 x 345.61 =
+// 3,801.71. With "TotalsOnly" the schedule rows go and the balances (unpaid interest 0,
+// principal 6,909.13) fill the two balance columns of the total rows.
+TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
+    const auto tokensOf = [](const std::string& out, const std::string& label) {
+        std::vector<std::string> tokens;
+        const std::size_t at = out.find("\n" + label);
+        if (at == std::string::npos) return tokens;
+        std::istringstream line(out.substr(at + 1 + label.size(),
+                                           out.find('\n', at + 1) - at - 1 - label.size()));
+        std::string t;
+        for (int guard = 0; guard < 20 && line >> t; ++guard) tokens.push_back(t);
+        return tokens;
+    };
+    struct Case {
+        const char* what;
+        const char* totalsOnly;
+        std::vector<std::string> year2025;
+        bool detailRows;
+    };
+    const Case cases[] = {
+        {"schedule rows and totals", "0",
+         {"3,801.71", "710.84", "710.84", "3,090.87", "6,909.13"}, true},
+        {"totals only", "1",
+         {"3,801.71", "710.84", "710.84", "3,090.87", "0.00", "6,909.13", "6,909.13"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = editedExample("usrule-skipped-payment.tm1", "<TotalsOnly>0<",
+                                            std::string("<TotalsOnly>") + c.totalsOnly + "<");
+        const CliRun r = cli("calc '" + file.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("Interest Accrued +Interest Paid +"
+                                                        "Principal Paid +Interest +Principal +Total")))
+            << r.out;
+        EXPECT_EQ(tokensOf(r.out, "2025 Totals :"), c.year2025) << r.out;
+        EXPECT_EQ(r.out.find("\n11              12/01/2025") != std::string::npos, c.detailRows);
+        EXPECT_NE(r.out.find("\nGrand  Totals"), std::string::npos);
+    }
+}
