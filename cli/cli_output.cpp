@@ -290,10 +290,10 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
             return l;
         };
         // "TotalsOnly": the printed schedule leaves out the schedule rows, keeping the totals.
-        if (model.input().options.totalsOnly) {
-        } else if (!r.dAmortDate.empty() || !r.dAmortNo.empty())
+        const bool rowsShown = !model.input().options.totalsOnly;
+        if (rowsShown && (!r.dAmortDate.empty() || !r.dAmortNo.empty()))
             lines.push_back(lineOf(&TextColumn::detail));
-        if (!model.input().options.totalsOnly && !r.dRateChangeStr.empty()) {
+        if (rowsShown && !r.dRateChangeStr.empty()) {
             std::vector<std::string> l(cols.size());
             l[0] = "";
             l[1] = r.dRateChangeStr;
