@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -357,8 +358,10 @@ void TRowCommands::sortAndCompress() {
             counter.monthEnd = p.monthEnd != 0;
             counter.preferredDay = p.dayOfMonth > 0 ? p.dayOfMonth : civilFromSerial(p.date).day;
             const int g = counter.countPeriods(p.period, n.date, p.date);
-            // A row joins the run only where the run's next occurrence falls.
-            if (g == p.number && p.period == current && n.amount == p.amount) {
+            // A row joins the run only where the run's next occurrence falls, and only
+            // while the joined count still fits the 16-bit number.
+            if (g == p.number && p.period == current && n.amount == p.amount &&
+                p.number + n.number <= std::numeric_limits<std::int16_t>::max()) {
                 p.number = static_cast<std::int16_t>(p.number + n.number);
                 p.endDate = TCash_Buffer::stepDate(m_doc.rows().dates, p.date, p.period,
                                                    p.number - 1, p.monthEnd != 0, p.dayOfMonth);

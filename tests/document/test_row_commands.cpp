@@ -283,6 +283,24 @@ TEST(RowCommands, UnevenlySpacedRowsAreNotMerged) {
     EXPECT_EQ(buf.rowCount(), 3);
 }
 
+TEST(RowCommands, CompressNeverGrowsARowPastTheSixteenBitCount) {
+    // A full run of 32767 weekly payments followed by one more a week later: the
+    // number is a 16-bit count, so the last payment stays a row of its own.
+    Buffer buf;
+    const double start = d(2024, 1, 2);
+    buf.addRow(rows::make(EventType::Loan, d(2024, 1, 1), 1000, 1, Frequency::Weekly), true);
+    buf.addRow(rows::payments(start, 50, 32767, Frequency::Weekly), false);
+    const double next =
+        TCash_Buffer::stepDate(buf.rows().dates, start, Frequency::Weekly, 32767, false, 2);
+    buf.addRow(rows::payments(next, 50, 1, Frequency::Weekly), false);
+    TRowCommands commands(buf);
+    commands.sortAndCompress();
+    ASSERT_EQ(buf.rowCount(), 3);
+    EXPECT_EQ(buf.row(2)->number, 32767);
+    EXPECT_EQ(buf.row(3)->number, 1);
+    expectNumbered(buf);
+}
+
 TEST(RowCommands, RestoreUnknownsAndRestoreRows) {
     Buffer buf;
     buf.addRow(rows::loan(d(2024, 1, 1), 1000), true);
