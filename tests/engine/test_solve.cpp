@@ -298,16 +298,34 @@ TEST(SolveRate, ConvergesNearZero) {
 
 // Solving the payment at 6.5 % and then the rate with that payment returns 6.5 % up to
 // the cent rounding of the payment (1,264.136 paid as 1,264.14 moves the rate by less
-// than 0.0001 %).
+// than 0.0001 %). Weekly payments after a loan dated monthly: the payment is the loan
+// grown by 7 days of simple interest at 6.5 % / 360 over the annuity-due of
+// w = (1 + 0.065/12)^(12/52) - 1 for 520 weeks, 522.9879, so 522.99; the rate search
+// must price the weeks with the same rate as the known-rate schedule.
 TEST(SolveRate, PaymentThenRateRoundTrip) {
-    auto l = list({loan(d(2027, 1, 1), 200000), unknownAmount(payments(d(2027, 2, 1), 0, 360))});
-    const auto paid = computeCashFlow(l, settings(6.5));
-    EXPECT_NEAR(paid.solvedAmount, 1264.14, 1e-9);
-    auto l2 = list({loan(d(2027, 1, 1), 200000), payments(d(2027, 2, 1), 1264.14, 360)});
-    auto s = settings(0);
-    s.rateUnknown = true;
-    const auto r = computeCashFlow(l2, s);
-    EXPECT_NEAR(r.solvedNominalRate, 0.065, 1e-6);
+    struct Case {
+        const char* name;
+        Frequency period;
+        double firstPayment;
+        int n;
+        double payment;
+    };
+    const Case cases[] = {
+        {"monthly", Frequency::Monthly, d(2027, 2, 1), 360, 1264.14},
+        {"weekly", Frequency::Weekly, d(2027, 1, 8), 520, 522.99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto l = list({loan(d(2027, 1, 1), 200000),
+                       unknownAmount(payments(c.firstPayment, 0, c.n, c.period))});
+        const auto paid = computeCashFlow(l, settings(6.5));
+        EXPECT_NEAR(paid.solvedAmount, c.payment, 1e-9);
+        auto l2 = list({loan(d(2027, 1, 1), 200000), payments(c.firstPayment, c.payment, c.n, c.period)});
+        auto s = settings(0);
+        s.rateUnknown = true;
+        const auto r = computeCashFlow(l2, s);
+        EXPECT_NEAR(r.solvedNominalRate, 0.065, 1e-6);
+    }
 }
 
 // ---- The number ------------------------------------------------------------------
