@@ -471,8 +471,9 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
     return interest;
 }
 
+// Only the first payment changes: the solved amount stays the regular payment, so the
+// document can show the adjusted first payment as a row of its own.
 void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double payment) {
-    m_results.solvedAmount = payment;
     for (auto& x : m_inputs->items)
         if (x.isRepayment() && x.wasUnknown != 0 && wholeDay(x.date) == wholeDay(date)) {
             x.amount = static_cast<double>(payment);

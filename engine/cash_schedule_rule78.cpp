@@ -73,8 +73,8 @@ void TCash_Schedule_Rule78::reduceFirstPayment() {
     m_unknownKind = UnknownKind::OtherAmount;
     const long double a = solveAmount();
     m_unknownKind = savedKind;
+    // The first payment alone is re-solved; the solved amount stays the regular payment.
     first.amount = static_cast<double>(a);
-    m_results.solvedAmount = a;
     computeOddDaysInterest();
 }
 

@@ -472,3 +472,23 @@ TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
         EXPECT_NE(r.out.find("\nGrand  Totals"), std::string::npos);
     }
 }
+
+// Odd days paid with the first payment: 25,000 at 7.9 %, 60 payments. The regular payment
+// is the annuity 25,000 i / (1 - (1+i)^-60) with i = 0.079/12: 505.71. The 22 odd days
+// (10 January to 1 February) cost 22 x 5.49 (25,000 x 0.079 / 360 = 5.486, to the cent) =
+// 120.78 on top of the first payment: 626.49. The rows show that first payment on its own
+// and 59 regular payments after it.
+TEST(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
+    const fs::path doc = editedExample("car-loan-points-odd-first.tm1",
+                                       "<LongInterestPmtMthd>3</LongInterestPmtMthd>",
+                                       "<LongInterestPmtMthd>2</LongInterestPmtMthd>");
+    const CliRun r = cli("calc '" + doc.string() + "' --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"solved\": {\"amount\": 505.71,"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\"line\": 2, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-03-01\", "
+                         "\"amount\": 626.49, \"number\": 1,"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"line\": 3, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-04-01\", "
+                         "\"amount\": 505.71, \"number\": 59,"),
+              std::string::npos);
+}
