@@ -1,6 +1,9 @@
 #include "calculate_command.h"
 
+#include "engine_exceptions.h"
 #include "row_commands.h"
+
+#include <algorithm>
 
 bool rowsOutOfOrder(const TCash_Buffer& doc) {
     for (int i = 2; i <= doc.rowCount(); ++i)
@@ -9,6 +12,9 @@ bool rowsOutOfOrder(const TCash_Buffer& doc) {
 }
 
 CalculateOutcome calculateDocument(TCash_Buffer& doc, bool sortWhenOutOfOrder) {
+    long long occurrences = 0;
+    for (const TBufferInputClass& r : doc.rows().items) occurrences += std::max<int>(r.number, 1);
+    if (occurrences > kMaxScheduleLines) throw ECashScheduleException(1054);
     if (rowsOutOfOrder(doc)) {
         if (!sortWhenOutOfOrder) return CalculateOutcome::DatesOutOfOrder;
         TRowCommands commands(doc);

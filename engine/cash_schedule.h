@@ -206,6 +206,9 @@ private:
 // The regular amount of a series: its amount text when it has one, else `fallback`.
 long double seriesRegularAmount(const TCashInputClass& input, long double fallback);
 
+// Most lines one schedule may have (its lines are numbered with 16 bits).
+inline constexpr long long kMaxScheduleLines = 32767;
+
 enum class FirstPeriod : std::uint8_t { Short = 0, Regular = 1, Long = 2 };
 enum class UnknownKind : std::uint8_t { None = 0, FirstAmount = 1, Number = 2, Rate = 3, OtherAmount = 4 };
 

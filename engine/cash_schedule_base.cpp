@@ -40,6 +40,10 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
     if ((*inputs)[0].isRateChange()) throw ECashScheduleException(1010);
     if (settings.prepaidDays > dayDiff((*inputs)[1].date, (*inputs)[0].date))
         throw ECashScheduleException(1019);
+    // Lines are numbered with 16 bits; a cash flow of more occurrences cannot be scheduled.
+    long long occurrences = 0;
+    for (const TCashInputClass& x : inputs->items) occurrences += std::max<int>(x.number, 1);
+    if (occurrences > kMaxScheduleLines) throw ECashScheduleException(1054);
 
     expandInputs(*inputs, 0, 0, simpleInterest);
     measureIntervals();
@@ -339,6 +343,8 @@ void TCash_Schedule_Base::buildTransactions() {
     std::size_t occurrences = 1; // room for a balloon line
     for (const TCashInputClass& x : m_inputs->items)
         occurrences += static_cast<std::size_t>(std::max<int>(x.number, 1));
+    if (static_cast<long long>(occurrences) > kMaxScheduleLines + 1)
+        throw ECashScheduleException(1054);
     m_lines.reserve(occurrences);
     long double rateInForce = settings.nominalRate;
     TcalcDateMathEx stepper;
