@@ -240,13 +240,6 @@ public:
     // The date at which the balance reaches `amount` (after compute()).
     double dateForBalance(long double amount) const;
 
-    // Working state, visible to tests and to the methods' helpers.
-    UnknownKind unknownKind() const { return m_unknownKind; }
-    FirstPeriod firstPeriod() const { return m_firstPeriod; }
-    int firstRepaymentIndex() const { return m_firstRepaymentIndex; }
-    int scheduleOddDays() const { return m_oddDays; }
-    long double oddDaysInterest() const { return m_oddDaysInterest; }
-
 protected:
     // The common algorithm.
     virtual void prepareRates();
@@ -309,12 +302,10 @@ protected:
     void setPrincipalInterestSplit(std::size_t lastLoopLine);
     void writeSolvedPaymentBack(double date, long double payment);
 
-    long double computeApr() const;
 
     // Settings and inputs.
     TCashInputsList* m_inputs = nullptr;
     // Working state.
-    int m_lastIndex = -1;
     UnknownKind m_unknownKind = UnknownKind::None;
     bool m_rateChangeRateSolved = false;
     long double m_firstAmount = 0;
@@ -327,7 +318,6 @@ protected:
     long double m_oddDaysInterest = 0;
     bool m_trialMode = false;
     bool m_exactAmounts = false;
-    Frequency m_firstInputPeriod = Frequency::Monthly;
     bool m_setupDone = false;
 
     TTransactionsList m_lines;

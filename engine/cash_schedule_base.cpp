@@ -34,7 +34,6 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
     m_lines.clear();
     m_results = {};
     m_firstAmount = 0;
-    m_firstInputPeriod = (*inputs)[0].period;
 
     if (inputs->back().isRateChange()) throw ECashScheduleException(1011);
     if ((*inputs)[0].isRateChange()) throw ECashScheduleException(1010);
@@ -49,7 +48,6 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
     measureIntervals();
     if (anyDateOutOfOrder()) mergeInputs(*inputs);
     classifyUnknown();
-    m_lastIndex = static_cast<int>(inputs->size()) - 1;
     m_sameDayStart = wholeDay((*inputs)[1].date) == wholeDay((*inputs)[0].date);
     m_setupDone = true;
 }

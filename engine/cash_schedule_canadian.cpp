@@ -113,7 +113,6 @@ long double TCash_Schedule_Canadian::discountUnknown() {
 
 void TCash_Schedule_Canadian::calculate() {
     if (m_inputs->size() < 2) return;
-    m_firstInputPeriod = (*m_inputs)[0].period;
     // Principal First has no rule under compound interest: the balance chain would restart.
     refuseSeries(SpecialSeries::PrincipalFirst);
     solveAndBuild();

@@ -245,7 +245,6 @@ long double TCash_Schedule_Base::solveRate() {
 void TCash_Schedule_Base::remeasure() {
     expandInputs(*m_inputs, 0, 0, settings.simpleInterest);
     measureIntervals();
-    m_lastIndex = static_cast<int>(m_inputs->size()) - 1;
 }
 
 int TCash_Schedule_Base::solveNumber() {
