@@ -1,15 +1,15 @@
 // The Canadian method: interest compounds at the Canadian basis (semiannually or
 // annually), so the rate per payment period is the basis rate spread over the payments
 // of a basis period, e.g. (1 + x/2)^(2/12) - 1 a month on a semiannual basis. Intervals
-// are counted in periods of the previous input's compounding code; odd days accrue at
+// are counted in the more frequent of the previous input's period and compounding (the
+// payment period, as that rate is per payment period); odd days accrue at
 // a daily rate that is either compounded or simple (straight-line), by the odd-days
 // method.
 #include "cash_schedule.h"
 
-#include <algorithm>
-
 #include "engine_exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
