@@ -27,7 +27,8 @@ TSolvedKinds TSolvedKinds::of(const TbufTamsel& doc) {
 }
 
 std::string isoDate(double serial) {
-    if (serial == 0) return {};
+    if (serial == 0)
+        return {};
     const CivilDate d = civilFromSerial(serial);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -39,11 +40,21 @@ std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (const unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -66,7 +77,8 @@ std::string money(long double v) {
 }
 
 std::string number(long double v) {
-    if (!std::isfinite(static_cast<double>(v))) return "null";
+    if (!std::isfinite(static_cast<double>(v)))
+        return "null";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.10g", static_cast<double>(v));
     return buf;
@@ -79,9 +91,12 @@ std::string dateOrNull(double serial) {
 
 const char* kindName(FlowKind k) {
     switch (k) {
-    case FlowKind::RateChange: return "rate change";
-    case FlowKind::Advance: return "advance";
-    case FlowKind::Repayment: return "repayment";
+    case FlowKind::RateChange:
+        return "rate change";
+    case FlowKind::Advance:
+        return "advance";
+    case FlowKind::Repayment:
+        return "repayment";
     }
     return "";
 }
@@ -93,11 +108,10 @@ std::string eventNameOf(const TbufTamsel& doc, const TBufferInputClass& r) {
 } // namespace
 
 void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved) {
-    out << "{\n  \"solved\": {\"amount\": "
-        << (solved.amount ? money(doc.solvedAmount()) : "null") << ", \"number\": "
-        << (solved.number ? std::to_string(doc.totalPeriods()) : "null")
-        << ", \"rate\": " << (solved.rate ? number(doc.rateUnknown() ? 0 : doc.nominalRate()) : "null")
-        << "},\n";
+    out << "{\n  \"solved\": {\"amount\": " << (solved.amount ? money(doc.solvedAmount()) : "null")
+        << ", \"number\": " << (solved.number ? std::to_string(doc.totalPeriods()) : "null")
+        << ", \"rate\": "
+        << (solved.rate ? number(doc.rateUnknown() ? 0 : doc.nominalRate()) : "null") << "},\n";
     out << "  \"rate\": " << number(doc.nominalRate()) << ",\n";
     out << "  \"apr\": " << number(doc.apr()) << ",\n";
     out << "  \"method\": " << jsonString(std::string(computeMethodName(doc.computeMethod())))
@@ -111,24 +125,26 @@ void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& sol
     for (int i = 1; i <= doc.rowCount(); ++i) {
         const TBufferInputClass& r = *doc.row(i);
         out << (i > 1 ? ",\n" : "\n") << "    {\"line\": " << r.lineNumber
-            << ", \"type\": " << code(r.eventType) << ", \"event\": "
-            << jsonString(eventNameOf(doc, r)) << ", \"date\": " << dateOrNull(r.date)
+            << ", \"type\": " << code(r.eventType)
+            << ", \"event\": " << jsonString(eventNameOf(doc, r))
+            << ", \"date\": " << dateOrNull(r.date)
             << ", \"amount\": " << (r.amountIsUnknown() ? "null" : number(r.amount))
             << ", \"number\": " << (r.numberIsUnknown() ? "null" : std::to_string(r.number))
             << ", \"period\": " << jsonString(std::string(frequencyName(r.period)))
             << ", \"end_date\": " << dateOrNull(r.number > 1 ? r.endDate : 0)
-            << ", \"series\": "
-            << jsonString(std::string(specialSeriesName(r.seriesShape()))) << "}";
+            << ", \"series\": " << jsonString(std::string(specialSeriesName(r.seriesShape())))
+            << "}";
     }
     out << "\n  ],\n  \"lines\": [";
     const TTransactionsList& lines = doc.transactions();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TTransactionClass& t = lines[i];
         out << (i > 0 ? ",\n" : "\n") << "    {\"n\": " << t.lineNumber
-            << ", \"date\": " << dateOrNull(t.date) << ", \"kind\": "
-            << jsonString(kindName(t.flowKind)) << ", \"advance\": " << money(t.advance)
-            << ", \"payment\": " << money(t.payment) << ", \"interest\": " << money(t.interest)
-            << ", \"principal\": " << money(t.principal) << ", \"balance\": " << money(t.balance)
+            << ", \"date\": " << dateOrNull(t.date)
+            << ", \"kind\": " << jsonString(kindName(t.flowKind))
+            << ", \"advance\": " << money(t.advance) << ", \"payment\": " << money(t.payment)
+            << ", \"interest\": " << money(t.interest) << ", \"principal\": " << money(t.principal)
+            << ", \"balance\": " << money(t.balance)
             << ", \"interest_paid\": " << money(t.interestPaid)
             << ", \"unpaid_interest\": " << money(t.unpaidInterest)
             << ", \"principal_balance\": " << money(t.principalBalance)
@@ -143,8 +159,8 @@ void writeCsv(std::ostream& out, const TbufTamsel& doc) {
     for (const TTransactionClass& t : doc.transactions())
         out << t.lineNumber << ',' << isoDate(t.date) << ',' << kindName(t.flowKind) << ','
             << money(t.advance) << ',' << money(t.payment) << ',' << money(t.interest) << ','
-            << money(t.principal) << ',' << money(t.balance) << ',' << money(t.interestPaid)
-            << ',' << money(t.unpaidInterest) << ',' << money(t.principalBalance) << ','
+            << money(t.principal) << ',' << money(t.balance) << ',' << money(t.interestPaid) << ','
+            << money(t.unpaidInterest) << ',' << money(t.principalBalance) << ','
             << number(t.rate * 100) << '\n';
 }
 
@@ -163,13 +179,15 @@ struct TextColumn {
 std::size_t displayWidth(const std::string& s) {
     std::size_t n = 0;
     for (const char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
     return n;
 }
 
 std::string pad(const std::string& s, std::size_t width, bool left) {
     const std::size_t w = displayWidth(s);
-    if (w >= width) return s;
+    if (w >= width)
+        return s;
     return left ? s + std::string(width - w, ' ') : std::string(width - w, ' ') + s;
 }
 
@@ -178,7 +196,8 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
     cols.push_back({"No.", "dAmortNo", "dQtrNo", "dYrNo", "dGrandNo", true});
     cols.push_back({"Date", "dAmortDate", "", "", "", true});
     for (int k = 1; k <= 6; ++k) {
-        if (!m.typeColumnVisible(k)) continue;
+        if (!m.typeColumnVisible(k))
+            continue;
         const std::string n = std::to_string(k);
         cols.push_back({m.typeCaption(k), "dType" + n, "dType" + n + "Qtr", "dType" + n + "Yr",
                         "dType" + n + "Grand"});
@@ -192,10 +211,10 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
         // "Principal Paid"; the two balance columns take dIntAcc../dPrinPaid.. and only
         // with "TotalsOnly", as on the printed schedule.
         const bool totalsOnly = m.input().options.totalsOnly;
-        cols.push_back({two(m.intAccCaption()), "dIntAcc", "dinterestQtr", "dinterestYr",
-                        "dIntAccGrand"});
-        cols.push_back({two(m.intPaidCaption()), "dIntPaid", "dIntPaidQtr", "dIntPaidYr",
-                        "dIntPaidGrand"});
+        cols.push_back(
+            {two(m.intAccCaption()), "dIntAcc", "dinterestQtr", "dinterestYr", "dIntAccGrand"});
+        cols.push_back(
+            {two(m.intPaidCaption()), "dIntPaid", "dIntPaidQtr", "dIntPaidYr", "dIntPaidGrand"});
         cols.push_back({two(m.prnPaidCaption()), "dPrincPaid", "dPrincipalQtr", "dPrincipalYr",
                         "dPrnPaidGrand"});
         cols.push_back({m.interestCaption(), "dinterest", totalsOnly ? "dIntAccQtr" : "",
@@ -203,8 +222,8 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
         cols.push_back({m.principalCaption(), "dPrincipal", totalsOnly ? "dPrinPaidQtr" : "",
                         totalsOnly ? "dPrinPaidYr" : "", "dPrincipalGrand"});
     } else {
-        cols.push_back({m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr",
-                        "dinterestGrand"});
+        cols.push_back(
+            {m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr", "dinterestGrand"});
         cols.push_back({m.principalCaption(), "dPrincipal", "dPrincipalQtr", "dPrincipalYr",
                         "dPrincipalGrand"});
     }
@@ -214,7 +233,8 @@ std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
 
 void printTable(std::ostream& out, std::vector<TextColumn>& cols,
                 const std::vector<std::vector<std::string>>& lines) {
-    for (auto& c : cols) c.width = displayWidth(c.caption);
+    for (auto& c : cols)
+        c.width = displayWidth(c.caption);
     for (const auto& line : lines)
         for (std::size_t i = 0; i < cols.size(); ++i)
             cols[i].width = std::max(cols[i].width, displayWidth(line[i]));
@@ -234,19 +254,19 @@ void printTable(std::ostream& out, std::vector<TextColumn>& cols,
 void cashFlowData(std::ostream& out, TbufTamsel& doc) {
     TRowCommands commands(doc);
     commands.buildReportRows();
-    std::vector<TextColumn> cols = {{"Event", "", "", "", "", true},
-                                    {"Date", "", "", "", "", true},
-                                    {"Amount", "", "", "", ""},
-                                    {"Number", "", "", "", ""},
-                                    {"Period", "", "", "", "", true},
-                                    {"End Date", "", "", "", "", true},
-                                    {"", "", "", "", "", true}};
+    std::vector<TextColumn> cols = {
+        {"Event", "", "", "", "", true},  {"Date", "", "", "", "", true},
+        {"Amount", "", "", "", ""},       {"Number", "", "", "", ""},
+        {"Period", "", "", "", "", true}, {"End Date", "", "", "", "", true},
+        {"", "", "", "", "", true}};
     std::vector<std::vector<std::string>> lines;
     for (const TReportRowClass& r : doc.reportRows().items) {
         std::string extra = r.rateText;
         for (std::size_t i = 0; i < 3; ++i) {
-            if (!r.aprTexts[i].empty()) extra += (extra.empty() ? "" : "  ") + r.aprTexts[i] + " " + r.aprAmounts[i];
-            if (!r.ssTexts[i].empty()) extra += (extra.empty() ? "" : "  ") + r.ssTexts[i] + " " + r.ssAmounts[i];
+            if (!r.aprTexts[i].empty())
+                extra += (extra.empty() ? "" : "  ") + r.aprTexts[i] + " " + r.aprAmounts[i];
+            if (!r.ssTexts[i].empty())
+                extra += (extra.empty() ? "" : "  ") + r.ssTexts[i] + " " + r.ssAmounts[i];
         }
         lines.push_back({r.description.empty() ? eventNameOf(doc, r) : r.description, r.dateText,
                          r.amountText, r.numberText, r.periodText, r.endDateText, extra});
@@ -261,7 +281,8 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
     model.build();
     out << model.title() << "\n";
     const std::string label = doc.labelText();
-    if (!label.empty()) out << label << "\n";
+    if (!label.empty())
+        out << label << "\n";
     out << "\n";
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.4f%%", doc.nominalRate());
@@ -274,7 +295,8 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
     out << model.dailyRateCaption() << " " << buf << "\n";
     std::snprintf(buf, sizeof buf, "%.3f%%", doc.apr());
     out << "Annual Percentage Rate (APR) " << buf << "\n";
-    if (!doc.roundingMessage().empty()) out << doc.roundingMessage() << "\n";
+    if (!doc.roundingMessage().empty())
+        out << doc.roundingMessage() << "\n";
     out << "\nCash Flow Data\n";
     cashFlowData(out, doc);
     out << "\nAmortization Schedule\n";
@@ -299,9 +321,12 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
             l[1] = r.dRateChangeStr;
             lines.push_back(l);
         }
-        if (!r.dQtrNo.empty()) lines.push_back(lineOf(&TextColumn::quarter));
-        if (!r.dYrNo.empty()) lines.push_back(lineOf(&TextColumn::year));
-        if (!r.dGrandNo.empty()) lines.push_back(lineOf(&TextColumn::grand));
+        if (!r.dQtrNo.empty())
+            lines.push_back(lineOf(&TextColumn::quarter));
+        if (!r.dYrNo.empty())
+            lines.push_back(lineOf(&TextColumn::year));
+        if (!r.dGrandNo.empty())
+            lines.push_back(lineOf(&TextColumn::grand));
     }
     printTable(out, cols, lines);
 }

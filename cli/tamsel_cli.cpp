@@ -19,9 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,8 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 int usage(const std::string& problem = {}) {
-    if (!problem.empty()) std::cerr << "tamsel-cli: " << problem << "\n";
+    if (!problem.empty())
+        std::cerr << "tamsel-cli: " << problem << "\n";
     std::cerr << "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]\n"
                  "       tamsel-cli export FILE OUT   (OUT ending in .xml, .tm1 or .rv5)\n"
                  "       tamsel-cli balance FILE --date YYYY-MM-DD | --amount X\n";
@@ -54,7 +55,8 @@ bool openDocument(TbufTamsel& doc, const std::string& file) {
     }
     try {
         const TbufTamsel::OpenResult r = doc.openFromFile(file);
-        for (const std::string& e : r.eventErrors) std::cerr << "tamsel-cli: " << e << "\n";
+        for (const std::string& e : r.eventErrors)
+            std::cerr << "tamsel-cli: " << e << "\n";
         return true;
     } catch (const std::exception& e) {
         std::cerr << "tamsel-cli: " << file << ": " << e.what() << "\n";
@@ -66,7 +68,8 @@ bool openDocument(TbufTamsel& doc, const std::string& file) {
 bool calculate(TbufTamsel& doc, bool sort) {
     try {
         switch (calculateDocument(doc, sort)) {
-        case CalculateOutcome::Calculated: return true;
+        case CalculateOutcome::Calculated:
+            return true;
         case CalculateOutcome::DatesOutOfOrder:
             std::cerr << kDatesOutOfOrderQuestion << "\n(run again with --sort to sort them)\n";
             return false;
@@ -95,13 +98,16 @@ int commandCalc(const std::vector<std::string>& args) {
         else
             return usage("unexpected argument: " + args[i]);
     }
-    if (file.empty()) return usage("calc needs a FILE");
+    if (file.empty())
+        return usage("calc needs a FILE");
     if (format != "text" && format != "csv" && format != "json")
         return usage("unknown format: " + format);
     TbufTamsel doc(nullptr);
-    if (!openDocument(doc, file)) return kUsage;
+    if (!openDocument(doc, file))
+        return kUsage;
     const TSolvedKinds solved = TSolvedKinds::of(doc);
-    if (!calculate(doc, sort)) return kFailed;
+    if (!calculate(doc, sort))
+        return kFailed;
     if (format == "json")
         writeJson(std::cout, doc, solved);
     else if (format == "csv")
@@ -112,7 +118,8 @@ int commandCalc(const std::vector<std::string>& args) {
 }
 
 int commandExport(const std::vector<std::string>& args) {
-    if (args.size() != 2) return usage("export needs FILE and OUT");
+    if (args.size() != 2)
+        return usage("export needs FILE and OUT");
     const std::string& file = args[0];
     const std::filesystem::path out = args[1];
     const std::string ext = lowerExtension(out);
@@ -122,10 +129,12 @@ int commandExport(const std::vector<std::string>& args) {
         return usage("unknown export format: " + out.string());
     }
     TbufTamsel doc(nullptr);
-    if (!openDocument(doc, file)) return kUsage;
+    if (!openDocument(doc, file))
+        return kUsage;
     try {
         if (ext == ".xml") {
-            if (!calculate(doc, false)) return kFailed;
+            if (!calculate(doc, false))
+                return kFailed;
             exportScheduleXml(doc, out);
         } else {
             doc.setFileKind(ext == ".rv5" ? FileKind::Rv5 : FileKind::Tm1);
@@ -144,7 +153,8 @@ bool parseIsoDate(const std::string& text, double& serial) {
     std::istringstream in(text);
     if (!(in >> y >> dash1 >> m >> dash2 >> d) || dash1 != '-' || dash2 != '-' || !in.eof())
         return false;
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
+        return false;
     serial = serialFromCivil(y, m, d);
     return true;
 }
@@ -180,7 +190,8 @@ int commandBalance(const std::vector<std::string>& args) {
             return usage("not an amount: " + amountArg);
     }
     TbufTamsel doc(nullptr);
-    if (!openDocument(doc, file)) return kUsage;
+    if (!openDocument(doc, file))
+        return kUsage;
     // A cash flow with an Unknown is calculated first, as the Balance window offers.
     const TSolvedKinds unknowns = TSolvedKinds::of(doc);
     if ((unknowns.amount || unknowns.number || unknowns.rate) && !calculate(doc, false))
@@ -205,11 +216,15 @@ int commandBalance(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage();
+    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+        return usage();
     const std::string command = args[0];
     args.erase(args.begin());
-    if (command == "calc") return commandCalc(args);
-    if (command == "export") return commandExport(args);
-    if (command == "balance") return commandBalance(args);
+    if (command == "calc")
+        return commandCalc(args);
+    if (command == "export")
+        return commandExport(args);
+    if (command == "balance")
+        return commandBalance(args);
     return usage("unknown command: " + command);
 }

@@ -30,16 +30,20 @@ public:
         bool onTarget = false;
         std::vector<TBufferInputClass> kept;
         for (TBufferInputClass& r : rows().items) {
-            if (!r.isRateChange() && std::trunc(r.date) > std::trunc(target)) continue;
-            if (!r.isRateChange()) onTarget = std::trunc(r.date) == std::trunc(target);
+            if (!r.isRateChange() && std::trunc(r.date) > std::trunc(target))
+                continue;
+            if (!r.isRateChange())
+                onTarget = std::trunc(r.date) == std::trunc(target);
             kept.push_back(std::move(r));
         }
         rows().items = std::move(kept);
         // A rate change left last would refuse the computation; it changes nothing before
         // the target anyway.
-        while (!rows().empty() && rows().items.back().isRateChange()) rows().items.pop_back();
+        while (!rows().empty() && rows().items.back().isRateChange())
+            rows().items.pop_back();
         rows().renumber();
-        if (onTarget || rows().empty()) return;
+        if (onTarget || rows().empty())
+            return;
         const double simple = rows().items.back().simpleInterest;
         const int k = commands.appendRow();
         TBufferInputClass& r = *row(k);
@@ -63,7 +67,8 @@ public:
         TComputeSettings s = computeSettings();
         s.roundingOption = RoundingOption::OpenBalance;
         s.balanceSearchByDate = growing;
-        if (engineInputs().size() < 2) return {};
+        if (engineInputs().size() < 2)
+            return {};
         return computeCashFlow(engineInputs(), s);
     }
 };
@@ -72,7 +77,8 @@ public:
 // its share of the next line's interest by days.
 void ruleOf78Result(const TTransactionsList& lines, double target, TBalanceQueryResult& r) {
     std::size_t i = 0;
-    while (i + 1 < lines.size() && std::trunc(lines[i + 1].date) <= std::trunc(target)) ++i;
+    while (i + 1 < lines.size() && std::trunc(lines[i + 1].date) <= std::trunc(target))
+        ++i;
     const TTransactionClass& line = lines[i];
     if (i + 1 == lines.size()) {
         r.balance = 0;
@@ -95,10 +101,20 @@ void ruleOf78Result(const TTransactionsList& lines, double target, TBalanceQuery
 
 bool balanceGrows(const TCash_Buffer& doc) {
     const TBufferInputClass* first = doc.row(1);
-    if (first == nullptr) return false;
+    if (first == nullptr)
+        return false;
     switch (code(first->eventType)) {
-    case 10: case 11: case 14: case 15: case 20: case 21: case 22: case 23: return true;
-    default: return false;
+    case 10:
+    case 11:
+    case 14:
+    case 15:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -108,7 +124,8 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
     try {
         TBalanceWork work(doc);
         const bool rule78 = doc.computeMethod() == ComputeMethod::Rule78;
-        if (!rule78) work.trimTo(date);
+        if (!rule78)
+            work.trimTo(date);
         r.balance = r.principal = r.interest = 0;
         const TComputeResults c = work.run(balanceGrows(doc));
         if (c.lines.empty()) {
@@ -124,7 +141,8 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
         r.principal = c.finalPrincipal;
         r.interest = c.interestDue;
         r.balance = c.roundingResidual;
-        if (rule78) ruleOf78Result(c.lines, date, r);
+        if (rule78)
+            ruleOf78Result(c.lines, date, r);
     } catch (const std::exception&) {
         // The window shows no engine failure here: the last figures stay.
     }

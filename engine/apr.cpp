@@ -58,10 +58,12 @@ void setTime(TAPRCashFlowRec& flow, long double periods) {
 // short months and month ends; anything outside cannot match, so the period count (the
 // costly part of choosing the unit period) is skipped for it.
 bool daysCanBeOnePeriod(double earlier, double later, Frequency code) {
-    struct Span { int low, high; };
-    static constexpr Span kSpans[12] = {{0, 0},     {0, 0},     {7, 7},     {14, 14},
-                                        {12, 17},   {28, 28},   {26, 33},   {56, 64},
-                                        {86, 95},   {116, 126}, {177, 187}, {359, 370}};
+    struct Span {
+        int low, high;
+    };
+    static constexpr Span kSpans[12] = {{0, 0},   {0, 0},     {7, 7},     {14, 14},
+                                        {12, 17}, {28, 28},   {26, 33},   {56, 64},
+                                        {86, 95}, {116, 126}, {177, 187}, {359, 370}};
     const int c = ::code(code);
     if (c < 2 || c > 11)
         return true;

@@ -24,11 +24,11 @@ bool isLeapYear(int year);
 
 class TcalcDateMathEx {
 public:
-    bool monthEnd = true;   // series keeps to the last day of the month
-    int preferredDay = 1;   // day of month the series returns to after a short month
+    bool monthEnd = true; // series keeps to the last day of the month
+    int preferredDay = 1; // day of month the series returns to after a short month
     double referenceDate = 0;
-    int oddDays = 0;                      // result of the last countPeriods
-    long double fractionalPeriods = 0;    // whole periods + odd days / days per period
+    int oddDays = 0;                   // result of the last countPeriods
+    long double fractionalPeriods = 0; // whole periods + odd days / days per period
 
     void setReference(double date);
     static double endOfMonth(double date);

@@ -9,15 +9,20 @@
 
 std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method) {
     switch (method) {
-    case ComputeMethod::Normal: return std::make_unique<TCash_Schedule_Normal>();
-    case ComputeMethod::USRule: return std::make_unique<TCash_Schedule_USRule>();
-    case ComputeMethod::Canadian: return std::make_unique<TCash_Schedule_Canadian>();
-    default: return std::make_unique<TCash_Schedule_Rule78>();
+    case ComputeMethod::Normal:
+        return std::make_unique<TCash_Schedule_Normal>();
+    case ComputeMethod::USRule:
+        return std::make_unique<TCash_Schedule_USRule>();
+    case ComputeMethod::Canadian:
+        return std::make_unique<TCash_Schedule_Canadian>();
+    default:
+        return std::make_unique<TCash_Schedule_Rule78>();
     }
 }
 
 TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s) {
-    if (hasExistingFixed(inputs)) return computeExistingFixed(inputs, s);
+    if (hasExistingFixed(inputs))
+        return computeExistingFixed(inputs, s);
     std::unique_ptr<TCash_Schedule_Base> schedule = createSchedule(s.computeMethod);
     TScheduleSettings& ss = schedule->settings;
     ss.computeMethod = s.computeMethod;
@@ -71,19 +76,22 @@ std::string formatRoundingNumber(long double value, char thousandsSeparator,
     std::string grouped;
     const std::string whole = digits.substr(0, point);
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += thousandsSeparator;
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += thousandsSeparator;
         grouped += whole[i];
     }
     std::string text = (value < 0 && digits != "0.000" ? "-" : "") + grouped + decimalSeparator +
                        digits.substr(point + 1);
-    if (text.size() < 16) text.insert(0, 16 - text.size(), ' ');
+    if (text.size() < 16)
+        text.insert(0, 16 - text.size(), ' ');
     return text;
 }
 
 std::string roundingMessage(RoundingOption option, long double residual, char thousandsSeparator,
                             char decimalSeparator) {
     if (option == RoundingOption::OpenBalance) {
-        if (std::fabs(residual) <= 0.005L) return {};
+        if (std::fabs(residual) <= 0.005L)
+            return {};
         return "An open balance of " +
                formatRoundingNumber(residual, thousandsSeparator, decimalSeparator) +
                " still remains.";

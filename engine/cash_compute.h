@@ -12,8 +12,8 @@
 // as the document keeps them).
 struct TComputeSettings {
     ComputeMethod computeMethod = ComputeMethod::Normal;
-    Frequency compounding = Frequency::Monthly;   // document compounding
-    int yearLength = 0;                           // index: 360, 364, 365, 366
+    Frequency compounding = Frequency::Monthly; // document compounding
+    int yearLength = 0;                         // index: 360, 364, 365, 366
     Frequency canadianBasis = Frequency::Semiannually;
     CanadianOddDays canadianOddDays = CanadianOddDays::Compounded;
     long double nominalRatePercent = 0;
@@ -35,10 +35,10 @@ struct TComputeResults {
     long double solvedAmount = 0;
     int totalPeriods = 0;
     bool rateSolved = false;
-    long double solvedNominalRate = 0;    // fraction
+    long double solvedNominalRate = 0; // fraction
     bool rateChangeRateSolved = false;
-    long double rateChangeRate = 0;       // fraction
-    long double apr = 0;                  // percent
+    long double rateChangeRate = 0; // fraction
+    long double apr = 0;            // percent
     long double totalPrincipal = 0;
     long double totalPayments = 0;
     long double totalInterest = 0;

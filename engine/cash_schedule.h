@@ -41,17 +41,17 @@ struct TCCInterestClass {
 
 // Parameters of one special series.
 struct TSpecialSeriesClass {
-    std::string amountText;            // base amount as text (at most 15 characters)
-    double existingNoteBalance = 0;    // Existing Fixed
-    double existingNoteRate = 0;       // Existing Fixed, percent
-    double amountStep = 0;             // Amount Step: change per level
-    std::int32_t amountStepCount = 0;  // payments before each change
-    double percentStep = 0;            // Percent Step: fraction in the engine, percent in rows
+    std::string amountText;           // base amount as text (at most 15 characters)
+    double existingNoteBalance = 0;   // Existing Fixed
+    double existingNoteRate = 0;      // Existing Fixed, percent
+    double amountStep = 0;            // Amount Step: change per level
+    std::int32_t amountStepCount = 0; // payments before each change
+    double percentStep = 0;           // Percent Step: fraction in the engine, percent in rows
     std::int32_t percentStepCount = 0;
-    std::int32_t skipPayCount = 0;     // Skip Series: payments before a skip
-    std::int32_t skipCount = 0;        // payments skipped
-    double skipAmount = 0;             // amount during the skip
-    double monthlySkipAmount = 0;      // Monthly Skip: amount in a skipped month
+    std::int32_t skipPayCount = 0;             // Skip Series: payments before a skip
+    std::int32_t skipCount = 0;                // payments skipped
+    double skipAmount = 0;                     // amount during the skip
+    double monthlySkipAmount = 0;              // Monthly Skip: amount in a skipped month
     std::array<std::uint8_t, 12> skipMonths{}; // January first
     std::array<std::int32_t, 4> reserved{};    // carried unchanged
     bool operator==(const TSpecialSeriesClass&) const = default;
@@ -61,9 +61,9 @@ struct TSpecialSeriesClass {
 // Owned records are held by value (std::optional), so copies are deep by construction.
 class TCashInputClass {
 public:
-    std::int16_t number = 0;          // occurrences; -1 marks the number as the unknown
-    std::int16_t amountUnknown = 0;   // -1 when the amount (a rate change: its rate) is unknown
-    std::int16_t rateUnknown = 0;     // -1 when the rate in force here is the unknown
+    std::int16_t number = 0;        // occurrences; -1 marks the number as the unknown
+    std::int16_t amountUnknown = 0; // -1 when the amount (a rate change: its rate) is unknown
+    std::int16_t rateUnknown = 0;   // -1 when the rate in force here is the unknown
     FlowKind flowKind = FlowKind::Advance;
     Frequency period = Frequency::Monthly;
     Frequency compounding = Frequency::Monthly;
@@ -83,8 +83,8 @@ public:
     std::optional<TEscrowClass> escrow;
     std::optional<TLateFeeClass> lateFee;
     std::optional<TCCInterestClass> ccInterest;
-    std::int32_t rowNumber = -1;      // 1-based document row; -1 for inputs the engine makes
-    std::int16_t wasUnknown = 0;      // amountUnknown as it was when the computation started
+    std::int32_t rowNumber = -1; // 1-based document row; -1 for inputs the engine makes
+    std::int16_t wasUnknown = 0; // amountUnknown as it was when the computation started
 
     int sign() const { return flowKind == FlowKind::Repayment ? -1 : 1; }
     bool isRateChange() const { return flowKind == FlowKind::RateChange; }
@@ -111,7 +111,7 @@ public:
 // One computed schedule line.
 struct TTransactionClass {
     double date = 0;
-    double accrualDate = 0;          // Rule of 78 only
+    double accrualDate = 0; // Rule of 78 only
     std::int16_t lineNumber = 0;
     long double payment = 0;
     long double advance = 0;
@@ -122,7 +122,7 @@ struct TTransactionClass {
     long double principalBalance = 0;
     long double netChange = 0;
     long double balance = 0;
-    long double rate = 0;            // annual rate in force, fraction
+    long double rate = 0; // annual rate in force, fraction
     long double periodicRate = 0;
     long double dailyRate = 0;
     std::int16_t oddDays = 0;
@@ -152,7 +152,7 @@ using TTransactionsList = std::vector<TTransactionClass>;
 
 // Settings handed to a schedule before or by Setup.
 struct TScheduleSettings {
-    long double nominalRate = 0;     // fraction
+    long double nominalRate = 0; // fraction
     bool rateUnknown = false;
     Frequency compounding = Frequency::Continuous;
     bool simpleInterest = false;
@@ -174,18 +174,18 @@ struct TScheduleSettings {
 struct TScheduleResults {
     long double solvedAmount = 0;
     int totalPeriods = 0;
-    long double solvedRate = 0;          // nominal, fraction
+    long double solvedRate = 0; // nominal, fraction
     bool rateSolved = false;
     long double solvedRateChangeRate = 0;
     bool rateChangeRateSolved = false;
-    long double apr = 0;                 // percent
+    long double apr = 0; // percent
     long double residual = 0;
     long double totalPrincipal = 0;
     long double totalPayments = 0;
     long double totalInterest = 0;
     long double pointsAmount = 0;
     long double otherCharges = 0;
-    long double finalPrincipal = 0;      // principal-and-interest split of the last line
+    long double finalPrincipal = 0; // principal-and-interest split of the last line
     long double interestDue = 0;
 };
 
@@ -210,7 +210,13 @@ long double seriesRegularAmount(const TCashInputClass& input, long double fallba
 inline constexpr long long kMaxScheduleLines = 32767;
 
 enum class FirstPeriod : std::uint8_t { Short = 0, Regular = 1, Long = 2 };
-enum class UnknownKind : std::uint8_t { None = 0, FirstAmount = 1, Number = 2, Rate = 3, OtherAmount = 4 };
+enum class UnknownKind : std::uint8_t {
+    None = 0,
+    FirstAmount = 1,
+    Number = 2,
+    Rate = 3,
+    OtherAmount = 4
+};
 
 class TAbstractSchedule {
 public:
@@ -301,7 +307,6 @@ protected:
     void setTotalsFromLastLine(const TTransactionClass& last);
     void setPrincipalInterestSplit(std::size_t lastLoopLine);
     void writeSolvedPaymentBack(double date, long double payment);
-
 
     // Settings and inputs.
     TCashInputsList* m_inputs = nullptr;

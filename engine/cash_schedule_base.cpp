@@ -10,7 +10,9 @@
 #include <cmath>
 
 namespace {
-long long wholeDay(double serial) { return static_cast<long long>(std::trunc(serial)); }
+long long wholeDay(double serial) {
+    return static_cast<long long>(std::trunc(serial));
+}
 int dayDiff(double later, double earlier) {
     return static_cast<int>(wholeDay(later) - wholeDay(earlier));
 }
@@ -20,7 +22,8 @@ TCash_Schedule_Base::TCash_Schedule_Base() = default;
 
 void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool simpleInterest,
                                 int daysInYear, Frequency compounding, long double nominalRate) {
-    if (inputs == nullptr) throw ECashScheduleException(1003);
+    if (inputs == nullptr)
+        throw ECashScheduleException(1003);
     m_inputs = inputs;
     settings.rateUnknown = rateUnknown;
     settings.simpleInterest = simpleInterest;
@@ -28,25 +31,31 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
     settings.compounding = compounding;
     settings.nominalRate = nominalRate;
     m_setupDone = false;
-    if (inputs->size() < 2) return;
+    if (inputs->size() < 2)
+        return;
 
     m_unknownKind = rateUnknown ? UnknownKind::Rate : UnknownKind::None;
     m_lines.clear();
     m_results = {};
     m_firstAmount = 0;
 
-    if (inputs->back().isRateChange()) throw ECashScheduleException(1011);
-    if ((*inputs)[0].isRateChange()) throw ECashScheduleException(1010);
+    if (inputs->back().isRateChange())
+        throw ECashScheduleException(1011);
+    if ((*inputs)[0].isRateChange())
+        throw ECashScheduleException(1010);
     if (settings.prepaidDays > dayDiff((*inputs)[1].date, (*inputs)[0].date))
         throw ECashScheduleException(1019);
     // Lines are numbered with 16 bits; a cash flow of more occurrences cannot be scheduled.
     long long occurrences = 0;
-    for (const TCashInputClass& x : inputs->items) occurrences += std::max<int>(x.number, 1);
-    if (occurrences > kMaxScheduleLines) throw ECashScheduleException(1054);
+    for (const TCashInputClass& x : inputs->items)
+        occurrences += std::max<int>(x.number, 1);
+    if (occurrences > kMaxScheduleLines)
+        throw ECashScheduleException(1054);
 
     expandInputs(*inputs, 0, 0, simpleInterest);
     measureIntervals();
-    if (anyDateOutOfOrder()) mergeInputs(*inputs);
+    if (anyDateOutOfOrder())
+        mergeInputs(*inputs);
     classifyUnknown();
     m_sameDayStart = wholeDay((*inputs)[1].date) == wholeDay((*inputs)[0].date);
     m_setupDone = true;
@@ -69,8 +78,10 @@ void TCash_Schedule_Base::classifyUnknown() {
     std::int16_t rateUnknownInForce = settings.rateUnknown ? -1 : 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (x.number >= 0) x.wasUnknown = x.amountUnknown;
-        if (x.isRateChange()) rateUnknownInForce = x.amountUnknown;
+        if (x.number >= 0)
+            x.wasUnknown = x.amountUnknown;
+        if (x.isRateChange())
+            rateUnknownInForce = x.amountUnknown;
         x.rateUnknown = rateUnknownInForce;
         bool checkedAsFurther = false;
         if (m_unknownKind == UnknownKind::None && x.amountUnknown != 0) {
@@ -80,7 +91,8 @@ void TCash_Schedule_Base::classifyUnknown() {
             else if (x.number == -1)
                 m_unknownKind = UnknownKind::Number;
             else if (i == 0) {
-                if (!interestOnly) m_unknownKind = UnknownKind::FirstAmount;
+                if (!interestOnly)
+                    m_unknownKind = UnknownKind::FirstAmount;
             } else if (!interestOnly)
                 m_unknownKind = UnknownKind::OtherAmount;
             x.rateUnknown = m_unknownKind == UnknownKind::Rate ? -1 : 0;
@@ -90,22 +102,29 @@ void TCash_Schedule_Base::classifyUnknown() {
             checkedAsFurther = true;
             switch (m_unknownKind) {
             case UnknownKind::Rate:
-                if (x.number >= 1 && !x.isRateChange()) throw ECashScheduleException(1007);
-                if (x.number == -1) throw ECashScheduleException(1008);
+                if (x.number >= 1 && !x.isRateChange())
+                    throw ECashScheduleException(1007);
+                if (x.number == -1)
+                    throw ECashScheduleException(1008);
                 break;
             case UnknownKind::Number:
-                if (x.number == -1) throw ECashScheduleException(1006);
-                if (x.number >= 1) throw ECashScheduleException(1009);
+                if (x.number == -1)
+                    throw ECashScheduleException(1006);
+                if (x.number >= 1)
+                    throw ECashScheduleException(1009);
                 break;
             case UnknownKind::FirstAmount:
-                if (x.isRateChange()) throw ECashScheduleException(1007);
-                if (x.number == -1) throw ECashScheduleException(1009);
+                if (x.isRateChange())
+                    throw ECashScheduleException(1007);
+                if (x.number == -1)
+                    throw ECashScheduleException(1009);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
-        if (i == 0 && (checkedAsFurther ||
-                       (m_unknownKind == UnknownKind::None && x.amountUnknown == 0)))
+        if (i == 0 &&
+            (checkedAsFurther || (m_unknownKind == UnknownKind::None && x.amountUnknown == 0)))
             m_firstAmount = x.amount;
     }
 }
@@ -116,7 +135,8 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     std::uint8_t simple = simpleInterest ? 1 : 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (code(x.compounding) > 12 && i > 0) x.compounding = in[i - 1].compounding;
+        if (code(x.compounding) > 12 && i > 0)
+            x.compounding = in[i - 1].compounding;
         if (x.isRateChange())
             simple = x.simpleInterest;
         else
@@ -136,7 +156,8 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     const std::size_t first = static_cast<std::size_t>(from);
     const std::size_t last = to == 0 ? in.size() : static_cast<std::size_t>(to) + 1;
     std::size_t total = 0;
-    for (const auto& x : in) total += static_cast<std::size_t>(std::max<int>(x.number, 1));
+    for (const auto& x : in)
+        total += static_cast<std::size_t>(std::max<int>(x.number, 1));
     std::vector<TCashInputClass> out;
     out.reserve(total);
     TSeriesExpansion shaping;
@@ -154,7 +175,8 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
             list.dates.monthEnd = copy.monthEnd != 0;
             list.dates.preferredDay = copy.dayOfMonth;
             copy.date = list.dates.stepForward(copy.period, current.date);
-            if (current.amountUnknown == 0) shaping.nextAmount(current, copy);
+            if (current.amountUnknown == 0)
+                shaping.nextAmount(current, copy);
             if (dayCounted) {
                 copy.wholePeriods = 0;
                 copy.oddDays = dayDiff(copy.date, current.date);
@@ -175,13 +197,15 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
     std::stable_sort(in.begin(), in.end(), [](const TCashInputClass& a, const TCashInputClass& b) {
         return wholeDay(a.date) < wholeDay(b.date);
     });
-    if (in.empty()) return;
+    if (in.empty())
+        return;
     TcalcDateMathEx counter; // its own stepper: month end on, preferred day 1
     Frequency periodInForce = in[0].period;
     std::size_t i = 0;
     while (i + 1 < in.size()) {
         TCashInputClass& cur = in[i];
-        if (cur.isRateChange()) periodInForce = cur.period;
+        if (cur.isRateChange())
+            periodInForce = cur.period;
         const TCashInputClass& next = in[i + 1];
         const bool merge = counter.countPeriods(cur.period, next.date, cur.date) == cur.number &&
                            cur.period == periodInForce && cur.amount == next.amount &&
@@ -192,7 +216,8 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
         }
         cur.number = static_cast<std::int16_t>(cur.number + next.number);
         double end = cur.date;
-        for (int s = 1; s < cur.number; ++s) end = list.dates.stepForward(cur.period, end);
+        for (int s = 1; s < cur.number; ++s)
+            end = list.dates.stepForward(cur.period, end);
         cur.endDate = end;
         cur.dayOfMonth = list.dates.preferredDay;
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -260,8 +285,8 @@ void TCash_Schedule_Base::splitOddDays(double a) {
     TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
     const double l = in[0].date;
     m_oddDays = 0;
-    if (m_unknownKind == UnknownKind::FirstAmount && settings.oddDaysPaid == OddDaysPaid::WithFirst &&
-        m_firstPeriod == FirstPeriod::Long)
+    if (m_unknownKind == UnknownKind::FirstAmount &&
+        settings.oddDaysPaid == OddDaysPaid::WithFirst && m_firstPeriod == FirstPeriod::Long)
         throw ECashScheduleException(1074);
     if ((m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid < OddDaysPaid::Amortized) ||
         settings.prepaidDays > 0) {
@@ -270,7 +295,7 @@ void TCash_Schedule_Base::splitOddDays(double a) {
         if (in[0].simpleInterest) {
             m_oddDays = dayDiff(a, l);
             s.oddDays = settings.oddDaysPaid == OddDaysPaid::WithFirst ? dayDiff(s.date, l)
-                                                                        : dayDiff(s.date, a);
+                                                                       : dayDiff(s.date, a);
         } else {
             m_oddDays = s.oddDays;
             s.oddDays = 0;
@@ -285,18 +310,21 @@ void TCash_Schedule_Base::splitOddDays(double a) {
 }
 
 void TCash_Schedule_Base::prepareRates() {
-    if (code(settings.compounding) > 12) throw ECashScheduleException(1012);
+    if (code(settings.compounding) > 12)
+        throw ECashScheduleException(1012);
     auto& in = *m_inputs;
     long double rate = settings.nominalRate;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (code(x.compounding) > 12) throw ECashScheduleException(1012);
+        if (code(x.compounding) > 12)
+            throw ECashScheduleException(1012);
         // The periodic rate is per period of the input's own series: a change of period
         // (monthly payments after a loan dated at the quarterly compounding) needs its own
         // rate as much as a change of compounding does.
         if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding ||
             x.period != in[i - 1].period) {
-            if (x.isRateChange()) rate = x.amount;
+            if (x.isRateChange())
+                rate = x.amount;
             if (x.rateUnknown != 0) {
                 x.periodicRate = 0;
                 x.dailyRate = 0;
@@ -325,9 +353,11 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
 }
 
 void TCash_Schedule_Base::setTrialRate(long double rate) {
-    if (code(settings.compounding) >= 13) throw ECashScheduleException(1012);
+    if (code(settings.compounding) >= 13)
+        throw ECashScheduleException(1012);
     for (auto& x : m_inputs->items) {
-        if (x.rateUnknown == 0) continue;
+        if (x.rateUnknown == 0)
+            continue;
         const TPeriodicRates r =
             TequRate::periodicRate(x.period, x.compounding, settings.daysInYear, rate);
         x.periodicRate = r.periodic;
@@ -347,8 +377,10 @@ void TCash_Schedule_Base::buildTransactions() {
     long double rateInForce = settings.nominalRate;
     TcalcDateMathEx stepper;
     for (const TCashInputClass& x : m_inputs->items) {
-        if (x.number < 1) throw ECashScheduleException(1046);
-        if (x.isRateChange()) rateInForce = x.amount;
+        if (x.number < 1)
+            throw ECashScheduleException(1046);
+        if (x.isRateChange())
+            rateInForce = x.amount;
         double date = x.date;
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
@@ -364,8 +396,8 @@ void TCash_Schedule_Base::buildTransactions() {
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
                 } else {
-                    t.wholePeriods = m_dates.countPeriods(std::min(x.period, x.compounding),
-                                                          date, previous);
+                    t.wholePeriods =
+                        m_dates.countPeriods(std::min(x.period, x.compounding), date, previous);
                     t.oddDays = static_cast<std::int16_t>(m_dates.oddDays);
                 }
             }
@@ -383,11 +415,12 @@ void TCash_Schedule_Base::buildTransactions() {
             t.solvedAmount = x.wasUnknown != 0 ? 1 : 0;
             t.rate = rateInForce;
             if (x.isRepayment())
-                t.payment = m_exactAmounts ? static_cast<long double>(x.amount)
-                                           : roundCents(x.amount);
+                t.payment =
+                    m_exactAmounts ? static_cast<long double>(x.amount) : roundCents(x.amount);
             else if (x.isAdvance())
                 t.advance = x.amount;
-            if (m_lines.empty()) t.balance = t.advance - t.payment;
+            if (m_lines.empty())
+                t.balance = t.advance - t.payment;
             if (m_firstRepaymentLine < 0 && x.isRepayment())
                 m_firstRepaymentLine = static_cast<int>(m_lines.size());
             m_lines.push_back(t);
@@ -396,8 +429,10 @@ void TCash_Schedule_Base::buildTransactions() {
 }
 
 void TCash_Schedule_Base::compute() {
-    if (m_inputs == nullptr) throw ECashScheduleException(1003);
-    if (!m_setupDone) return;
+    if (m_inputs == nullptr)
+        throw ECashScheduleException(1003);
+    if (!m_setupDone)
+        return;
     const TCashInputClass& first = (*m_inputs)[0];
     if (first.isAdvance() && settings.pointsFraction != 0)
         m_results.pointsAmount = first.amount * settings.pointsFraction;
@@ -410,11 +445,14 @@ void TCash_Schedule_Base::compute() {
 }
 
 void TCash_Schedule_Base::copyTransactions(TTransactionsList* list) const {
-    if (list == nullptr) throw ECashScheduleException(1003);
+    if (list == nullptr)
+        throw ECashScheduleException(1003);
     *list = m_lines;
 }
 
-TTransactionsList TCash_Schedule_Base::takeTransactions() { return std::move(m_lines); }
+TTransactionsList TCash_Schedule_Base::takeTransactions() {
+    return std::move(m_lines);
+}
 
 // ---- Steps shared by the methods' Amortize ----
 
@@ -437,9 +475,9 @@ void TCash_Schedule_Base::originationLine() {
 }
 
 long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
-                                                         const TTransactionClass& p,
-                                                         long double interest,
-                                                         long double& pending) {
+                                                        const TTransactionClass& p,
+                                                        long double interest,
+                                                        long double& pending) {
     pending = 0;
     if (k.lineNumber != m_firstRepaymentLine || m_firstRepaymentLine <= 0 || m_oddDays <= 0)
         return interest;
@@ -485,8 +523,7 @@ void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double paymen
         }
 }
 
-void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k,
-                                           const TTransactionClass& p) const {
+void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const {
     k.totalPrincipal = p.totalPrincipal + static_cast<double>(k.principal);
     k.totalPayments = p.totalPayments + static_cast<double>(k.payment);
     k.totalAdvances = p.totalAdvances + static_cast<double>(k.advance);
@@ -496,8 +533,10 @@ void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k,
 // A trial schedule of the number search drops the lines that already overshoot.
 void TCash_Schedule_Base::trialModeCleanup() {
     m_results.residual = m_lines.back().balance;
-    if (!m_trialMode || m_lines.size() <= 2 || std::fabs(m_results.residual) < 0.01L) return;
-    while (m_lines.size() > 2 && m_lines[m_lines.size() - 2].balance < 0) m_lines.pop_back();
+    if (!m_trialMode || m_lines.size() <= 2 || std::fabs(m_results.residual) < 0.01L)
+        return;
+    while (m_lines.size() > 2 && m_lines[m_lines.size() - 2].balance < 0)
+        m_lines.pop_back();
     m_results.residual = m_lines.back().balance;
 }
 

@@ -13,7 +13,9 @@
 #include <cmath>
 
 namespace {
-bool canadianCode(Frequency f) { return code(f) >= 1 && code(f) <= 11; }
+bool canadianCode(Frequency f) {
+    return code(f) >= 1 && code(f) <= 11;
+}
 
 int dayDiff(double later, double earlier) {
     return static_cast<int>(std::trunc(later)) - static_cast<int>(std::trunc(earlier));
@@ -21,7 +23,8 @@ int dayDiff(double later, double earlier) {
 } // namespace
 
 void TCash_Schedule_Canadian::prepareRates() {
-    if (!canadianCode(settings.compounding)) throw ECashScheduleException(1012);
+    if (!canadianCode(settings.compounding))
+        throw ECashScheduleException(1012);
     auto& in = *m_inputs;
     long double rate = settings.nominalRate;
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -31,7 +34,8 @@ void TCash_Schedule_Canadian::prepareRates() {
         // rate as much as a change of compounding does.
         if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding ||
             x.period != in[i - 1].period) {
-            if (x.isRateChange()) rate = x.amount;
+            if (x.isRateChange())
+                rate = x.amount;
             if (x.rateUnknown != 0) {
                 x.periodicRate = 0;
                 x.dailyRate = 0;
@@ -51,12 +55,14 @@ void TCash_Schedule_Canadian::prepareRates() {
 }
 
 void TCash_Schedule_Canadian::setTrialRate(long double rate) {
-    if (!canadianCode(settings.compounding)) throw ECashScheduleException(1012);
+    if (!canadianCode(settings.compounding))
+        throw ECashScheduleException(1012);
     const TCanadianRates r =
         TequRate::canadianRates((*m_inputs)[0].period, settings.canadianOddDays,
                                 settings.compounding, settings.daysInYear, rate);
     for (auto& x : m_inputs->items) {
-        if (x.rateUnknown == 0) continue;
+        if (x.rateUnknown == 0)
+            continue;
         x.periodicRate = r.periodic;
         x.dailyRate = r.daily;
     }
@@ -65,7 +71,8 @@ void TCash_Schedule_Canadian::setTrialRate(long double rate) {
 void TCash_Schedule_Canadian::measureIntervals() {
     auto& in = *m_inputs;
     for (const auto& x : in.items)
-        if (!canadianCode(x.compounding)) throw ECashScheduleException(1012);
+        if (!canadianCode(x.compounding))
+            throw ECashScheduleException(1012);
     m_results.totalPeriods = 0;
     in[0].wholePeriods = 0;
     in[0].oddDays = 0;
@@ -80,7 +87,8 @@ void TCash_Schedule_Canadian::measureIntervals() {
         } else {
             // The periodic rate is per payment period, so a payment period shorter than
             // the compounding (monthly payments on a semiannual basis) is what counts.
-            x.wholePeriods = m_dates.countPeriods(std::min(p.period, p.compounding), x.date, p.date);
+            x.wholePeriods =
+                m_dates.countPeriods(std::min(p.period, p.compounding), x.date, p.date);
             x.oddDays = m_dates.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
@@ -112,7 +120,8 @@ long double TCash_Schedule_Canadian::discountUnknown() {
 }
 
 void TCash_Schedule_Canadian::calculate() {
-    if (m_inputs->size() < 2) return;
+    if (m_inputs->size() < 2)
+        return;
     // Principal First has no rule under compound interest: the balance chain would restart.
     refuseSeries(SpecialSeries::PrincipalFirst);
     solveAndBuild();
@@ -142,7 +151,8 @@ long double TCash_Schedule_Canadian::periodInterest(TTransactionClass& k,
 }
 
 void TCash_Schedule_Canadian::amortize() {
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     originationLine();
     m_pendingOddDaysInterest = 0;
     for (std::size_t n = 1; n < m_lines.size(); ++n) {
@@ -154,6 +164,7 @@ void TCash_Schedule_Canadian::amortize() {
     const std::size_t lastLoopLine = m_lines.size() - 1;
     // A trial of the number search (last number still unknown) must leave the residual,
     // the last input and the line count as they are.
-    if (m_inputs->back().number != -1) applyRounding();
+    if (m_inputs->back().number != -1)
+        applyRounding();
     setTotalsFromLastLine(m_lines[lastLoopLine]);
 }

@@ -10,7 +10,8 @@
 
 void TCash_Schedule_Base::refuseSeries(SpecialSeries kind) const {
     for (const auto& x : m_inputs->items)
-        if (x.specialSeries == kind) throw ECashScheduleException(1016);
+        if (x.specialSeries == kind)
+            throw ECashScheduleException(1016);
 }
 
 // Solves the unknown the setup found; every input that carried an unknown amount takes
@@ -21,36 +22,47 @@ void TCash_Schedule_Base::solveUnknown() {
     case UnknownKind::OtherAmount: {
         const long double a = solveAmount();
         for (auto& x : m_inputs->items)
-            if (x.amountUnknown != 0) x.amount = static_cast<double>(a);
+            if (x.amountUnknown != 0)
+                x.amount = static_cast<double>(a);
         m_results.solvedAmount = a;
         // A solved loan changes the daily interest of the odd days.
         computeOddDaysInterest();
         break;
     }
-    case UnknownKind::Number: m_results.totalPeriods = solveNumber(); break;
-    case UnknownKind::Rate: solveRate(); break;
-    case UnknownKind::None: break;
+    case UnknownKind::Number:
+        m_results.totalPeriods = solveNumber();
+        break;
+    case UnknownKind::Rate:
+        solveRate();
+        break;
+    case UnknownKind::None:
+        break;
     }
 }
 
 void TCash_Schedule_Base::finishInputsAfterSolve() {
-    for (auto& x : m_inputs->items) x.amountUnknown = 0;
-    if (hasAnySeries()) applySeriesAmounts();
+    for (auto& x : m_inputs->items)
+        x.amountUnknown = 0;
+    if (hasAnySeries())
+        applySeriesAmounts();
 }
 
 // Measure, solve, then build and amortize the lines: the common course of Calculate.
 void TCash_Schedule_Base::solveAndBuild() {
     measureIntervals();
-    if (m_unknownKind != UnknownKind::Rate) prepareRates();
+    if (m_unknownKind != UnknownKind::Rate)
+        prepareRates();
     solveUnknown();
-    if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
+    if (settings.roundingOption == RoundingOption::FirstLoan)
+        resolveFirstLoanRounding();
     finishInputsAfterSolve();
     buildTransactions();
     amortize();
 }
 
 void TCash_Schedule_Normal::calculate() {
-    if (m_inputs->size() < 2) return;
+    if (m_inputs->size() < 2)
+        return;
     // Principal First has no rule under compound interest: the balance chain would restart.
     refuseSeries(SpecialSeries::PrincipalFirst);
     solveAndBuild();
@@ -60,7 +72,8 @@ void TCash_Schedule_Normal::calculate() {
 // pays exactly the interest, Fixed Principal pays its principal plus the interest.
 void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
                                              long double interest) {
-    if (!p.rateUnknown) interest = roundCents(interest);
+    if (!p.rateUnknown)
+        interest = roundCents(interest);
     k.advance = roundCents(k.advance);
     k.interest = interest;
     switch (k.specialSeries) {
@@ -93,10 +106,12 @@ long double TCash_Schedule_Normal::periodInterest(const TTransactionClass& k,
             p.compounding == Frequency::Continuous ? Frequency::Continuous : Frequency::ExactSimple;
         return fin.interestFor(k.oddDays, c, p.balance, p.dailyRate);
     }
-    long double interest = fin.interestFor(k.wholePeriods, p.compounding, p.balance, p.periodicRate);
+    long double interest =
+        fin.interestFor(k.wholePeriods, p.compounding, p.balance, p.periodicRate);
     if (k.oddDays != 0) {
         if (p.compounding == Frequency::Daily)
-            interest = fin.interestFor(k.oddDays, Frequency::Daily, interest + p.balance, p.dailyRate);
+            interest =
+                fin.interestFor(k.oddDays, Frequency::Daily, interest + p.balance, p.dailyRate);
         else
             interest += fin.interestFor(k.oddDays, Frequency::ExactSimple, interest + p.balance,
                                         p.dailyRate);
@@ -105,7 +120,8 @@ long double TCash_Schedule_Normal::periodInterest(const TTransactionClass& k,
 }
 
 void TCash_Schedule_Normal::amortize() {
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     originationLine();
     for (std::size_t i = 1; i < m_lines.size(); ++i) {
         TTransactionClass& k = m_lines[i];
@@ -119,7 +135,8 @@ void TCash_Schedule_Normal::amortize() {
     }
     trialModeCleanup();
     const std::size_t lastLoopLine = m_lines.size() - 1;
-    if (m_inputs->back().number != -1) applyRounding();
+    if (m_inputs->back().number != -1)
+        applyRounding();
     setPrincipalInterestSplit(lastLoopLine);
     setTotalsFromLastLine(m_lines.back());
 }

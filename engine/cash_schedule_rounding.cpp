@@ -6,7 +6,8 @@
 
 void TCash_Schedule_Base::applyRounding() {
     const long double r = m_results.residual;
-    if (std::fabs(r) < 0.005L || m_lines.empty()) return;
+    if (std::fabs(r) < 0.005L || m_lines.empty())
+        return;
     TTransactionClass& last = m_lines.back();
     switch (settings.roundingOption) {
     case RoundingOption::LastPayment:
@@ -84,7 +85,8 @@ void TCash_Schedule_Base::appendBalloonLine(long double r) {
     b.flowKind = FlowKind::Repayment;
     b.solvedAmount = 0;
     b.totalPrincipal = static_cast<double>(r) + previous.totalPrincipal;
-    b.totalPayments = static_cast<double>(r) + previous.totalPayments + static_cast<double>(b.interest);
+    b.totalPayments =
+        static_cast<double>(r) + previous.totalPayments + static_cast<double>(b.interest);
     b.totalInterest = static_cast<double>(b.interest) + previous.totalInterest;
     m_lines.push_back(b);
 

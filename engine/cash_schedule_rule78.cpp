@@ -19,29 +19,38 @@ void TCash_Schedule_Rule78::setup(TCashInputsList* inputs, bool rateUnknown, boo
                                   int daysInYear, Frequency compounding, long double nominalRate) {
     TCash_Schedule_Normal::setup(inputs, rateUnknown, simpleInterest, daysInYear, compounding,
                                  nominalRate);
-    if (!m_setupDone) return;
+    if (!m_setupDone)
+        return;
     const auto& in = inputs->items;
     for (const auto& x : in)
-        if (x.isRateChange()) throw ECashScheduleException(1013);
+        if (x.isRateChange())
+            throw ECashScheduleException(1013);
     for (const auto& x : in)
-        if (x.specialSeries != SpecialSeries::None) throw ECashScheduleException(1016);
+        if (x.specialSeries != SpecialSeries::None)
+            throw ECashScheduleException(1016);
     int advances = 0;
     for (const auto& x : in)
-        if (x.isAdvance()) advances += x.number > 1 ? x.number : 1;
-    if (advances > 1) throw ECashScheduleException(1014);
+        if (x.isAdvance())
+            advances += x.number > 1 ? x.number : 1;
+    if (advances > 1)
+        throw ECashScheduleException(1014);
 }
 
 void TCash_Schedule_Rule78::calculate() {
-    if (m_inputs->size() < 2) return;
+    if (m_inputs->size() < 2)
+        return;
     measureIntervals();
-    if (m_unknownKind != UnknownKind::Rate) prepareRates();
+    if (m_unknownKind != UnknownKind::Rate)
+        prepareRates();
     solveUnknown();
     if (m_oddDays > 0 && settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst &&
         m_firstPeriod == FirstPeriod::Short)
         reduceFirstPayment();
-    if (settings.roundingOption == RoundingOption::FirstLoan) resolveFirstLoanRounding();
+    if (settings.roundingOption == RoundingOption::FirstLoan)
+        resolveFirstLoanRounding();
     finishInputsAfterSolve();
-    if (m_unknownKind == UnknownKind::Number) settleLastPayment();
+    if (m_unknownKind == UnknownKind::Number)
+        settleLastPayment();
     buildTransactions();
     allocate();
 }
@@ -62,7 +71,8 @@ void TCash_Schedule_Rule78::settleLastPayment() {
 // other amounts as they now stand.
 void TCash_Schedule_Rule78::reduceFirstPayment() {
     auto& in = m_inputs->items;
-    for (auto& x : in) x.amountUnknown = 0;
+    for (auto& x : in)
+        x.amountUnknown = 0;
     TCashInputClass& first = in[1];
     first.wholePeriods = 0;
     first.oddDays = m_oddDays;
@@ -79,7 +89,8 @@ void TCash_Schedule_Rule78::reduceFirstPayment() {
 }
 
 void TCash_Schedule_Rule78::allocate() {
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     auto& lines = m_lines;
     const std::size_t n = lines.size() - 1;
 
@@ -94,7 +105,8 @@ void TCash_Schedule_Rule78::allocate() {
     }
 
     long double financeCharge = 0;
-    for (const auto& line : lines) financeCharge += line.payment - line.advance;
+    for (const auto& line : lines)
+        financeCharge += line.payment - line.advance;
 
     TTransactionClass& origin = lines.front();
     origin.accrualDate = origin.date;
@@ -108,7 +120,8 @@ void TCash_Schedule_Rule78::allocate() {
     origin.totalPrincipal = static_cast<double>(origin.principal);
     origin.totalInterest = 0;
 
-    if (n > 0) allocateFinanceCharge(financeCharge);
+    if (n > 0)
+        allocateFinanceCharge(financeCharge);
 
     trialModeCleanup();
     const std::size_t lastLoopLine = lines.size() - 1;
@@ -125,7 +138,8 @@ void TCash_Schedule_Rule78::allocateFinanceCharge(long double financeCharge) {
     const std::size_t n = lines.size() - 1;
 
     long double paymentSum = 0;
-    for (std::size_t k = 1; k <= n; ++k) paymentSum += lines[k].payment;
+    for (std::size_t k = 1; k <= n; ++k)
+        paymentSum += lines[k].payment;
     const long double average = paymentSum / static_cast<long double>(n);
     for (std::size_t k = 1; k <= n; ++k)
         lines[k].r78PaymentWeight = average == 0 ? 1 : lines[k].payment / average;
@@ -158,9 +172,9 @@ void TCash_Schedule_Rule78::allocateFinanceCharge(long double financeCharge) {
         cumulativeWeights[k] = cumulative;
         line.r78CumulativeWeight = cumulative;
         const int perPeriod = daysPerPeriod(line.period);
-        line.r78FractionalPeriod =
-            whole + static_cast<long double>(odd) / (perPeriod > 0 ? perPeriod : 1) +
-            (k == 1 ? kFirstPeriodNudge : 0);
+        line.r78FractionalPeriod = whole +
+                                   static_cast<long double>(odd) / (perPeriod > 0 ? perPeriod : 1) +
+                                   (k == 1 ? kFirstPeriodNudge : 0);
     }
 
     long double allocationSum = 0;
@@ -174,9 +188,8 @@ void TCash_Schedule_Rule78::allocateFinanceCharge(long double financeCharge) {
     for (std::size_t k = 1; k <= n; ++k) {
         TTransactionClass& line = lines[k];
         const TTransactionClass& previous = lines[k - 1];
-        line.interest = allocationSum != 0
-                            ? roundCents(line.r78Allocation / allocationSum * financeCharge)
-                            : 0;
+        line.interest =
+            allocationSum != 0 ? roundCents(line.r78Allocation / allocationSum * financeCharge) : 0;
         line.advance = roundCents(line.advance);
         line.balance = roundCents(line.interest + previous.balance - line.payment + line.advance);
         line.principal = line.payment - line.interest;

@@ -7,8 +7,8 @@
 
 namespace {
 bool sameRun(const TCashInputClass& a, const TCashInputClass& b) {
-    return a.specialSeries == b.specialSeries && a.flowKind == b.flowKind &&
-           a.period == b.period && a.compounding == b.compounding;
+    return a.specialSeries == b.specialSeries && a.flowKind == b.flowKind && a.period == b.period &&
+           a.compounding == b.compounding;
 }
 
 bool monthFlagged(const TSpecialSeriesClass& s, double date) {
@@ -25,7 +25,8 @@ std::string amountText(long double amount) {
 } // namespace
 
 long double seriesRegularAmount(const TCashInputClass& input, long double fallback) {
-    if (!input.series || input.series->amountText.empty()) return fallback;
+    if (!input.series || input.series->amountText.empty())
+        return fallback;
     const char* text = input.series->amountText.c_str();
     char* end = nullptr;
     const double v = std::strtod(text, &end);
@@ -33,7 +34,8 @@ long double seriesRegularAmount(const TCashInputClass& input, long double fallba
 }
 
 void TSeriesExpansion::nextAmount(TCashInputClass& current, TCashInputClass& next) {
-    if (!current.series) return;
+    if (!current.series)
+        return;
     TSpecialSeriesClass& s = *current.series;
     switch (current.specialSeries) {
     case SpecialSeries::AmountStep:
@@ -49,7 +51,8 @@ void TSeriesExpansion::nextAmount(TCashInputClass& current, TCashInputClass& nex
         }
         break;
     case SpecialSeries::SkipSeries:
-        if (s.amountText.empty() && !m_skipping) s.amountText = amountText(current.amount);
+        if (s.amountText.empty() && !m_skipping)
+            s.amountText = amountText(current.amount);
         if (m_skipping) {
             if (++m_skipCounter == s.skipCount) {
                 next.amount = static_cast<double>(seriesRegularAmount(current, current.amount));
@@ -63,20 +66,25 @@ void TSeriesExpansion::nextAmount(TCashInputClass& current, TCashInputClass& nex
         }
         break;
     case SpecialSeries::MonthlySkip: {
-        if (s.amountText.empty()) s.amountText = amountText(current.amount);
+        if (s.amountText.empty())
+            s.amountText = amountText(current.amount);
         const double regular = static_cast<double>(seriesRegularAmount(current, current.amount));
-        if (monthFlagged(s, current.date)) current.amount = s.monthlySkipAmount;
+        if (monthFlagged(s, current.date))
+            current.amount = s.monthlySkipAmount;
         next.amount = monthFlagged(s, next.date) ? s.monthlySkipAmount : regular;
         break;
     }
-    default: break;
+    default:
+        break;
     }
-    if (next.series) next.series->amountText = s.amountText;
+    if (next.series)
+        next.series->amountText = s.amountText;
 }
 
 bool TCash_Schedule_Base::hasAnySeries() const {
     for (const auto& x : m_inputs->items)
-        if (x.specialSeries != SpecialSeries::None) return true;
+        if (x.specialSeries != SpecialSeries::None)
+            return true;
     return false;
 }
 
@@ -96,10 +104,13 @@ static void forEachRun(std::vector<TCashInputClass>& in, std::initializer_list<S
     std::size_t i = 0;
     while (i < in.size()) {
         std::size_t end = i + 1;
-        while (end < in.size() && sameRun(in[i], in[end])) ++end;
+        while (end < in.size() && sameRun(in[i], in[end]))
+            ++end;
         bool wanted = false;
-        for (SpecialSeries k : kinds) wanted = wanted || in[i].specialSeries == k;
-        if (wanted && in[i].series) apply(i, end);
+        for (SpecialSeries k : kinds)
+            wanted = wanted || in[i].specialSeries == k;
+        if (wanted && in[i].series)
+            apply(i, end);
         i = end;
     }
 }
@@ -115,12 +126,13 @@ static void applyStepRun(std::vector<TCashInputClass>& in, std::size_t i, std::s
     auto stepped = [&](double previous) {
         return amountStep ? previous + s.amountStep : previous * (1 + s.percentStep);
     };
-    if (count == 0 && (!onlyUnknown || first.amountUnknown != 0)) first.amount = stepped(first.amount);
+    if (count == 0 && (!onlyUnknown || first.amountUnknown != 0))
+        first.amount = stepped(first.amount);
     for (std::size_t k = i + 1, r = 2; k < end; ++k, ++r) {
-        if (onlyUnknown && in[k].amountUnknown == 0) continue;
+        if (onlyUnknown && in[k].amountUnknown == 0)
+            continue;
         const double previous = in[k - 1].amount;
-        const bool newLevel =
-            count == 0 || count == 1 || r % static_cast<std::size_t>(count) == 1;
+        const bool newLevel = count == 0 || count == 1 || r % static_cast<std::size_t>(count) == 1;
         in[k].amount = newLevel ? stepped(previous) : previous;
     }
 }
@@ -134,7 +146,8 @@ static void applySkipRun(std::vector<TCashInputClass>& in, std::size_t i, std::s
     int skipped = 0;
     for (std::size_t k = i; k < end; ++k) {
         if (r <= s.skipPayCount || s.skipCount <= 0) {
-            if (in[k].amountUnknown == 0) in[k].amount = regular;
+            if (in[k].amountUnknown == 0)
+                in[k].amount = regular;
             ++r;
         } else {
             in[k].amount = s.skipAmount;
@@ -155,7 +168,8 @@ static void applyMonthlySkipRun(std::vector<TCashInputClass>& in, std::size_t i,
     for (std::size_t k = i; k < end; ++k)
         if (monthFlagged(s, in[k].date)) {
             in[k].amount = s.monthlySkipAmount;
-            if (clearUnknown) in[k].amountUnknown = 0;
+            if (clearUnknown)
+                in[k].amountUnknown = 0;
         }
 }
 

@@ -466,8 +466,7 @@ double dateForBalance(const TTransactionsList& lines, long double amount, bool g
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TTransactionClass& line = lines[i];
         const bool near = std::fabs(line.balance - amount) <= kNear;
-        const bool reached =
-            growing ? line.balance >= amount : line.balance <= amount;
+        const bool reached = growing ? line.balance >= amount : line.balance <= amount;
         if (!reached && !near)
             continue;
         if (near || i == 0)

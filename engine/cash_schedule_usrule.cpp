@@ -16,7 +16,8 @@ constexpr long double kNoUnpaidInterest = 0.009L;
 } // namespace
 
 void TCash_Schedule_USRule::calculate() {
-    if (m_inputs->size() < 2) return;
+    if (m_inputs->size() < 2)
+        return;
     solveAndBuild();
 }
 
@@ -44,7 +45,8 @@ void TCash_Schedule_USRule::splitInterest(TTransactionClass& k, const TTransacti
     const long double i = k.interest;
     const long double pay = k.payment;
     long double u = p.unpaidInterest;
-    if (std::fabs(u) < kNoUnpaidInterest) u = 0;
+    if (std::fabs(u) < kNoUnpaidInterest)
+        u = 0;
     if (advanceAfterSecondLine) {
         k.interestPaid = 0;
         k.unpaidInterest = u + i;
@@ -100,16 +102,19 @@ void TCash_Schedule_USRule::principalFirstLine(TTransactionClass& k, const TTran
 }
 
 void TCash_Schedule_USRule::amortize() {
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     originationLine();
     for (std::size_t n = 1; n < m_lines.size(); ++n) {
         TTransactionClass& k = m_lines[n];
         const TTransactionClass& p = m_lines[n - 1];
         long double interest = periodInterest(k, p);
-        if (!p.rateUnknown) interest = roundCents(interest);
+        if (!p.rateUnknown)
+            interest = roundCents(interest);
         k.advance = roundCents(k.advance);
         k.interest = interest;
-        if (k.specialSeries == SpecialSeries::InterestOnly) k.payment = interest;
+        if (k.specialSeries == SpecialSeries::InterestOnly)
+            k.payment = interest;
         splitInterest(k, p, k.advance != 0 && n > 1);
         const long double a = k.advance;
         switch (k.specialSeries) {
@@ -122,12 +127,15 @@ void TCash_Schedule_USRule::amortize() {
         case SpecialSeries::FixedPrincipal:
             k.principal = k.payment;
             k.payment = k.principal + interest;
-            if (k.interestPaid != interest) k.unpaidInterest -= interest - k.interestPaid;
+            if (k.interestPaid != interest)
+                k.unpaidInterest -= interest - k.interestPaid;
             k.interestPaid = interest;
             k.principalBalance = p.principalBalance + a - k.principal;
             k.balance = p.balance + interest - k.payment + a;
             break;
-        case SpecialSeries::PrincipalFirst: principalFirstLine(k, p); break;
+        case SpecialSeries::PrincipalFirst:
+            principalFirstLine(k, p);
+            break;
         default:
             k.balance = p.balance + interest - k.payment + a;
             k.principal = k.payment - k.interestPaid;
@@ -141,7 +149,8 @@ void TCash_Schedule_USRule::amortize() {
     const std::size_t lastLoopLine = m_lines.size() - 1;
     // A trial of the number search (last number still unknown) must leave the residual,
     // the last input and the line count as they are.
-    if (m_inputs->back().number != -1) applyRounding();
+    if (m_inputs->back().number != -1)
+        applyRounding();
     setTotalsFromLastLine(m_lines[lastLoopLine]);
 }
 
@@ -150,8 +159,10 @@ void TCash_Schedule_USRule::amortize() {
 long double TCash_Schedule_USRule::residualAt(long double amount, const TCashInputsList& base) {
     *m_inputs = base;
     for (auto& x : m_inputs->items)
-        if (x.amountUnknown != 0) x.amount = static_cast<double>(amount);
-    if (hasAnySeries()) applySeriesAmounts();
+        if (x.amountUnknown != 0)
+            x.amount = static_cast<double>(amount);
+    if (hasAnySeries())
+        applySeriesAmounts();
     m_lines.clear();
     buildTransactions();
     amortize();
@@ -163,8 +174,10 @@ long double TCash_Schedule_USRule::residualAt(long double amount, const TCashInp
 long double TCash_Schedule_USRule::solveAmount() {
     bool anyUnknown = false;
     for (const auto& x : m_inputs->items)
-        if (x.amountUnknown != 0) anyUnknown = true;
-    if (!anyUnknown) return TCash_Schedule_Base::solveAmount();
+        if (x.amountUnknown != 0)
+            anyUnknown = true;
+    if (!anyUnknown)
+        return TCash_Schedule_Base::solveAmount();
 
     // Each trial starts from the inputs as they are now, unknown amounts unset.
     const TCashInputsList base = *m_inputs;
@@ -188,7 +201,8 @@ long double TCash_Schedule_USRule::solveAmount() {
     } restore{*this, savedOption, savedTrial};
 
     const long double first = residualAt(a, base);
-    if (std::fabs(first) < 0.01L) return a;
+    if (std::fabs(first) < 0.01L)
+        return a;
     if (first < 0 && m_firstPeriod == FirstPeriod::Short &&
         settings.shortPeriodPaid == ShortPeriodPaid::NoReduction)
         return a;
@@ -205,11 +219,14 @@ long double TCash_Schedule_USRule::solveAmount() {
         if (e != d) {
             c = a - d * 0.00001L / (e - d);
             ++iterations;
-            if (std::fabs(e) < 0.005L || std::fabs(a - c) < 0.0001L) break;
+            if (std::fabs(e) < 0.005L || std::fabs(a - c) < 0.0001L)
+                break;
         } else {
-            if (!firstRound && std::fabs(d) < 0.005L) break;
+            if (!firstRound && std::fabs(d) < 0.005L)
+                break;
             c = firstAmountUnknown ? a - d : a + d;
-            if (!firstRound) ++iterations;
+            if (!firstRound)
+                ++iterations;
         }
         firstRound = false;
     }

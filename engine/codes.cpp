@@ -6,9 +6,9 @@ namespace {
 constexpr std::array<int, 13> kPeriodsPerYear = {0, 365, 52, 26, 24, 13, 12, 6, 4, 3, 2, 1, 0};
 constexpr std::array<int, 13> kDaysPerPeriod = {0, 1, 7, 14, 15, 28, 30, 60, 90, 120, 180, 360, 0};
 constexpr std::array<std::string_view, 13> kFrequencyNames = {
-    "Continuous",    "Daily",   "Weekly",    "BiWeekly",  "Twice Monthly", "Every 4 Weeks",
-    "Monthly",       "BiMonthly", "Quarterly", "4-Month", "Semiannually",  "Annually",
-    "Exact/Simple"};
+    "Continuous",    "Daily",    "Weekly",      "BiWeekly",  "Twice Monthly",
+    "Every 4 Weeks", "Monthly",  "BiMonthly",   "Quarterly", "4-Month",
+    "Semiannually",  "Annually", "Exact/Simple"};
 
 template <std::size_t N>
 std::string_view pick(const std::array<std::string_view, N>& names, int c) {
@@ -28,19 +28,31 @@ int daysPerPeriod(Frequency f) {
 
 int daysInYearFromIndex(int yearLengthIndex) {
     switch (yearLengthIndex) {
-    case 1: return 364;
-    case 2: return 365;
-    case 3: return 366;
-    default: return 360;
+    case 1:
+        return 364;
+    case 2:
+        return 365;
+    case 3:
+        return 366;
+    default:
+        return 360;
     }
 }
 
-std::string_view frequencyName(Frequency f) { return pick(kFrequencyNames, code(f)); }
+std::string_view frequencyName(Frequency f) {
+    return pick(kFrequencyNames, code(f));
+}
 
 std::string_view specialSeriesName(SpecialSeries s) {
-    static constexpr std::array<std::string_view, 9> names = {
-        "",           "Interest Only", "Fixed Principal (+Int.)", "Existing Fixed", "Principal First",
-        "Amount Step", "Percent Step", "Skip Series",            "Monthly Skip"};
+    static constexpr std::array<std::string_view, 9> names = {"",
+                                                              "Interest Only",
+                                                              "Fixed Principal (+Int.)",
+                                                              "Existing Fixed",
+                                                              "Principal First",
+                                                              "Amount Step",
+                                                              "Percent Step",
+                                                              "Skip Series",
+                                                              "Monthly Skip"};
     return pick(names, code(s));
 }
 
@@ -75,44 +87,89 @@ std::string_view canadianOddDaysName(CanadianOddDays c) {
 
 std::string_view defaultEventName(EventType t) {
     switch (t) {
-    case EventType::RateChange: return "Rate Change";
-    case EventType::Loan: return "Loan";
-    case EventType::Payment: return "Payment";
-    case EventType::Deposit: return "Deposit";
-    case EventType::Withdrawal: return "Withdrawal";
-    case EventType::UserLoan1: return "Loan Amt";
-    case EventType::UserPayment1: return "Pmt Amt";
-    case EventType::UserDeposit1: return "To Savings";
-    case EventType::UserWithdrawal1: return "From Savings";
-    case EventType::UserLoan2: return "Add'l Loan";
-    case EventType::UserLoan3: return "Late Fee";
-    case EventType::UserPayment2: return "Xtra Pmt";
-    case EventType::UserPayment3: return "Missed Pmt";
-    case EventType::UserDeposit2: return "Stock Purchase";
-    case EventType::UserDeposit3: return "Bond Purchase";
-    case EventType::UserWithdrawal2: return "Stock Sale";
-    case EventType::UserWithdrawal3: return "Bond Sale";
+    case EventType::RateChange:
+        return "Rate Change";
+    case EventType::Loan:
+        return "Loan";
+    case EventType::Payment:
+        return "Payment";
+    case EventType::Deposit:
+        return "Deposit";
+    case EventType::Withdrawal:
+        return "Withdrawal";
+    case EventType::UserLoan1:
+        return "Loan Amt";
+    case EventType::UserPayment1:
+        return "Pmt Amt";
+    case EventType::UserDeposit1:
+        return "To Savings";
+    case EventType::UserWithdrawal1:
+        return "From Savings";
+    case EventType::UserLoan2:
+        return "Add'l Loan";
+    case EventType::UserLoan3:
+        return "Late Fee";
+    case EventType::UserPayment2:
+        return "Xtra Pmt";
+    case EventType::UserPayment3:
+        return "Missed Pmt";
+    case EventType::UserDeposit2:
+        return "Stock Purchase";
+    case EventType::UserDeposit3:
+        return "Bond Purchase";
+    case EventType::UserWithdrawal2:
+        return "Stock Sale";
+    case EventType::UserWithdrawal3:
+        return "Bond Sale";
     }
     return {};
 }
 
 FlowKind flowKindOfEvent(int c) {
     switch (c) {
-    case 4: return FlowKind::RateChange;
-    case 9: case 11: case 13: case 15: case 18: case 19: case 22: case 23:
+    case 4:
+        return FlowKind::RateChange;
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 18:
+    case 19:
+    case 22:
+    case 23:
         return FlowKind::Repayment;
-    default: return FlowKind::Advance;
+    default:
+        return FlowKind::Advance;
     }
 }
 
 int eventCategory(int c) {
     switch (c) {
-    case 8: case 9: return 1;
-    case 10: case 11: return 2;
-    case 12: case 13: case 16: case 17: case 18: case 19: return 3;
-    case 14: case 15: case 20: case 21: case 22: case 23: return 4;
-    default: return 0;
+    case 8:
+    case 9:
+        return 1;
+    case 10:
+    case 11:
+        return 2;
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        return 3;
+    case 14:
+    case 15:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-bool isLoanFamily(int c) { return c == 8 || c == 12 || c == 16 || c == 17; }
+bool isLoanFamily(int c) {
+    return c == 8 || c == 12 || c == 16 || c == 17;
+}

@@ -49,7 +49,12 @@ enum class RoundingOption : std::uint8_t {
 };
 
 // When the odd days of a long first period are paid (LongInterestPmtMthd).
-enum class OddDaysPaid : std::uint8_t { None = 0, WithOrigination = 1, WithFirst = 2, Amortized = 3 };
+enum class OddDaysPaid : std::uint8_t {
+    None = 0,
+    WithOrigination = 1,
+    WithFirst = 2,
+    Amortized = 3
+};
 
 // How a short first period is treated (ShortInterestPmtMthd).
 enum class ShortPeriodPaid : std::uint8_t { NoReduction = 0, ReduceFirst = 1, ReduceAll = 2 };
@@ -77,8 +82,12 @@ enum class EventType : std::uint8_t {
     UserWithdrawal3 = 23,
 };
 
-template <class E> constexpr int code(E e) { return static_cast<int>(e); }
-constexpr Frequency frequencyFromCode(int c) { return static_cast<Frequency>(c); }
+template <class E> constexpr int code(E e) {
+    return static_cast<int>(e);
+}
+constexpr Frequency frequencyFromCode(int c) {
+    return static_cast<Frequency>(c);
+}
 
 // Periods per year of codes 1-11; 0 for the day-counted codes.
 int periodsPerYear(Frequency f);
@@ -87,7 +96,9 @@ int daysPerPeriod(Frequency f);
 // Days in year by the YearLength index: 360, 364, 365, 366.
 int daysInYearFromIndex(int yearLengthIndex);
 // True for the codes whose intervals are counted in compounding periods (2-11).
-constexpr bool isPeriodic(Frequency f) { return code(f) >= 2 && code(f) <= 11; }
+constexpr bool isPeriodic(Frequency f) {
+    return code(f) >= 2 && code(f) <= 11;
+}
 
 std::string_view frequencyName(Frequency f);
 std::string_view specialSeriesName(SpecialSeries s);

@@ -11,7 +11,9 @@
 // Rounds x to `decimals` decimals with halves away from zero, after first bringing x
 // to six decimals (so 2.3449996 rounds to 2.35 at two decimals).
 long double roundTo(int decimals, long double x);
-inline long double roundCents(long double x) { return roundTo(2, x); }
+inline long double roundCents(long double x) {
+    return roundTo(2, x);
+}
 
 class TequPower {
 public:
@@ -38,8 +40,8 @@ public:
     static long double equivalentRateMirrored(long double f, long double g, long double x);
     static TPeriodicRates periodicRate(Frequency period, Frequency compounding, int daysInYear,
                                        long double nominal);
-    static TCanadianRates canadianRates(Frequency period, CanadianOddDays oddDays,
-                                        Frequency basis, int daysInYear, long double nominal);
+    static TCanadianRates canadianRates(Frequency period, CanadianOddDays oddDays, Frequency basis,
+                                        int daysInYear, long double nominal);
 };
 
 class TequFinancial {

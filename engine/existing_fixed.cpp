@@ -21,7 +21,8 @@ public:
 bool outOfOrder(const TCashInputsList& in) {
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
         const double next = std::trunc(in[i + 1].date);
-        if (std::trunc(in[i].date) > next || (in[i].endDate != 0 && std::trunc(in[i].endDate) > next))
+        if (std::trunc(in[i].date) > next ||
+            (in[i].endDate != 0 && std::trunc(in[i].endDate) > next))
             return true;
     }
     return false;
@@ -30,7 +31,8 @@ bool outOfOrder(const TCashInputsList& in) {
 
 bool hasExistingFixed(const TCashInputsList& inputs) {
     for (const auto& x : inputs.items)
-        if (x.specialSeries == SpecialSeries::ExistingFixed) return true;
+        if (x.specialSeries == SpecialSeries::ExistingFixed)
+            return true;
     return false;
 }
 
@@ -44,15 +46,19 @@ TExisting_Fixed::TExisting_Fixed(const TComputeSettings& settings) : m_settings(
 void TExisting_Fixed::prepare(TCashInputsList& inputs) {
     TInputsShaper shaper;
     shaper.expandInputs(inputs, 0, 0, m_settings.compounding == Frequency::ExactSimple);
-    if (outOfOrder(inputs)) shaper.mergeInputs(inputs);
+    if (outOfOrder(inputs))
+        shaper.mergeInputs(inputs);
 }
 
 TComputeResults TExisting_Fixed::compute(TCashInputsList& inputs) {
     m_results = {};
     prepare(inputs);
-    if (inputs.size() < 2) return m_results;
-    if (inputs.back().isRateChange()) throw ECashScheduleException(1011);
-    if (inputs[0].isRateChange()) throw ECashScheduleException(1010);
+    if (inputs.size() < 2)
+        return m_results;
+    if (inputs.back().isRateChange())
+        throw ECashScheduleException(1011);
+    if (inputs[0].isRateChange())
+        throw ECashScheduleException(1010);
     m_dates.setReference(inputs[1].date);
 
     std::size_t i = 0;
@@ -112,18 +118,22 @@ void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, s
     ss.canadianOddDays = m_settings.canadianOddDays;
     const int daysInYear = daysInYearFromIndex(m_settings.yearLength);
     const bool canadian = m_settings.computeMethod == ComputeMethod::Canadian;
-    schedule->setup(&sub, false, simple, daysInYear, canadian ? m_settings.canadianBasis : compounding,
+    schedule->setup(&sub, false, simple, daysInYear,
+                    canadian ? m_settings.canadianBasis : compounding,
                     static_cast<long double>(note.existingNoteRate) / 100);
     schedule->settings.daysInYear = daysInYear;
     schedule->compute();
 
     std::vector<bool> taken(end - first, false);
     for (const TTransactionClass& line : schedule->lines()) {
-        if (line.rowNumber < kNoteTagBase) continue;
+        if (line.rowNumber < kNoteTagBase)
+            continue;
         const auto j = static_cast<std::size_t>(line.rowNumber - kNoteTagBase);
-        if (j < first || j >= end || taken[j - first]) continue;
+        if (j < first || j >= end || taken[j - first])
+            continue;
         taken[j - first] = true;
         inputs[j].amount = static_cast<double>(line.payment);
     }
-    for (std::size_t j = first; j < end; ++j) inputs[j].specialSeries = SpecialSeries::None;
+    for (std::size_t j = first; j < end; ++j)
+        inputs[j].specialSeries = SpecialSeries::None;
 }

@@ -24,15 +24,18 @@ struct CliRun {
 };
 
 CliRun cli(const std::string& args, const std::string& locale = "en_US.UTF-8") {
-    const fs::path errFile = fs::temp_directory_path() / ("tamsel-cli-err-" + std::to_string(::getpid()));
-    const std::string command = "TAMSEL_LOCALE=" + locale + " '" + TAMSEL_CLI + "' " +
-                                args + " 2>'" + errFile.string() + "'";
+    const fs::path errFile =
+        fs::temp_directory_path() / ("tamsel-cli-err-" + std::to_string(::getpid()));
+    const std::string command = "TAMSEL_LOCALE=" + locale + " '" + TAMSEL_CLI + "' " + args +
+                                " 2>'" + errFile.string() + "'";
     CliRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
+    if (pipe == nullptr)
+        return r;
     std::array<char, 4096> buf{};
     std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        r.out.append(buf.data(), n);
     const int status = ::pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream err(errFile);
@@ -55,7 +58,8 @@ fs::path editedExample(const std::string& name, const std::string& from, const s
     std::string text = ss.str();
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
     const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path out = dir / name;
@@ -66,7 +70,8 @@ fs::path editedExample(const std::string& name, const std::string& from, const s
 double jsonNumber(const std::string& json, const std::string& key) {
     const std::regex re("\"" + key + "\": (-?[0-9.]+)");
     std::smatch m;
-    if (!std::regex_search(json, m, re)) return NAN;
+    if (!std::regex_search(json, m, re))
+        return NAN;
     return std::stod(m[1]);
 }
 
@@ -93,13 +98,35 @@ std::vector<double> jsonNumbers(const std::string& json, const std::string& key)
 TEST(Cli, CalcJsonKeepsTheContractKeys) {
     const CliRun r = cli("calc " + example("mortgage-30y-payment-unknown.tm1") + " --format json");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* key : {"\"solved\"", "\"amount\"", "\"number\"", "\"rate\"", "\"apr\"",
-                            "\"totals\"", "\"payments\"", "\"principal\"", "\"interest\"",
-                            "\"rounding\"", "\"residual\"", "\"message\"", "\"rows\"", "\"line\"",
-                            "\"type\"", "\"event\"", "\"date\"", "\"period\"", "\"end_date\"",
-                            "\"series\"", "\"lines\"", "\"n\"", "\"kind\"", "\"advance\"",
-                            "\"payment\"", "\"balance\"", "\"interest_paid\"",
-                            "\"unpaid_interest\"", "\"principal_balance\""})
+    for (const char* key : {"\"solved\"",
+                            "\"amount\"",
+                            "\"number\"",
+                            "\"rate\"",
+                            "\"apr\"",
+                            "\"totals\"",
+                            "\"payments\"",
+                            "\"principal\"",
+                            "\"interest\"",
+                            "\"rounding\"",
+                            "\"residual\"",
+                            "\"message\"",
+                            "\"rows\"",
+                            "\"line\"",
+                            "\"type\"",
+                            "\"event\"",
+                            "\"date\"",
+                            "\"period\"",
+                            "\"end_date\"",
+                            "\"series\"",
+                            "\"lines\"",
+                            "\"n\"",
+                            "\"kind\"",
+                            "\"advance\"",
+                            "\"payment\"",
+                            "\"balance\"",
+                            "\"interest_paid\"",
+                            "\"unpaid_interest\"",
+                            "\"principal_balance\""})
         EXPECT_NE(r.out.find(key), std::string::npos) << key;
     EXPECT_NE(r.out.find("\"solved\": {\"amount\": 1264.14, \"number\": null, \"rate\": null}"),
               std::string::npos);
@@ -138,13 +165,15 @@ TEST(Cli, FailuresExitWithTheirStatusAndMessage) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Bad file format."), std::string::npos) << r.err;
     EXPECT_EQ(cli("calc /nonexistent/file.tm1").status, 2);
-    EXPECT_EQ(cli("calc " + example("mortgage-30y-payment-unknown.tm1") + " --format pdf").status, 2);
+    EXPECT_EQ(cli("calc " + example("mortgage-30y-payment-unknown.tm1") + " --format pdf").status,
+              2);
     EXPECT_EQ(cli("frobnicate").status, 2);
     EXPECT_EQ(cli("").status, 2);
 }
 
 TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-export-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamsel-cli-export-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string src = example("car-loan-points-odd-first.tm1");
     ASSERT_EQ(cli("export " + src + " '" + (dir / "a.rv5").string() + "'").status, 0);
@@ -172,7 +201,12 @@ TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
 // 360 x 15 = 539.19 of simple interest has accrued on top.
 TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
     const std::string doc = example("mortgage-30y-payment-unknown.tm1");
-    struct Case { const char* date; const char* balance; const char* principal; const char* interest; };
+    struct Case {
+        const char* date;
+        const char* balance;
+        const char* principal;
+        const char* interest;
+    };
     const Case cases[] = {
         {"2025-06-01", "199086.11", "199086.11", "0.00"},
         {"2025-06-16", "199625.30", "199086.11", "539.19"},
@@ -183,9 +217,12 @@ TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
         SCOPED_TRACE(c.date);
         const CliRun r = cli("balance " + doc + " --date " + c.date);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find(std::string("balance: ") + c.balance + "\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(std::string("principal: ") + c.principal + "\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(std::string("interest: ") + c.interest + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("balance: ") + c.balance + "\n"), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(std::string("principal: ") + c.principal + "\n"), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(std::string("interest: ") + c.interest + "\n"), std::string::npos)
+            << r.out;
     }
     // The balance first falls to 199,086.11 or below on the fifth payment.
     CliRun r = cli("balance " + doc + " --amount 199086.11");
@@ -235,7 +272,8 @@ TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
         {"usrule-skipped-payment.tm1", nullptr, {}, {}},
         {"amount-step-series.tm1", nullptr, {}, {}},
     };
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-examples-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamsel-cli-examples-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const auto quoted = [](const fs::path& p) { return "'" + p.string() + "'"; };
     for (const Case& c : cases) {
@@ -248,8 +286,9 @@ TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
                 << json.out.substr(0, 200);
         }
         if (c.number) {
-            EXPECT_NE(json.out.find("\"number\": " + std::to_string(*c.number) + ", \"rate\": null}"),
-                      std::string::npos)
+            EXPECT_NE(
+                json.out.find("\"number\": " + std::to_string(*c.number) + ", \"rate\": null}"),
+                std::string::npos)
                 << json.out.substr(0, 200);
         }
         // Every amount advanced is repaid and the balance ends at zero.
@@ -258,7 +297,8 @@ TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
         const std::vector<double> payments = jsonNumbers(json.out, "payment");
         ASSERT_FALSE(balances.empty());
         double advanced = 0;
-        for (const double a : advances) advanced += a;
+        for (const double a : advances)
+            advanced += a;
         EXPECT_NEAR(jsonNumber(json.out, "principal"), advanced, 0.005);
         EXPECT_NEAR(balances.back(), 0.0, 0.005);
         if (c.lastPayment) {
@@ -314,9 +354,10 @@ TEST(Cli, RowsOutOfOrderNeedSort) {
     const auto block = [&](std::size_t i) {
         return text.substr(events[i].first, events[i].second - events[i].first);
     };
-    const std::string swapped = text.substr(0, events[2].first) + block(3) + block(2) +
-                                text.substr(events[3].second);
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-sort-" + std::to_string(::getpid()));
+    const std::string swapped =
+        text.substr(0, events[2].first) + block(3) + block(2) + text.substr(events[3].second);
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamsel-cli-sort-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / "swapped.tm1";
     std::ofstream(file, std::ios::binary) << swapped;
@@ -349,7 +390,8 @@ TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
     };
     set("<IncludeQuarterlyTotals>0<", "<IncludeQuarterlyTotals>1<");
     set("<FiscalYearEndMonth>11<", "<FiscalYearEndMonth>2<"); // March, stored as month - 1
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-text-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamsel-cli-text-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / "quarters.tm1";
     std::ofstream(file, std::ios::binary) << text;
@@ -369,7 +411,8 @@ TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
         SCOPED_TRACE(line);
         const std::size_t at = r.out.find(line, from);
         EXPECT_NE(at, std::string::npos) << r.out; // and in this order
-        if (at != std::string::npos) from = at;
+        if (at != std::string::npos)
+            from = at;
     }
     // The March year end comes right after the quarter that closes it.
     EXPECT_NE(r.out.find("4th Q Totals :                 888.48     97.56     790.92  4,209.08\n"
@@ -394,7 +437,8 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
     std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
     text = std::regex_replace(text, std::regex(">([0-9]+)/([0-9]+)/([0-9]{4})<"), ">$2.$1.$3<");
     text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-de-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamsel-cli-de-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / "de.tm1";
     std::ofstream(file, std::ios::binary) << text;
@@ -408,7 +452,8 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto width = [](const std::string& s) {
         std::size_t n = 0;
-        for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        for (const char c : s)
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         return n;
     };
     std::istringstream lines(r.out);
@@ -416,9 +461,12 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
     std::vector<std::string> table;
     bool inTable = false;
     for (int guard = 0; guard < 200 && std::getline(lines, line); ++guard) {
-        if (line == "Cash Flow Data") inTable = true;
-        else if (line.empty()) inTable = false;
-        else if (inTable) table.push_back(line);
+        if (line == "Cash Flow Data")
+            inTable = true;
+        else if (line.empty())
+            inTable = false;
+        else if (inTable)
+            table.push_back(line);
     }
     ASSERT_EQ(table.size(), 4u) << r.out; // captions, rule, two rows
     EXPECT_NE(table[2].find("5.000,00 \xE2\x82\xAC"), std::string::npos) << table[2];
@@ -439,11 +487,13 @@ TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
     const auto tokensOf = [](const std::string& out, const std::string& label) {
         std::vector<std::string> tokens;
         const std::size_t at = out.find("\n" + label);
-        if (at == std::string::npos) return tokens;
-        std::istringstream line(out.substr(at + 1 + label.size(),
-                                           out.find('\n', at + 1) - at - 1 - label.size()));
+        if (at == std::string::npos)
+            return tokens;
+        std::istringstream line(
+            out.substr(at + 1 + label.size(), out.find('\n', at + 1) - at - 1 - label.size()));
         std::string t;
-        for (int guard = 0; guard < 20 && line >> t; ++guard) tokens.push_back(t);
+        for (int guard = 0; guard < 20 && line >> t; ++guard)
+            tokens.push_back(t);
         return tokens;
     };
     struct Case {
@@ -453,10 +503,14 @@ TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
         bool detailRows;
     };
     const Case cases[] = {
-        {"schedule rows and totals", "0",
-         {"3,801.71", "710.84", "710.84", "3,090.87", "6,909.13"}, true},
-        {"totals only", "1",
-         {"3,801.71", "710.84", "710.84", "3,090.87", "0.00", "6,909.13", "6,909.13"}, false},
+        {"schedule rows and totals",
+         "0",
+         {"3,801.71", "710.84", "710.84", "3,090.87", "6,909.13"},
+         true},
+        {"totals only",
+         "1",
+         {"3,801.71", "710.84", "710.84", "3,090.87", "0.00", "6,909.13", "6,909.13"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,8 +518,9 @@ TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
                                             std::string("<TotalsOnly>") + c.totalsOnly + "<");
         const CliRun r = cli("calc '" + file.string() + "'");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(r.out, std::regex("Interest Accrued +Interest Paid +"
-                                                        "Principal Paid +Interest +Principal +Total")))
+        EXPECT_TRUE(
+            std::regex_search(r.out, std::regex("Interest Accrued +Interest Paid +"
+                                                "Principal Paid +Interest +Principal +Total")))
             << r.out;
         EXPECT_EQ(tokensOf(r.out, "2025 Totals :"), c.year2025) << r.out;
         EXPECT_EQ(r.out.find("\n11              12/01/2025") != std::string::npos, c.detailRows);
@@ -484,11 +539,14 @@ TEST(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
                                        "<LongInterestPmtMthd>2</LongInterestPmtMthd>");
     const CliRun r = cli("calc '" + doc.string() + "' --format json");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"solved\": {\"amount\": 505.71,"), std::string::npos) << r.out.substr(0, 200);
-    EXPECT_NE(r.out.find("\"line\": 2, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-03-01\", "
-                         "\"amount\": 626.49, \"number\": 1,"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("\"line\": 3, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-04-01\", "
-                         "\"amount\": 505.71, \"number\": 59,"),
-              std::string::npos);
+    EXPECT_NE(r.out.find("\"solved\": {\"amount\": 505.71,"), std::string::npos)
+        << r.out.substr(0, 200);
+    EXPECT_NE(
+        r.out.find("\"line\": 2, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-03-01\", "
+                   "\"amount\": 626.49, \"number\": 1,"),
+        std::string::npos);
+    EXPECT_NE(
+        r.out.find("\"line\": 3, \"type\": 9, \"event\": \"Payment\", \"date\": \"2025-04-01\", "
+                   "\"amount\": 505.71, \"number\": 59,"),
+        std::string::npos);
 }

@@ -8,7 +8,9 @@
 
 namespace fixture {
 
-inline double d(int y, int m, int day) { return serialFromCivil(y, m, day); }
+inline double d(int y, int m, int day) {
+    return serialFromCivil(y, m, day);
+}
 
 inline TCashInputClass flow(FlowKind kind, double date, double amount, int number = 1,
                             Frequency period = Frequency::Monthly) {
@@ -48,7 +50,8 @@ inline TCashInputsList list(std::initializer_list<TCashInputClass> inputs,
         x.compounding = compounding == Frequency::ExactSimple ? Frequency::Monthly : compounding;
         l.add(x);
     }
-    if (!l.empty()) l[0].compounding = compounding;
+    if (!l.empty())
+        l[0].compounding = compounding;
     return l;
 }
 
@@ -61,6 +64,8 @@ inline TComputeSettings settings(double ratePercent, Frequency compounding = Fre
     return s;
 }
 
-inline long double cents(long double x) { return std::round(x * 100) / 100; }
+inline long double cents(long double x) {
+    return std::round(x * 100) / 100;
+}
 
 } // namespace fixture

@@ -6,7 +6,12 @@
 
 TEST(Codes, FlowKindAndCategoryOfEveryEventType) {
     // Source: the event-type table (code, direction, category).
-    struct Case { int code; FlowKind kind; int category; bool loanFamily; };
+    struct Case {
+        int code;
+        FlowKind kind;
+        int category;
+        bool loanFamily;
+    };
     const Case cases[] = {
         {4, FlowKind::RateChange, 0, false}, {8, FlowKind::Advance, 1, true},
         {9, FlowKind::Repayment, 1, false},  {10, FlowKind::Advance, 2, false},

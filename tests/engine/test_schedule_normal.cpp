@@ -8,7 +8,9 @@
 using namespace fixture;
 
 namespace {
-TComputeResults run(TCashInputsList& l, TComputeSettings s) { return computeCashFlow(l, s); }
+TComputeResults run(TCashInputsList& l, TComputeSettings s) {
+    return computeCashFlow(l, s);
+}
 
 int codeOf(TCashInputsList l, TComputeSettings s) {
     try {
@@ -106,8 +108,7 @@ TEST(NormalSchedule, ShortFirstPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));
-        auto l = list({loan(d(2027, 1, 15), 10000),
-                       unknownAmount(payments(d(2027, 2, 1), 0, 12))});
+        auto l = list({loan(d(2027, 1, 15), 10000), unknownAmount(payments(d(2027, 2, 1), 0, 12))});
         auto s = settings(12);
         s.shortPeriodPaid = c.option;
         s.roundingOption = RoundingOption::OpenBalance;
@@ -144,8 +145,7 @@ TEST(NormalSchedule, SolvedPaymentWithALongFirstPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));
-        auto l = list({loan(d(2027, 1, 15), 10000),
-                       unknownAmount(payments(d(2027, 3, 1), 0, 12))});
+        auto l = list({loan(d(2027, 1, 15), 10000), unknownAmount(payments(d(2027, 3, 1), 0, 12))});
         auto s = settings(12);
         s.oddDaysPaid = c.option;
         const auto r = run(l, s);
@@ -296,8 +296,9 @@ TEST(NormalSchedule, SetupRefusesWithItsCodes) {
          OddDaysPaid::Amortized, false, 1010},
         {"rate change last", list({loan(jan, 1000), rateChange(feb, 0.1)}), 0,
          OddDaysPaid::Amortized, false, 1011},
-        {"prepaid days beyond the second input", list({loan(jan, 1000), payments(jan + 10, 100, 1)}),
-         11, OddDaysPaid::Amortized, false, 1019},
+        {"prepaid days beyond the second input",
+         list({loan(jan, 1000), payments(jan + 10, 100, 1)}), 11, OddDaysPaid::Amortized, false,
+         1019},
         {"number zero", list({loan(jan, 1000), payments(feb, 100, 0)}), 0, OddDaysPaid::Amortized,
          false, 1046},
         {"two numbers unknown",
