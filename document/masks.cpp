@@ -357,27 +357,10 @@ std::string TMasks::eventName(int eventType, const UserNames& userLoanPmt,
 }
 
 int TMasks::eventCategory(int eventType) {
-    switch (eventType & 0x7F) {
-    case 10:
-    case 11:
-        return 2;
-    case 12:
-    case 13:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        return 3;
-    case 14:
-    case 15:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return 4;
-    default:
-        return 1;
-    }
+    // The high bit is a flag of the grid; every type outside the deposit and user groups
+    // reports as a standard loan or payment.
+    const int category = ::eventCategory(eventType & 0x7F);
+    return category == 0 ? 1 : category;
 }
 
 std::string TMasks::computeSettingsDescription(int computeMethod, int canadianBasis,

@@ -5,6 +5,8 @@
 #include "cash_schedule.h"
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace fixture {
 
@@ -66,6 +68,24 @@ inline TComputeSettings settings(double ratePercent, Frequency compounding = Fre
 
 inline long double cents(long double x) {
     return std::round(x * 100) / 100;
+}
+
+// The lines of a result, one a row, for a failing test's trace.
+inline std::string describe(const TComputeResults& r) {
+    std::ostringstream out;
+    out << "solved " << static_cast<double>(r.solvedAmount) << " residual "
+        << static_cast<double>(r.roundingResidual) << "\n";
+    for (const TTransactionClass& t : r.lines) {
+        const CivilDate c = civilFromSerial(t.date);
+        out << t.lineNumber << " " << c.year << '-' << c.month << '-' << c.day << " adv "
+            << static_cast<double>(t.advance) << " pay " << static_cast<double>(t.payment)
+            << " int " << static_cast<double>(t.interest) << " prin "
+            << static_cast<double>(t.principal) << " paid " << static_cast<double>(t.interestPaid)
+            << " unpaid " << static_cast<double>(t.unpaidInterest) << " pb "
+            << static_cast<double>(t.principalBalance) << " bal " << static_cast<double>(t.balance)
+            << "\n";
+    }
+    return out.str();
 }
 
 } // namespace fixture

@@ -21,21 +21,6 @@ namespace {
 
 constexpr long double kCent = 0.005L;
 
-std::string describe(const TComputeResults& r) {
-    std::ostringstream out;
-    out << "solved " << static_cast<double>(r.solvedAmount) << " residual "
-        << static_cast<double>(r.roundingResidual) << "\n";
-    for (const TTransactionClass& t : r.lines) {
-        const CivilDate c = civilFromSerial(t.date);
-        out << t.lineNumber << " " << c.year << '-' << c.month << '-' << c.day << " adv "
-            << static_cast<double>(t.advance) << " pay " << static_cast<double>(t.payment)
-            << " int " << static_cast<double>(t.interest) << " prin "
-            << static_cast<double>(t.principal) << " bal " << static_cast<double>(t.balance)
-            << "\n";
-    }
-    return out.str();
-}
-
 TCashInputClass withSeries(TCashInputClass x, SpecialSeries kind, const TSpecialSeriesClass& s) {
     x.specialSeries = kind;
     x.series = s;
