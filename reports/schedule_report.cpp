@@ -378,25 +378,33 @@ void TAmortScheduleReportClass::fillAmounts(TScheduleClass& row, const TTransact
     }
 }
 
+// The amounts of a quarter or year total: the period's sums, and the balance at its end.
+void TAmortScheduleReportClass::writePeriodAmounts(const PeriodFields& f, Totals& sums,
+                                                   const TTransactionClass& t) {
+    for (std::size_t k = 0; k < 6; ++k)
+        f.type[k] = amount(sums.type[k]);
+    f.total = amount(t.balance);
+    if (m_in.layout.usRule()) {
+        f.interest = amount(sums.intAcc);
+        f.principal = amount(sums.prnPaid);
+        f.intPaid = amount(sums.intPaid);
+        // Under the two balance columns: the balances at the end of the period.
+        f.intAcc = amount(t.unpaidInterest);
+        f.prinPaid = amount(t.principalBalance);
+    } else {
+        f.interest = amount(sums.interest);
+        f.principal = amount(sums.principal);
+    }
+    sums = Totals{};
+}
+
 void TAmortScheduleReportClass::writeQuarterTotal(TScheduleClass& row, const TTransactionClass& t) {
     const int quarter = fiscalQuarter(m_in.options.fiscalYearEnd, t.date);
     row.dQtrNo = quarterLabel(quarter);
     row.dQtrN = quarter;
-    for (std::size_t k = 0; k < 6; ++k)
-        row.dTypeQtr[k] = amount(m_quarter.type[k]);
-    row.dTotalQtr = amount(t.balance);
-    if (m_in.layout.usRule()) {
-        row.dinterestQtr = amount(m_quarter.intAcc);
-        row.dPrincipalQtr = amount(m_quarter.prnPaid);
-        row.dIntPaidQtr = amount(m_quarter.intPaid);
-        // Under the two balance columns: the balances at the end of the quarter.
-        row.dIntAccQtr = amount(t.unpaidInterest);
-        row.dPrinPaidQtr = amount(t.principalBalance);
-    } else {
-        row.dinterestQtr = amount(m_quarter.interest);
-        row.dPrincipalQtr = amount(m_quarter.principal);
-    }
-    m_quarter = Totals{};
+    writePeriodAmounts({row.dTypeQtr, row.dTotalQtr, row.dinterestQtr, row.dPrincipalQtr,
+                        row.dIntPaidQtr, row.dIntAccQtr, row.dPrinPaidQtr},
+                       m_quarter, t);
 }
 
 void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTransactionClass& t) {
@@ -404,20 +412,9 @@ void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTrans
         civilFromSerial(TMasks::fiscalYearEnd(m_in.options.fiscalYearEnd, t.date)).year;
     row.dYrNo = std::to_string(year) + " " + "Totals" + kSeparator;
     row.dYrN = year;
-    for (std::size_t k = 0; k < 6; ++k)
-        row.dTypeYr[k] = amount(m_year.type[k]);
-    row.dTotalYr = amount(t.balance);
-    if (m_in.layout.usRule()) {
-        row.dinterestYr = amount(m_year.intAcc);
-        row.dPrincipalYr = amount(m_year.prnPaid);
-        row.dIntPaidYr = amount(m_year.intPaid);
-        row.dIntAccYr = amount(t.unpaidInterest);
-        row.dPrinPaidYr = amount(t.principalBalance);
-    } else {
-        row.dinterestYr = amount(m_year.interest);
-        row.dPrincipalYr = amount(m_year.principal);
-    }
-    m_year = Totals{};
+    writePeriodAmounts({row.dTypeYr, row.dTotalYr, row.dinterestYr, row.dPrincipalYr,
+                        row.dIntPaidYr, row.dIntAccYr, row.dPrinPaidYr},
+                       m_year, t);
 }
 
 void TAmortScheduleReportClass::writeGrandTotal(TScheduleClass& row) {

@@ -134,6 +134,17 @@ private:
     void fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
                          const std::string& eventName);
     void fillAmounts(TScheduleClass& row, const TTransactionClass& t);
+    // The text fields of one quarter or year total.
+    struct PeriodFields {
+        std::array<std::string, 6>& type;
+        std::string& total;
+        std::string& interest;
+        std::string& principal;
+        std::string& intPaid;
+        std::string& intAcc;
+        std::string& prinPaid;
+    };
+    void writePeriodAmounts(const PeriodFields& fields, Totals& sums, const TTransactionClass& t);
     void writeQuarterTotal(TScheduleClass& row, const TTransactionClass& t);
     void writeYearTotal(TScheduleClass& row, const TTransactionClass& t);
     void writeGrandTotal(TScheduleClass& row);
