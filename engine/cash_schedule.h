@@ -261,6 +261,7 @@ protected:
     void expandInputs(TCashInputsList& list, int from, int to, bool simpleInterest);
     void mergeInputs(TCashInputsList& list);
     void classifyUnknown();
+    void measureEachInterval();
     void findFirstRepayment();
     void classifyFirstPeriod(double referenceDate);
     void splitOddDays(double referenceDate);

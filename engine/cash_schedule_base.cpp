@@ -224,7 +224,9 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
     }
 }
 
-void TCash_Schedule_Base::measureIntervals() {
+// Whole periods and odd days of every interval, counted in the more frequent of the
+// previous input's period and compounding (in days under simple interest).
+void TCash_Schedule_Base::measureEachInterval() {
     auto& in = *m_inputs;
     m_results.totalPeriods = 0;
     in[0].wholePeriods = 0;
@@ -244,6 +246,11 @@ void TCash_Schedule_Base::measureIntervals() {
         }
         m_results.totalPeriods += x.wholePeriods;
     }
+}
+
+void TCash_Schedule_Base::measureIntervals() {
+    auto& in = *m_inputs;
+    measureEachInterval();
     findFirstRepayment();
     const TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
     double a = s.date;

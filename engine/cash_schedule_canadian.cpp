@@ -16,10 +16,6 @@ namespace {
 bool canadianCode(Frequency f) {
     return code(f) >= 1 && code(f) <= 11;
 }
-
-int dayDiff(double later, double earlier) {
-    return static_cast<int>(std::trunc(later)) - static_cast<int>(std::trunc(earlier));
-}
 } // namespace
 
 void TCash_Schedule_Canadian::prepareRates() {
@@ -73,26 +69,10 @@ void TCash_Schedule_Canadian::measureIntervals() {
     for (const auto& x : in.items)
         if (!canadianCode(x.compounding))
             throw ECashScheduleException(1012);
-    m_results.totalPeriods = 0;
-    in[0].wholePeriods = 0;
-    in[0].oddDays = 0;
-    for (std::size_t k = in.size() - 1; k >= 1; --k) {
-        TCashInputClass& x = in[k];
-        const TCashInputClass& p = in[k - 1];
-        m_dates.monthEnd = x.monthEnd != 0;
-        m_dates.preferredDay = x.dayOfMonth;
-        if (p.simpleInterest || p.compounding == Frequency::Daily) {
-            x.wholePeriods = 0;
-            x.oddDays = dayDiff(x.date, p.date);
-        } else {
-            // The periodic rate is per payment period, so a payment period shorter than
-            // the compounding (monthly payments on a semiannual basis) is what counts.
-            x.wholePeriods =
-                m_dates.countPeriods(std::min(p.period, p.compounding), x.date, p.date);
-            x.oddDays = m_dates.oddDays;
-        }
-        m_results.totalPeriods += x.wholePeriods;
-    }
+    // The periodic rate is per payment period, so a payment period shorter than the
+    // compounding (monthly payments on a semiannual basis) is what counts; a Daily
+    // compounding counts days.
+    measureEachInterval();
     findFirstRepayment();
     const TCashInputClass& second = in[1];
     m_dates.monthEnd = second.monthEnd != 0;
