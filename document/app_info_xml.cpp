@@ -1,21 +1,21 @@
 #include "app_info_xml.h"
 
 #include "data_folder.h"
+#include "file_io.h"
 
-#include <fcntl.h>
 #include <pugixml.hpp>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,194 +35,27 @@ constexpr std::array<std::string_view, kCreditorFieldCount> kCreditorKeys = {
     "CreditorCountry", "CreditorExt",   "CreditorLoanOfficer", "CreditorPhone1",
     "CreditorPhone2",  "CreditorState", "CreditorZip"};
 
-// ---- windows-1252 <-> UTF-8 -------------------------------------------------------
+// The file's levels: the root, its sections (and root keys), the sections' keys. An
+// element below a key is damage, and so is a file above this size (the settings of a
+// long life take a few kilobytes).
+constexpr int kMaxLevels = 3;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
 
-// Code points of bytes 0x80-0x9F; the five bytes windows-1252 leaves undefined keep
-// their C1 code point so that nothing is lost on the way through.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string cp1252ToUtf8(std::string_view in) {
-    std::string out;
-    out.reserve(in.size() + in.size() / 8);
-    for (const char ch : in) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else if (b < 0xA0)
-            appendUtf8(out, kCp1252High[b - 0x80]);
-        else
-            appendUtf8(out, b);
-    }
-    return out;
-}
-
-// Decodes one UTF-8 sequence at `i`; an invalid byte decodes as itself (Latin-1).
-char32_t decodeUtf8(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = b0;
-    if (b0 >= 0xF0 && b0 < 0xF8) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else if (b0 >= 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if (b0 >= 0xC2 && b0 < 0xE0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    }
-    if (b0 < 0x80 || extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return b0;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return b0;
+// The first element nested deeper than the file's levels, walked without recursion.
+bool nestsTooDeep(const pugi::xml_document& doc) {
+    std::vector<std::pair<pugi::xml_node, int>> stack = {{doc, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (depth + 1 > kMaxLevels)
+                return true;
+            stack.emplace_back(c, depth + 1);
         }
-        cp = (cp << 6) | (b & 0x3F);
     }
-    i += extra + 1;
-    return cp;
-}
-
-// UTF-8 to windows-1252; a character the code page lacks becomes a character reference,
-// which every XML reader turns back into the character.
-std::string utf8ToCp1252(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const char32_t cp = decodeUtf8(in, i);
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        bool mapped = false;
-        for (std::size_t k = 0; k < kCp1252High.size() && !mapped; ++k) {
-            if (kCp1252High[k] == cp) {
-                out += static_cast<char>(0x80 + k);
-                mapped = true;
-            }
-        }
-        if (!mapped)
-            out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
-    }
-    return out;
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// The encoding named by the XML declaration at the start of `bytes`, lower-cased.
-std::string declaredEncoding(std::string_view bytes) {
-    if (bytes.substr(0, 5) != "<?xml")
-        return {};
-    const std::size_t end = bytes.find("?>");
-    const std::string_view decl = bytes.substr(0, end);
-    const std::size_t pos = decl.find("encoding");
-    if (pos == std::string_view::npos)
-        return {};
-    const std::size_t q = decl.find_first_of("\"'", pos);
-    if (q == std::string_view::npos)
-        return {};
-    const std::size_t q2 = decl.find(decl[q], q + 1);
-    if (q2 == std::string_view::npos)
-        return {};
-    return lowerAscii(std::string(decl.substr(q + 1, q2 - q - 1)));
-}
-
-bool isSingleByteWesternEncoding(const std::string& enc) {
-    return enc == "windows-1252" || enc == "cp1252" || enc == "iso-8859-1" || enc == "latin1" ||
-           enc == "iso-8859-15" || enc == "us-ascii";
-}
-
-// ---- files ------------------------------------------------------------------------
-
-bool readFileBytes(const fs::path& file, std::string& bytes, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return false;
-    }
-    bytes = std::move(ss).str();
-    return true;
-}
-
-// Writes `bytes` to `file` through "<file>.tmp" in the same folder: the old file is
-// replaced only once the new one is completely on disk.
-void writeFileAtomically(const fs::path& file, const std::string& bytes) {
-    const fs::path tmp = file.string() + ".tmp";
-    const auto fail = [&](const std::string& what) {
-        const std::string reason = std::strerror(errno);
-        return ESettingsFileError("Cannot save the settings file \"" + file.string() +
-                                  "\": " + what + ": " + reason);
-    };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw fail("cannot create \"" + tmp.string() + "\"");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const ESettingsFileError e = fail("cannot write \"" + tmp.string() + "\"");
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw e;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const ESettingsFileError e = fail("cannot flush \"" + tmp.string() + "\"");
-        ::unlink(tmp.c_str());
-        throw e;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        const ESettingsFileError e = fail("cannot replace the file");
-        ::unlink(tmp.c_str());
-        throw e;
-    }
-    // Make the rename itself durable.
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    return false;
 }
 
 // Whitespace between elements is layout, not a value; keys keep their text.
@@ -247,15 +80,18 @@ void dropLayoutWhitespace(pugi::xml_node node, int depth) {
 void setElementText(pugi::xml_node node, std::string_view value) {
     for (int guard = 0; node.first_child() && guard < 10000; ++guard)
         node.remove_child(node.first_child());
-    if (!value.empty())
-        node.text().set(std::string(value).c_str());
+    const std::string text = file_io::withoutForbiddenXmlChars(value);
+    if (!text.empty())
+        node.text().set(text.c_str());
 }
 
+// The first `maxChars` characters of a UTF-8 text.
 std::string cutToChars(const std::string& s, int maxChars) {
-    std::size_t i = 0;
-    for (int n = 0; n < maxChars && i < s.size(); ++n)
-        decodeUtf8(s, i);
-    return s.substr(0, i);
+    int chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == maxChars)
+            return s.substr(0, i);
+    return s;
 }
 
 std::string keyWithDigit(std::string_view base, int n) {
@@ -366,29 +202,35 @@ void TAppInfoXML::load() {
     if (!fs::exists(m_fileName, ec))
         return;
     std::string bytes;
-    std::string error;
-    if (!fs::is_regular_file(m_fileName, ec) || !readFileBytes(m_fileName, bytes, error)) {
+    try {
+        bytes = file_io::readFileBytes(m_fileName, kMaxSettingsBytes);
+    } catch (const file_io::EFileError& e) {
+        if (e.error() == EFBIG) {
+            moveDamagedFileAside("it is larger than " + std::to_string(kMaxSettingsBytes >> 10) +
+                                 " KB");
+            return;
+        }
         m_writeDisabled = true;
-        std::cerr << "Tamsel: the settings file \"" << m_fileName.string() << "\" cannot be read"
-                  << (error.empty() ? "" : ": " + error)
+        std::cerr << "Tamsel: the settings file \"" << m_fileName.string()
+                  << "\" cannot be read: " << e.reason()
                   << "; the settings start from their defaults and changes are not saved.\n";
         return;
     }
-    const std::string encoding = declaredEncoding(bytes);
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const std::optional<std::string> utf8 = file_io::xmlTextAsUtf8(bytes);
     pugi::xml_parse_result result;
-    if (isSingleByteWesternEncoding(encoding)) {
-        const std::string utf8 = cp1252ToUtf8(bytes);
-        result = m_doc->load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
-    } else {
-        result = m_doc->load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-    }
+    if (utf8)
+        result = m_doc->load_buffer(utf8->data(), utf8->size(), options, pugi::encoding_utf8);
     std::string reason;
-    if (!result)
+    if (!utf8)
+        reason = "its encoding \"" + file_io::declaredEncoding(bytes) + "\" cannot be read";
+    else if (!result)
         reason = std::string(result.description()) + " at offset " + std::to_string(result.offset);
     else if (!m_doc->document_element() ||
              std::string_view(m_doc->document_element().name()) != kRootName)
         reason = "its root element is not \"" + std::string(kRootName) + "\"";
+    else if (nestsTooDeep(*m_doc))
+        reason = "it nests elements deeper than sections and keys";
     if (!reason.empty()) {
         keepDamagedFile(bytes, reason);
         return;
@@ -399,29 +241,43 @@ void TAppInfoXML::load() {
 
 // A damaged file is never lost: its bytes go to "Tamsel.xml.bad" (or the first free
 // "Tamsel.xml.bad<n>" when an older copy is there) before anything replaces it.
-void TAppInfoXML::keepDamagedFile(const std::string& bytes, const std::string& reason) {
-    m_doc->reset();
-    fs::path bad;
+fs::path TAppInfoXML::freeDamagedName() const {
     std::error_code ec;
     for (int n = 0; n < 100; ++n) {
         fs::path candidate = m_fileName.string() + ".bad" + (n == 0 ? "" : std::to_string(n));
-        if (!fs::exists(candidate, ec)) {
-            bad = std::move(candidate);
-            break;
-        }
+        if (!fs::exists(fs::symlink_status(candidate, ec)))
+            return candidate;
     }
+    return {};
+}
+
+void TAppInfoXML::keepDamagedFile(const std::string& bytes, const std::string& reason) {
+    m_doc->reset();
+    const fs::path bad = freeDamagedName();
     bool kept = false;
     if (!bad.empty()) {
         try {
-            writeFileAtomically(bad, bytes);
+            file_io::writeFileAtomically(bad, bytes);
             kept = true;
-        } catch (const ESettingsFileError&) {
+        } catch (const file_io::EFileError&) {
             kept = false;
         }
     }
-    if (kept) {
+    reportDamage(reason, kept ? bad : fs::path());
+}
+
+// A file too large to read is moved aside whole instead of copied.
+void TAppInfoXML::moveDamagedFileAside(const std::string& reason) {
+    m_doc->reset();
+    const fs::path bad = freeDamagedName();
+    const bool kept = !bad.empty() && ::rename(m_fileName.c_str(), bad.c_str()) == 0;
+    reportDamage(reason, kept ? bad : fs::path());
+}
+
+void TAppInfoXML::reportDamage(const std::string& reason, const fs::path& keptAs) {
+    if (!keptAs.empty()) {
         std::cerr << "Tamsel: the settings file \"" << m_fileName.string() << "\" is damaged ("
-                  << reason << "); it was kept as \"" << bad.string()
+                  << reason << "); it was kept as \"" << keptAs.string()
                   << "\" and the settings start from their defaults.\n";
     } else {
         m_writeDisabled = true;
@@ -515,7 +371,8 @@ pugi::xml_node TAppInfoXML::findSection(std::string_view section, bool atRoot) c
 std::string TAppInfoXML::peekString(std::string_view section, std::string_view key,
                                     bool atRoot) const {
     const pugi::xml_node sec = findSection(section, atRoot);
-    return sec ? std::string(sec.child(std::string(key).c_str()).text().get()) : std::string();
+    return sec ? file_io::withoutForbiddenXmlChars(sec.child(std::string(key).c_str()).text().get())
+               : std::string();
 }
 
 std::string TAppInfoXML::readString(std::string_view section, std::string_view key, bool atRoot,
@@ -527,7 +384,7 @@ std::string TAppInfoXML::readString(std::string_view section, std::string_view k
     pugi::xml_node node = sec.child(keyName.c_str());
     if (!node)
         node = sec.append_child(keyName.c_str());
-    const std::string text = node.text().get();
+    const std::string text = file_io::withoutForbiddenXmlChars(node.text().get());
     return text.empty() ? std::string(defaultValue) : text;
 }
 
@@ -605,11 +462,13 @@ void TAppInfoXML::save() {
     xml << kDeclaration << '\n';
     m_doc->save(xml, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     try {
-        writeFileAtomically(m_fileName, utf8ToCp1252(xml.str()));
-    } catch (const ESettingsFileError& e) {
+        file_io::writeFileAtomically(m_fileName, file_io::utf8ToXmlWindows1252(xml.str()));
+    } catch (const file_io::EFileError& e) {
+        const ESettingsFileError error("Cannot save the settings file \"" + m_fileName.string() +
+                                       "\": " + e.reason());
         if (!m_initialising)
-            throw;
-        std::cerr << "Tamsel: " << e.what() << "\n";
+            throw error;
+        std::cerr << "Tamsel: " << error.what() << "\n";
         return;
     }
     m_dirty = false;

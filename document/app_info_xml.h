@@ -7,10 +7,11 @@
 // user's decimal separator, dates as MM/dd/yyyy joined by the user's date separator.
 //
 // A write compares with the stored text first and touches the disk only for a real
-// change; each change rewrites the whole file atomically (temporary file in the same
-// folder, flushed, renamed over the old one), so a failed write leaves the old file.
-// A file that is not well-formed XML is kept beside it as "Tamsel.xml.bad" and the
-// store starts from its defaults.
+// change; each change rewrites the whole file atomically by the rules every save shares
+// (file_io.h: a symbolic link is written through, the mode is kept), so a failed write
+// leaves the old file. A file that is not well-formed XML, nests elements below its keys
+// or is larger than 1 MB is kept beside it as "Tamsel.xml.bad" and the store starts
+// from its defaults.
 #pragma once
 
 #include "regional_settings.h"
@@ -198,7 +199,10 @@ public:
 private:
     void initialise();
     void load();
+    std::filesystem::path freeDamagedName() const;
     void keepDamagedFile(const std::string& bytes, const std::string& reason);
+    void moveDamagedFileAside(const std::string& reason);
+    void reportDamage(const std::string& reason, const std::filesystem::path& keptAs);
     void firstRun();
     void readCachedValues();
     void writeFactoryUserNames();

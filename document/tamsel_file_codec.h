@@ -1,5 +1,5 @@
 // Pieces shared by the document file writer and reader: the errors, the file's code
-// mappings, the text encodings of values, windows-1252 text and the atomic write.
+// mappings and the text encodings of values.
 //
 // Value encodings (numbers use the decimal separator of the regional settings, dates
 // their short date format):
@@ -30,6 +30,7 @@ public:
         OutOfRange,
         CannotRead,
         CannotWrite,
+        NotRavlenCompatible, // options the ".rv5" flavour cannot hold
     };
 
     EDocumentFileError(Kind kind, const std::string& text)
@@ -43,10 +44,14 @@ public:
     static EDocumentFileError notANumber(std::string_view element, std::string_view text);
     static EDocumentFileError notADate(std::string_view element, std::string_view text);
     static EDocumentFileError outOfRange(std::string_view element, std::string_view text);
+    // A row's date before 1 January 1900; `row` is 1-based.
+    static EDocumentFileError dateTooEarly(std::string_view element, std::string_view text,
+                                           int row);
     static EDocumentFileError cannotRead(const std::filesystem::path& path,
                                          const std::string& reason);
     static EDocumentFileError cannotWrite(const std::filesystem::path& path,
                                           const std::string& reason);
+    static EDocumentFileError notRavlenCompatible();
 
 private:
     Kind m_kind;
@@ -54,6 +59,8 @@ private:
 
 inline constexpr const char* kBadFileFormatText = "Bad file format.";
 inline constexpr const char* kNewerVersionText = "File was created with a newer version of Tamsel!";
+inline constexpr const char* kNotRavlenCompatibleText =
+    "Enhanced options that are not Ravlen compatible are being used.\r\nYou must save as a TM1 file.";
 inline constexpr const char* kFileDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
 namespace tamsel_file {
@@ -82,23 +89,9 @@ std::string generalText(double value, const RegionalSettings& rs);
 // significant digits).
 double percentFromFraction(double fraction);
 
-// UTF-8 to windows-1252 (the euro sign is the byte 0x80); a character the code page
-// lacks becomes a numeric character reference ("&#20013;"), so nothing is lost. Only
-// for XML text, where such a reference reads back as the character.
-std::string utf8ToXmlWindows1252(std::string_view utf8);
-// windows-1252 to UTF-8; the five bytes the code page leaves undefined are taken as the
-// code points of the same number.
-std::string windows1252ToUtf8(std::string_view bytes);
-// The encoding named by an XML declaration at the start of `bytes`, lower-cased; "" when
-// there is none.
-std::string declaredEncoding(std::string_view bytes);
-
-// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames
-// it over `path`, so `path` holds either the old or the new content. A read-only target
-// is refused. Throws EDocumentFileError::cannotWrite with the system's reason.
+// The atomic write and the whole-file read of file_io.h, failing with
+// EDocumentFileError::cannotWrite and cannotRead.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-// The whole file; throws EDocumentFileError::cannotRead. Files above 64 MiB are refused
-// (no document comes near that).
 std::string readFileBytes(const std::filesystem::path& path);
 
 } // namespace tamsel_file

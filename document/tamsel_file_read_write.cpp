@@ -1,5 +1,6 @@
 #include "tamsel_file_read_write.h"
 
+#include "file_io.h"
 #include "tamsel_file_codec.h"
 
 #include <pugixml.hpp>
@@ -76,7 +77,7 @@ private:
     static void add(pugi::xml_node parent, const char* name, std::string_view text) {
         pugi::xml_node n = parent.append_child(name);
         if (!text.empty())
-            n.text().set(plainLines(text).c_str());
+            n.text().set(file_io::withoutForbiddenXmlChars(plainLines(text)).c_str());
     }
     static void add(pugi::xml_node parent, const char* name, long long value) {
         add(parent, name, std::string_view(std::to_string(value)));
@@ -338,7 +339,7 @@ private:
         doc.save(tree, "\t", pugi::format_indent | pugi::format_no_declaration,
                  pugi::encoding_utf8);
         const std::string text = std::string(kFileDeclaration) + "\n" + tree.str();
-        const std::string ansi = utf8ToXmlWindows1252(text);
+        const std::string ansi = file_io::utf8ToXmlWindows1252(text);
         std::string out;
         out.reserve(ansi.size() + ansi.size() / 16);
         for (const char c : ansi) {
@@ -360,8 +361,15 @@ private:
 TTamselFileReadWrite::TTamselFileReadWrite(RegionalSettings regional)
     : m_regional(std::move(regional)) {}
 
+bool TTamselFileReadWrite::fitsRavlen(const TTamselFileData& data) {
+    return data.longInterestPmtMthd == OddDaysPaid::Amortized &&
+           data.shortInterestPmtMthd == ShortPeriodPaid::ReduceAll;
+}
+
 std::string TTamselFileReadWrite::fileBytes(const TTamselFileData& data,
                                             const std::vector<TBufferInputClass>& rows) const {
+    if (data.fileKind == FileKind::Rv5 && !fitsRavlen(data))
+        throw EDocumentFileError::notRavlenCompatible();
     return Writer(data, m_regional).bytes(rows);
 }
 

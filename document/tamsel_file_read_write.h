@@ -26,7 +26,13 @@ public:
     const RegionalSettings& regional() const { return m_regional; }
     void setRegional(RegionalSettings regional) { m_regional = std::move(regional); }
 
-    // The bytes of the file for `data` (flavour by data.fileKind) and `rows`.
+    // True when the ".rv5" flavour can hold the document's options: its odd-days interest
+    // is amortized and its short-period interest reduces all payments.
+    static bool fitsRavlen(const TTamselFileData& data);
+
+    // The bytes of the file for `data` (flavour by data.fileKind) and `rows`. A ".rv5"
+    // of a document that does not fit that flavour is refused
+    // (EDocumentFileError::notRavlenCompatible): it would reopen as another cash flow.
     std::string fileBytes(const TTamselFileData& data,
                           const std::vector<TBufferInputClass>& rows) const;
     // Writes the file atomically: a temporary file in the same folder, flushed, then

@@ -1,5 +1,6 @@
 #include "xml_read_write.h"
 
+#include "file_io.h"
 #include "tamsel_file_codec.h"
 
 #include <cmath>
@@ -16,6 +17,9 @@ constexpr int kMaxFonts = 1000;     // "AmortizationFont" elements looked at
 // Day serials of 1 January 0001 and 31 December 9999.
 constexpr int kFirstDay = -693593;
 constexpr int kLastDay = 2958465;
+// Day serial of 1 January 1900: the earliest date a row may hold. Earlier dates have
+// serials of zero and below, which the schedule takes for "no date".
+constexpr double kFirstRowDay = 2;
 
 bool contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;
@@ -52,7 +56,7 @@ public:
         const pugi::xml_node c = m_node.child(name);
         if (!c)
             return std::nullopt;
-        return std::string(c.text().get());
+        return file_io::withoutForbiddenXmlChars(c.text().get());
     }
     std::string textOr(const char* name, const std::string& current) const {
         return text(name).value_or(current);
@@ -456,11 +460,13 @@ TXMLReadWrite::TXMLReadWrite(RegionalSettings regional)
 void TXMLReadWrite::parse(std::string_view bytes) {
     m_events.clear();
     m_doc->reset();
-    const std::string encoding = declaredEncoding(bytes);
-    const bool ansi = encoding == "windows-1252" || encoding == "cp1252" ||
-                      encoding == "iso-8859-1" || encoding == "latin1" || encoding == "us-ascii";
-    std::string text = ansi ? windows1252ToUtf8(bytes) : std::string(bytes);
-    const pugi::xml_encoding as = ansi ? pugi::encoding_utf8 : pugi::encoding_auto;
+    // Characters are never lost: no declaration means windows-1252 unless the bytes are
+    // UTF-8; a declared encoding is honoured or the file is refused.
+    const std::optional<std::string> converted = file_io::xmlTextAsUtf8(bytes);
+    if (!converted)
+        throw EDocumentFileError::badFormat();
+    const std::string& text = *converted;
+    const pugi::xml_encoding as = pugi::encoding_utf8;
     pugi::xml_parse_result ok =
         m_doc->load_buffer(text.data(), text.size(), pugi::parse_default, as);
     if (!ok) {
@@ -623,11 +629,16 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     row.eventType = static_cast<EventType>(f.requiredInt("EventType", 0, 23));
     row.eventIndex = std::max(f.requiredInt("EventIndex", INT32_MIN, 255), 0);
     row.date = f.requiredDate("EventDate");
+    if (row.date < kFirstRowDay)
+        throw EDocumentFileError::dateTooEarly("EventDate", *f.value("EventDate"), index + 1);
     row.dateText = dates.dateText(row.date);
 
     if (const std::optional<Frequency> c = f.optionalFrequency("EventCmpFreq", true))
         setRowCompounding(row, *c, data);
     row.scheduledDate = f.optionalDate("EventScheduledDate").value_or(row.date);
+    if (row.scheduledDate < kFirstRowDay)
+        throw EDocumentFileError::dateTooEarly("EventScheduledDate",
+                                               *f.value("EventScheduledDate"), index + 1);
 
     if (const std::optional<double> amount = f.optionalAmount("EventAmount")) {
         row.amount = *amount;

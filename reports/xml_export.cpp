@@ -1,22 +1,18 @@
 #include "xml_export.h"
 
 #include "calc_date_math_ex.h"
+#include "file_io.h"
 #include "masks.h"
 #include "tamsel_file_codec.h"
 
 #include <pugixml.hpp>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kQuarterTotal = 50;
 constexpr int kYearTotal = 51;
@@ -40,7 +36,7 @@ std::string intText(std::int64_t v) {
 void addText(pugi::xml_node parent, const char* name, const std::string& text) {
     pugi::xml_node n = parent.append_child(name);
     if (!text.empty())
-        n.append_child(pugi::node_pcdata).set_value(text.c_str());
+        n.append_child(pugi::node_pcdata).set_value(file_io::withoutForbiddenXmlChars(text).c_str());
 }
 
 // The line's advance or payment under the element of its event type, then every
@@ -265,10 +261,6 @@ private:
     PeriodSums m_quarter, m_year, m_grand;
 };
 
-std::string systemReason(int err) {
-    return std::strerror(err);
-}
-
 } // namespace
 
 std::int64_t TXMLExport::integerAmount(double amount) {
@@ -305,52 +297,9 @@ void TXMLExport::exportTo(const std::filesystem::path& file) const {
 }
 
 void writeFileReplacing(const std::filesystem::path& file, const std::string& bytes) {
-    const auto fail = [&](const std::string& what, int err) {
-        return EXMLExportError("Cannot write \"" + file.string() + "\": " + what + ": " +
-                               systemReason(err));
-    };
-    if (file.empty() || !file.has_filename())
-        throw EXMLExportError("Cannot write \"" + file.string() + "\": no file name");
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    // A fresh name beside the target, so the rename stays within one file system.
-    fs::path tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = folder / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                        std::to_string(attempt));
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw fail("cannot create a temporary file in \"" + folder.string() + "\"", errno);
-    const auto abandon = [&](const std::string& what) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(what, err);
-    };
-    std::size_t done = 0;
-    for (int guard = 0; done < bytes.size() && guard < 1000000; ++guard) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw abandon("cannot write the temporary file");
-        done += static_cast<std::size_t>(n);
-    }
-    if (done < bytes.size())
-        throw abandon("cannot write the temporary file");
-    if (::fsync(fd) != 0)
-        throw abandon("cannot flush the temporary file");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        throw fail("cannot flush the temporary file", err);
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        throw fail("cannot replace the file", err);
+    try {
+        file_io::writeFileAtomically(file, bytes);
+    } catch (const file_io::EFileError& e) {
+        throw EXMLExportError("Cannot write \"" + file.string() + "\": " + e.reason());
     }
 }

@@ -72,6 +72,6 @@ class TbufTamsel;
 // report_from_document.h), then TXMLExport::exportTo(file).
 void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file);
 
-// Writes `bytes` to `file` through a temporary file in the same folder, renamed over
-// the old file once it is complete and flushed. Throws EXMLExportError with the reason.
+// Writes `bytes` to `file` by the rules every save shares (file_io.h). Throws
+// EXMLExportError with the reason.
 void writeFileReplacing(const std::filesystem::path& file, const std::string& bytes);

@@ -5,7 +5,12 @@
 #include "app_info_xml.h"
 #include "data_folder.h"
 #include "document_test_env.h"
+#include "file_io.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -230,20 +235,24 @@ TEST_F(AppInfoXMLTest, FailedWriteLeavesTheOldFileAndChangesNothing) {
     TAppInfoXML store(dataFolder(), us());
     store.setSkinName("Blue.skn");
     const std::string before = readAll(settingsFile());
-    // The temporary file cannot be created when a folder stands in its place.
-    fs::create_directory(dir() / "Tamsel.xml.tmp");
+    // A full disk: every write fails halfway.
+    file_io::injectWriteFault(file_io::WriteFault{ENOSPC, 100});
     EXPECT_THROW(store.setSkinName("Green.skn"), ESettingsFileError);
     EXPECT_THROW(store.writeString("NewSection", "Key", false, "v"), ESettingsFileError);
     EXPECT_EQ(readAll(settingsFile()), before);
     EXPECT_EQ(store.skinName(), "Blue.skn");
     EXPECT_EQ(store.readString("CommonProperties", "SkinName", false, ""), "Blue.skn");
 
-    fs::remove(dir() / "Tamsel.xml.tmp");
+    file_io::injectWriteFault(std::nullopt);
     store.setSkinName("Green.skn");
     const std::string after = readAll(settingsFile());
     EXPECT_TRUE(contains(after, "<SkinName>Green.skn</SkinName>"));
     EXPECT_FALSE(contains(after, "NewSection"));
-    EXPECT_FALSE(fs::exists(dir() / "Tamsel.xml.tmp"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "Tamsel.xml"})); // no temporary left
 }
 
 TEST_F(AppInfoXMLTest, WindowPositionsAreBroughtBackOnScreen) {
@@ -368,4 +377,72 @@ TEST_F(AppInfoXMLTest, DataFolderIsCreatedWithItsDataSubfolder) {
     EXPECT_TRUE(usable);
     EXPECT_TRUE(fs::is_directory(nested / "Data"));
     EXPECT_EQ(folderText(defaultDocumentFolder(nested)), nested.string() + "/Data/");
+}
+
+// Hostile or odd settings files cost bounded time and change nothing outside the file.
+TEST_F(AppInfoXMLTest, ALinkAtAnyTemporaryNameIsNeverWrittenThrough) {
+    { TAppInfoXML first(dataFolder(), us()); }
+    // Names an older version used, or a guess at ours: links to a file to be protected.
+    writeAll(dir() / "victim.txt", "precious");
+    for (const char* name : {"Tamsel.xml.tmp", ".Tamsel.xml.tmp-AAAAAA"})
+        fs::create_symlink(dir() / "victim.txt", dir() / name);
+    TAppInfoXML store(dataFolder(), us());
+    store.setSkinName("Green.skn");
+    EXPECT_EQ(readAll(dir() / "victim.txt"), "precious");
+    EXPECT_TRUE(contains(readAll(settingsFile()), "<SkinName>Green.skn</SkinName>"));
+}
+
+TEST_F(AppInfoXMLTest, ASettingsFileThatIsALinkIsWrittenThrough) {
+    fs::create_directory(dir() / "shared");
+    const fs::path real = dir() / "shared" / "Tamsel.xml";
+    { TAppInfoXML first(dir() / "shared", us()); }
+    ::chmod(real.c_str(), 0600);
+    fs::create_directories(dataFolder());
+    fs::create_symlink(real, settingsFile());
+    TAppInfoXML store(dataFolder(), us());
+    store.setSkinName("Linked.skn");
+    EXPECT_TRUE(fs::is_symlink(settingsFile()));
+    EXPECT_TRUE(contains(readAll(real), "<SkinName>Linked.skn</SkinName>"));
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AppInfoXMLTest, NestingBeyondKeysAndHugeFilesAreDamage) {
+    // 10,000 levels below a key: 76 KB of file that a save would write back as 100 MB.
+    std::string deep = "<?xml version=\"1.0\"?>\n<Tamsel><CommonProperties><SkinName>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "</a>";
+    deep += "</SkinName></CommonProperties></Tamsel>\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"nested 10,000 levels", deep},
+        {"above 1 MB", "<?xml version=\"1.0\"?>\n<Tamsel><CommonProperties><SkinName>" +
+                           std::string(1100000, 'x') + "</SkinName></CommonProperties></Tamsel>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir());
+        fs::create_directories(dataFolder());
+        writeAll(settingsFile(), c.bytes);
+        TAppInfoXML store(dataFolder(), us());
+        EXPECT_TRUE(store.createdNew());
+        EXPECT_EQ(store.skinName(), "");
+        EXPECT_EQ(readAll(settingsFile().string() + ".bad"), c.bytes); // kept whole
+        EXPECT_LT(fs::file_size(settingsFile()), 10000u);             // started afresh
+    }
+}
+
+TEST_F(AppInfoXMLTest, AFifoInPlaceOfTheFileDoesNotBlock) {
+    fs::create_directories(dataFolder());
+    ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    TAppInfoXML store(dataFolder(), us()); // returns instead of waiting for a writer
+    EXPECT_TRUE(store.createdNew());
+    store.setSkinName("Green.skn"); // changes are not saved over something not read
+    EXPECT_EQ(fs::status(settingsFile()).type(), fs::file_type::fifo);
 }

@@ -4,6 +4,7 @@
 // tables, x 10000 amounts, 15-decimal rates, the ".rv5" frequency table) worked by hand.
 #include "buf_tamsel.h"
 #include "document_test_env.h"
+#include "file_io.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
 #include "xml_read_write.h"
@@ -70,7 +71,7 @@ void fillMortgage(TbufTamsel& doc) {
 
 pugi::xml_document parseUtf8(const std::string& bytes) {
     pugi::xml_document doc;
-    const std::string utf8 = tamsel_file::windows1252ToUtf8(bytes);
+    const std::string utf8 = file_io::windows1252ToUtf8(bytes);
     EXPECT_TRUE(doc.load_buffer(utf8.data(), utf8.size()));
     return doc;
 }
@@ -785,8 +786,6 @@ TEST_F(FileFormatTest, Rv5ForcesTheInterestMethodsAndRounding) {
     auto doc = newDocument();
     fillMortgage(*doc);
     doc->setCompounding(Frequency::Quarterly);
-    doc->setLongInterestPmtMthd(OddDaysPaid::WithFirst);
-    doc->setShortInterestPmtMthd(ShortPeriodPaid::NoReduction);
     doc->setRoundingOption(RoundingOption::Balloon);
     doc->setFileKind(FileKind::Rv5);
     std::string bytes = savedBytes(*doc, "in.rv5");
@@ -1210,4 +1209,174 @@ TEST_F(FileFormatTest, SavingReplacesTheFileWholeOrNotAtAll) {
         EXPECT_EQ(readAll(target), before);
         ::chmod(target.c_str(), 0640);
     }
+}
+
+// ---------------------------------------------------------------------------------
+// Options the exchange flavour cannot hold
+
+TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
+    struct Case {
+        const char* what;
+        OddDaysPaid oddDays;
+        ShortPeriodPaid shortPeriod;
+    };
+    const Case cases[] = {
+        {"odd days with origination", OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll},
+        {"odd days with the first payment", OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll},
+        {"no odd-days interest", OddDaysPaid::None, ShortPeriodPaid::ReduceAll},
+        {"short period reduces the first", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceFirst},
+        {"short period not reduced", OddDaysPaid::Amortized, ShortPeriodPaid::NoReduction},
+    };
+    writeAll(path("kept.rv5"), "kept");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = newDocument();
+        fillMortgage(*doc);
+        doc->setLongInterestPmtMthd(c.oddDays);
+        doc->setShortInterestPmtMthd(c.shortPeriod);
+        doc->setFileKind(FileKind::Rv5);
+        try {
+            doc->saveToFile(path("kept.rv5"));
+            ADD_FAILURE() << "saved";
+        } catch (const EDocumentFileError& e) {
+            EXPECT_EQ(e.kind(), EDocumentFileError::Kind::NotRavlenCompatible);
+            EXPECT_STREQ(e.what(), "Enhanced options that are not Ravlen compatible are being "
+                                   "used.\r\nYou must save as a TM1 file.");
+        }
+        EXPECT_EQ(readAll(path("kept.rv5")), "kept");
+        // The program's own flavour holds them.
+        doc->setFileKind(FileKind::Tm1);
+        auto back = roundTrip(*doc, "ok.tm1");
+        EXPECT_EQ(back->longInterestPmtMthd(), c.oddDays);
+        EXPECT_EQ(back->shortInterestPmtMthd(), c.shortPeriod);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Characters
+
+TEST_F(FileFormatTest, NoCharacterIsLostOnTheWayInOrOut) {
+    auto source = newDocument();
+    fillMortgage(*source);
+    source->setLabelText("LABEL");
+    const std::string good = savedBytes(*source, "good.tm1");
+    const std::string declaration = std::string(kFileDeclaration) + "\r\n";
+    const std::string body = good.substr(declaration.size());
+    const auto withLabel = [&](const std::string& head, const std::string& label) {
+        return head + replaceOnce(body, "<CFMLabel>LABEL<", "<CFMLabel>" + label + "<");
+    };
+    const auto declared = [](const char* encoding) {
+        return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string label; // UTF-8
+    };
+    const Case cases[] = {
+        // Without a declaration, bytes that are not UTF-8 are the file's code page.
+        {"no declaration, windows-1252", withLabel("", "Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"no declaration, UTF-8", withLabel("", "Caf\xC3\xA9"), "Caf\xC3\xA9"},
+        {"ISO-8859-15", withLabel(declared("ISO-8859-15"), "\xA4 \xBD"),
+         "\xE2\x82\xAC \xC5\x93"},
+        {"windows-1250", withLabel(declared("windows-1250"), "Gda\xF1sk \xB9"),
+         "Gda\xC5\x84sk \xC4\x85"},
+        // Control characters XML 1.0 forbids are dropped, raw or as references.
+        {"control characters", withLabel(declaration, "a\x01" "b&#7;c&#x1F;d\te"), "abcd\te"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = openBytes(c.bytes);
+        EXPECT_EQ(doc->labelText(), c.label);
+        // Saved back in the code page, with references only for what it lacks.
+        const std::string saved = savedBytes(*doc, "again.tm1");
+        EXPECT_NE(saved.find("<CFMLabel>" + file_io::utf8ToXmlWindows1252(c.label) + "<"),
+                  std::string::npos);
+        auto again = newDocument();
+        again->openFromFile(path("again.tm1"));
+        EXPECT_EQ(again->labelText(), c.label);
+    }
+
+    const Case refused[] = {
+        {"unknown encoding", withLabel(declared("x-no-such-code-page"), "a"), ""},
+        {"declared UTF-8, bytes not", withLabel(declared("UTF-8"), "Caf\xE9"), ""},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        writeAll(path("bad.tm1"), c.bytes);
+        auto doc = newDocument();
+        try {
+            doc->openFromFile(path("bad.tm1"));
+            ADD_FAILURE() << "opened";
+        } catch (const EDocumentFileError& e) {
+            EXPECT_STREQ(e.what(), "Bad file format.");
+        }
+    }
+
+    // What the document holds is never written as a reference XML forbids.
+    source->setLabelText("bell\x07 tab\t end");
+    const std::string saved = savedBytes(*source, "bell.tm1");
+    EXPECT_EQ(saved.find("&#"), std::string::npos);
+    EXPECT_NE(saved.find("<CFMLabel>bell tab\t end</CFMLabel>"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------
+// Dates a row cannot hold
+
+TEST_F(FileFormatTest, ARowDatedBefore1900IsRefusedNamingTheRow) {
+    auto source = newDocument();
+    source->addRow(makeRow(EventType::Loan, day(2024, 1, 1), 5000), false);
+    source->addRow(makeRow(EventType::Payment, day(2024, 2, 1), 100, 12), false);
+    source->addRow(makeRow(EventType::Payment, day(2025, 2, 1), 4000), false);
+    const std::string good = savedBytes(*source, "good.tm1");
+    const auto at = good.find("<Event>", good.find("<Event>") + 1);
+    struct Case {
+        const char* what;
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"31 December 1899", "<EventDate>2/1/2024<", "<EventDate>12/31/1899<",
+         "The date \"12/31/1899\" of \"EventDate\" on row 2 is before January 1, 1900."},
+        {"year 225", "<EventDate>2/1/2024<", "<EventDate>02/01/0225<",
+         "The date \"02/01/0225\" of \"EventDate\" on row 2 is before January 1, 1900."},
+        {"scheduled in 1850", "<EventScheduledDate>2/1/2024<",
+         "<EventScheduledDate>6/1/1850<",
+         "The date \"6/1/1850\" of \"EventScheduledDate\" on row 2 is before January 1, 1900."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        const auto where = bytes.find(c.from, at);
+        ASSERT_NE(where, std::string::npos);
+        bytes.replace(where, c.from.size(), c.to);
+        TbufTamsel::OpenResult result;
+        auto doc = openBytes(bytes, &result);
+        ASSERT_EQ(result.eventErrors.size(), 1u);
+        EXPECT_EQ(result.eventErrors[0],
+                  std::string("Error reading the Last.rv5, Could not load all the details: ") +
+                      c.message);
+        EXPECT_EQ(doc->rowCount(), 2);
+    }
+    // 1 January 1900 itself is a date a row can hold.
+    std::string bytes = good;
+    bytes.replace(bytes.find("<EventDate>1/1/2024<"), 20, "<EventDate>1/1/1900<");
+    TbufTamsel::OpenResult result;
+    auto doc = openBytes(bytes, &result);
+    EXPECT_TRUE(result.eventErrors.empty());
+    EXPECT_EQ(doc->row(1)->date, day(1900, 1, 1));
+}
+
+TEST_F(FileFormatTest, OpeningAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(path("pipe.tm1").c_str(), 0600), 0);
+    auto doc = newDocument();
+    fillMortgage(*doc);
+    try {
+        doc->openFromFile(path("pipe.tm1")); // no writer will ever come
+        ADD_FAILURE() << "opened";
+    } catch (const EDocumentFileError& e) {
+        EXPECT_EQ(e.kind(), EDocumentFileError::Kind::CannotRead);
+        EXPECT_EQ(e.what(), "Cannot open \"" + path("pipe.tm1").string() +
+                                "\": it is not a regular file.");
+    }
+    EXPECT_EQ(doc->rowCount(), 2);
 }

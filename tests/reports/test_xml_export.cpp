@@ -375,6 +375,23 @@ TEST_F(XmlExportTest, FailedSaveLeavesTheOldFile) {
     EXPECT_TRUE(doc.child("TamselAmortizationSchedule").child("AmortizationLine"));
 }
 
+// The export saves as documents do: through a symbolic link, keeping the file's mode.
+TEST_F(XmlExportTest, ExportWritesThroughALinkAndKeepsTheMode) {
+    const TXMLExportSnapshot s = snapshotOf(loan34003(), TReportOptions{});
+    fs::create_directory(m_dir / "real");
+    const fs::path real = m_dir / "real" / "schedule.xml";
+    std::ofstream(real) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, m_dir / "link.xml");
+    TXMLExport(s).exportTo(m_dir / "link.xml");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.xml"));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(real.c_str()));
+    EXPECT_TRUE(doc.child("TamselAmortizationSchedule").child("AmortizationLine"));
+}
+
 // Amounts are written times 10000, cut (not rounded) beyond the fourth decimal, after the
 // binary noise below six decimals is gone.
 TEST(XmlExportAmounts, TruncatedToTenThousandths) {
