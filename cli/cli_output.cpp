@@ -15,8 +15,10 @@ TSolvedKinds TSolvedKinds::of(const TbufTamsel& doc) {
     k.rate = doc.rateUnknown();
     for (int i = 1; i <= doc.rowCount(); ++i) {
         const TBufferInputClass& r = *doc.row(i);
-        if (r.isRateChange() && (r.rateUnknown != 0 || r.amountIsUnknown()))
+        if (r.isRateChange() && (r.rateUnknown != 0 || r.amountIsUnknown())) {
             k.rate = true;
+            k.rateRow = i;
+        }
         else if (r.numberIsUnknown()) {
             k.number = true;
             k.numberRow = i;
@@ -107,11 +109,30 @@ std::string eventNameOf(const TbufTamsel& doc, const TBufferInputClass& r) {
 }
 } // namespace
 
+namespace {
+// What the calculation wrote into the row that held "Unknown": a balloon takes a row of
+// its own, so the series may hold one occurrence less than the periods counted; a rate
+// change's rate is its row's, not the document's.
+std::string solvedNumber(const TbufTamsel& doc, const TSolvedKinds& solved) {
+    if (!solved.number)
+        return "null";
+    const TBufferInputClass* r = solved.numberRow ? doc.row(*solved.numberRow) : nullptr;
+    return std::to_string(r != nullptr ? r->number : doc.totalPeriods());
+}
+
+std::string solvedRate(const TbufTamsel& doc, const TSolvedKinds& solved) {
+    if (!solved.rate)
+        return "null";
+    if (const TBufferInputClass* r = solved.rateRow ? doc.row(*solved.rateRow) : nullptr)
+        return number(r->amount);
+    return number(doc.rateUnknown() ? 0 : doc.nominalRate());
+}
+} // namespace
+
 void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved) {
     out << "{\n  \"solved\": {\"amount\": " << (solved.amount ? money(doc.solvedAmount()) : "null")
-        << ", \"number\": " << (solved.number ? std::to_string(doc.totalPeriods()) : "null")
-        << ", \"rate\": "
-        << (solved.rate ? number(doc.rateUnknown() ? 0 : doc.nominalRate()) : "null") << "},\n";
+        << ", \"number\": " << solvedNumber(doc, solved) << ", \"rate\": " << solvedRate(doc, solved)
+        << "},\n";
     out << "  \"rate\": " << number(doc.nominalRate()) << ",\n";
     out << "  \"apr\": " << number(doc.apr()) << ",\n";
     out << "  \"method\": " << jsonString(std::string(computeMethodName(doc.computeMethod())))
@@ -251,6 +272,16 @@ void printTable(std::ostream& out, std::vector<TextColumn>& cols,
     }
 }
 
+// A rate in percent with the locale's decimal separator: "6,5000%".
+std::string percentText(double percent, int decimals, const std::string& separator) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, percent);
+    std::string text = buf;
+    if (const auto dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, separator);
+    return text + "%";
+}
+
 void cashFlowData(std::ostream& out, TbufTamsel& doc) {
     TRowCommands commands(doc);
     commands.buildReportRows();
@@ -284,17 +315,15 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
     if (!label.empty())
         out << label << "\n";
     out << "\n";
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.4f%%", doc.nominalRate());
-    out << model.nominalRateCaption() << " " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.4f%%", doc.effectiveRate());
-    out << model.effectiveRateCaption() << " " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.6f%%", doc.periodicRate());
-    out << model.periodicRateCaption() << " " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.6f%%", doc.dailyRate());
-    out << model.dailyRateCaption() << " " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.3f%%", doc.apr());
-    out << "Annual Percentage Rate (APR) " << buf << "\n";
+    const std::string& separator = doc.textFormat().regional().decimalSeparator;
+    out << model.nominalRateCaption() << " " << percentText(doc.nominalRate(), 4, separator)
+        << "\n";
+    out << model.effectiveRateCaption() << " " << percentText(doc.effectiveRate(), 4, separator)
+        << "\n";
+    out << model.periodicRateCaption() << " " << percentText(doc.periodicRate(), 6, separator)
+        << "\n";
+    out << model.dailyRateCaption() << " " << percentText(doc.dailyRate(), 6, separator) << "\n";
+    out << "Annual Percentage Rate (APR) " << percentText(doc.apr(), 3, separator) << "\n";
     if (!doc.roundingMessage().empty())
         out << doc.roundingMessage() << "\n";
     out << "\nCash Flow Data\n";

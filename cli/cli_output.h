@@ -13,6 +13,7 @@ struct TSolvedKinds {
     bool number = false;
     bool rate = false;
     std::optional<int> numberRow; // 1-based row whose number was unknown
+    std::optional<int> rateRow;   // 1-based rate-change row whose rate was unknown
     static TSolvedKinds of(const TbufTamsel& doc);
 };
 

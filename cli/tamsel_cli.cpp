@@ -12,6 +12,7 @@
 #include "cli_output.h"
 #include "engine_exceptions.h"
 #include "schedule_report.h"
+#include "tamsel_file_codec.h"
 #include "tamsel_file_data.h"
 #include "xml_export.h"
 
@@ -46,6 +47,16 @@ std::string lowerExtension(const std::filesystem::path& p) {
     return e;
 }
 
+// After a number or date that did not parse: how to read the file under its own settings.
+void regionalHint() {
+    const char* locale = std::getenv("TAMSEL_LOCALE");
+    std::cerr << "tamsel-cli: the file may have been saved under other regional settings "
+                 "(numbers and dates are read as "
+              << (locale != nullptr && *locale != '\0' ? locale : "the current locale")
+              << " writes them); select the file's own with TAMSEL_LOCALE, for example "
+                 "TAMSEL_LOCALE=de_DE.UTF-8 tamsel-cli ...\n";
+}
+
 // Opens a document; events that fail are reported and left out, as the window does.
 bool openDocument(TbufTamsel& doc, const std::string& file) {
     const std::string ext = lowerExtension(file);
@@ -57,7 +68,14 @@ bool openDocument(TbufTamsel& doc, const std::string& file) {
         const TbufTamsel::OpenResult r = doc.openFromFile(file);
         for (const std::string& e : r.eventErrors)
             std::cerr << "tamsel-cli: " << e << "\n";
+        if (r.regionalMismatch)
+            regionalHint();
         return true;
+    } catch (const EDocumentFileError& e) {
+        std::cerr << "tamsel-cli: " << file << ": " << e.what() << "\n";
+        if (e.dependsOnRegionalSettings())
+            regionalHint();
+        return false;
     } catch (const std::exception& e) {
         std::cerr << "tamsel-cli: " << file << ": " << e.what() << "\n";
         return false;
@@ -198,12 +216,20 @@ int commandBalance(const std::vector<std::string>& args) {
         return kFailed;
     if (!dateText.empty()) {
         const TBalanceQueryResult r = balanceOnDate(doc, date);
+        if (!r.error.empty()) {
+            std::cerr << r.error << "\n";
+            return kFailed;
+        }
         std::cout << "date: " << isoDate(date) << "\nbalance: " << amountText(r.balance)
                   << "\nprincipal: " << amountText(r.principal)
                   << "\ninterest: " << amountText(r.interest) << "\n";
         return kOk;
     }
     const TBalanceQueryResult r = dateOfBalance(doc, amount);
+    if (!r.error.empty()) {
+        std::cerr << r.error << "\n";
+        return kFailed;
+    }
     if (r.date == 0) {
         std::cerr << ECashScheduleException::messageFor(1018) << "\n";
         return kFailed;

@@ -143,8 +143,9 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
         r.balance = c.roundingResidual;
         if (rule78)
             ruleOf78Result(c.lines, date, r);
-    } catch (const std::exception&) {
-        // The window shows no engine failure here: the last figures stay.
+    } catch (const std::exception& e) {
+        // The last figures stay; the failure is reported, never shown as a balance.
+        r.error = e.what();
     }
     return r;
 }
@@ -158,7 +159,8 @@ TBalanceQueryResult dateOfBalance(const TCash_Buffer& doc, long double amount,
         const TComputeResults c = work.run(growing);
         r.date = dateForBalance(c.lines, amount, growing);
         r.principal = r.interest = 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        r.error = e.what();
     }
     return r;
 }

@@ -89,6 +89,14 @@ TbufTamsel::TbufTamsel(TAppInfoXML* store, std::string section)
 
 TbufTamsel::~TbufTamsel() = default;
 
+void TbufTamsel::setWholeDollar(bool on) {
+    if (on == wholeDollar())
+        return;
+    auto format = std::make_shared<TRowTextFormat>(textFormat());
+    format->wholeDollar = on;
+    setTextFormat(std::move(format));
+}
+
 void TbufTamsel::raiseMessage(const std::string& text) {
     throw EDocumentMessage(text);
 }
@@ -160,7 +168,7 @@ void TbufTamsel::loadSettings() {
     setDefaultEventIndex(std::max(readInt("EventIndex", 0), 0));
     rememberWritten("EventIndex", std::to_string(defaultEventIndex()));
     setDateOnePeriodAfter(readBool("DateOnePeriodAfter", true));
-    m_wholeDollar = readBool("WholeDollar", false);
+    setWholeDollar(readBool("WholeDollar", false));
     m_multipleLoanWarning = readBool("MultipleLoanWarning", true);
     m_defaultDirectory = readText("DefaultDirectory", s.dataPath());
     setComputeMethod(codeOr(readInt("ComputeMethod", 0), 0, 3, ComputeMethod::Normal));
@@ -278,7 +286,7 @@ void TbufTamsel::saveSettings() {
     };
     const TReportSettings& r = m_report;
     writeBool("DateOnePeriodAfter", dateOnePeriodAfter());
-    writeBool("WholeDollar", m_wholeDollar);
+    writeBool("WholeDollar", wholeDollar());
     writeBool("MultipleLoanWarning", m_multipleLoanWarning);
     writeText("DefaultDirectory", m_defaultDirectory);
     writeInt("ComputeMethod", code(computeMethod()));
@@ -825,7 +833,7 @@ TTamselFileData TbufTamsel::gatherFileData() const {
     d.ratePercent = nominalRate();
     d.compoundIndex = defaultCompounding();
     d.defaultEventType = defaultEventTypeForFile();
-    d.wholeDollar = m_wholeDollar;
+    d.wholeDollar = wholeDollar();
     d.dateOnePeriodAfter = dateOnePeriodAfter();
     d.stdEvents = m_stdEvents;
     d.userLoanPmtEvents = m_userLoanPmtEvents;
@@ -860,7 +868,7 @@ void TbufTamsel::applyFileData(const TTamselFileData& d) {
     setRateUnknown(d.rateUnknown);
     setNominalRate(d.ratePercent);
     setDefaultCompounding(d.compoundIndex);
-    m_wholeDollar = d.wholeDollar;
+    setWholeDollar(d.wholeDollar);
     setDateOnePeriodAfter(d.dateOnePeriodAfter);
     m_stdEvents = d.stdEvents;
     m_userLoanPmtEvents = d.userLoanPmtEvents;
@@ -902,6 +910,7 @@ TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& pat
         } catch (const EDocumentFileError& e) {
             result.eventErrors.push_back(std::string(TXMLReadWrite::kEventErrorText) + " " +
                                          e.what());
+            result.regionalMismatch = result.regionalMismatch || e.dependsOnRegionalSettings();
         }
     }
     // The results of a calculation belong to the old rows.

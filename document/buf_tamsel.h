@@ -77,8 +77,10 @@ public:
     void setLongInterestPmtMthd(OddDaysPaid o) { m_settings.oddDaysPaid = o; }
     ShortPeriodPaid shortInterestPmtMthd() const { return m_settings.shortPeriodPaid; }
     void setShortInterestPmtMthd(ShortPeriodPaid s) { m_settings.shortPeriodPaid = s; }
-    bool wholeDollar() const { return m_wholeDollar; }
-    void setWholeDollar(bool on) { m_wholeDollar = on; }
+    // Whole currency units in the amounts of the report rows (and so of every schedule
+    // text built from them); kept by the document's text format.
+    bool wholeDollar() const { return textFormat().wholeDollar; }
+    void setWholeDollar(bool on);
     bool multipleLoanWarning() const { return m_multipleLoanWarning; }
     void setMultipleLoanWarning(bool on) { m_multipleLoanWarning = on; }
     const std::string& defaultDirectory() const { return m_defaultDirectory; }
@@ -205,6 +207,9 @@ public:
         int defaultEventType = 0; // "DefaultEventType"
         // One text per event that could not be read (and was left out).
         std::vector<std::string> eventErrors;
+        // Some event held a number or date that does not parse under the regional
+        // settings in force: the file may come from other settings.
+        bool regionalMismatch = false;
     };
     // Reads a document file into the document: all of it or, when the header cannot be
     // read, nothing (EDocumentFileError, the document unchanged). An event that fails
@@ -236,7 +241,6 @@ private:
     std::string m_section;
     std::map<std::string, std::string, std::less<>> m_lastWritten;
 
-    bool m_wholeDollar = false;
     bool m_multipleLoanWarning = true;
     std::string m_defaultDirectory;
     bool m_withOrigination = false;

@@ -36,6 +36,10 @@ public:
     EDocumentFileError(Kind kind, const std::string& text)
         : std::runtime_error(text), m_kind(kind) {}
     Kind kind() const { return m_kind; }
+    // A number or date that did not parse: under other regional settings it might.
+    bool dependsOnRegionalSettings() const {
+        return m_kind == Kind::NotANumber || m_kind == Kind::NotADate;
+    }
 
     static EDocumentFileError badFormat();
     static EDocumentFileError newerVersion();

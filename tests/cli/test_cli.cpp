@@ -550,3 +550,141 @@ TEST(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
                    "\"amount\": 505.71, \"number\": 59,"),
         std::string::npos);
 }
+
+// A document with odd-days interest paid "With Origination" cannot be a ".rv5": it would
+// reopen with other interest settings and another payment. Refused, nothing written.
+TEST(Cli, ExportRefusesARv5ThatWouldChangeTheCashFlow) {
+    const fs::path doc =
+        editedExample("car-loan-points-odd-first.tm1", "<LongInterestPmtMthd>3<",
+                      "<LongInterestPmtMthd>1<");
+    const fs::path out = doc.parent_path() / "out.rv5";
+    fs::remove(out);
+    const CliRun r = cli("export '" + doc.string() + "' '" + out.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Enhanced options that are not Ravlen compatible are being used.\r\n"
+                         "You must save as a TM1 file."),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(cli("export '" + doc.string() + "' '" + (doc.parent_path() / "ok.tm1").string() +
+                  "'")
+                  .status,
+              0);
+}
+
+// A balance query on a cash flow the engine refuses (a rate change under the Rule of 78)
+// fails with the engine's message instead of a balance of 0.00.
+TEST(Cli, BalanceOfACashFlowThatCannotBeCalculatedFails) {
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/loan-rate-change.tm1");
+    text = std::regex_replace(text, std::regex("<ComputeMethod>0<"), "<ComputeMethod>1<");
+    text = std::regex_replace(text, std::regex("<EventAmount />"), "<EventAmount>19767200<"
+                                                                    "/EventAmount>");
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-bal-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "rule78-rate-change.tm1";
+    std::ofstream(file, std::ios::binary) << text;
+    for (const char* query : {"--date 2026-01-01", "--amount 50000"}) {
+        SCOPED_TRACE(query);
+        const CliRun r = cli("balance '" + file.string() + "' " + query);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Rate change event not allowed with Rule-of-78s.\n");
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    fs::remove_all(dir);
+}
+
+// "solved" is what the calculation wrote into the row that held "Unknown".
+TEST(Cli, SolvedHoldsWhatTheUnknownRowNowHolds) {
+    // The example's payment, 1,976.72, solved at 6 % and then 7.5 % from the rate change:
+    // with that payment given and the change's rate Unknown, the solve gives 7.5 % back
+    // (to the rounding of the payment), not the document's 6 %.
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/loan-rate-change.tm1");
+    text = std::regex_replace(text, std::regex("<EventAmount />"), "<EventAmount>19767200<"
+                                                                    "/EventAmount>");
+    text = std::regex_replace(text, std::regex("<EventRate>0.075</EventRate>"), "<EventRate />");
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-sol-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "rate.tm1", std::ios::binary) << text;
+    CliRun r = cli("calc '" + (dir / "rate.tm1").string() + "' --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex solvedRate("\"solved\": \\{\"amount\": null, \"number\": null, \"rate\": "
+                                "([0-9.]+)\\}");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, solvedRate)) << r.out.substr(0, 200);
+    EXPECT_NEAR(std::stod(m[1]), 7.5, 0.001);
+    EXPECT_NE(r.out.find("\"type\": 4, \"event\": \"Rate Change\", \"date\": \"2026-01-15\", "
+                         "\"amount\": " +
+                         std::string(m[1])),
+              std::string::npos);
+
+    // 200,000 at 6.5 %/12 repaid by 1,500 a month: n = -ln(1 - 200,000 i / 1,500) / ln(1 + i)
+    // = 237.12 with i = 0.065/12, so 237 full payments; with the Balloon option the rest
+    // is a row of its own and the series holds 237.
+    text = readFile(std::string(TAMSEL_EXAMPLES) + "/mortgage-30y-payment-unknown.tm1");
+    text = std::regex_replace(text, std::regex("<RoundingOption>0<"), "<RoundingOption>2<");
+    text = std::regex_replace(text, std::regex("<EventAmount />"), "<EventAmount>15000000<"
+                                                                    "/EventAmount>");
+    text = std::regex_replace(text, std::regex("<EventNumber>360</EventNumber>"),
+                              "<EventNumber />");
+    std::ofstream(dir / "balloon.tm1", std::ios::binary) << text;
+    r = cli("calc '" + (dir / "balloon.tm1").string() + "' --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"solved\": {\"amount\": null, \"number\": 237, \"rate\": null}"),
+              std::string::npos)
+        << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\"amount\": 1500, \"number\": 237,"), std::string::npos);
+    EXPECT_NE(r.out.find("{\"line\": 3, \"type\": 9, \"event\": \"Payment\", \"date\": "
+                         "\"2044-11-01\""),
+              std::string::npos);
+    fs::remove_all(dir);
+}
+
+// "WholeDollarOnly": the cash-flow data prints whole units as the schedule rows do; the
+// rates of the heading take the locale's decimal separator.
+TEST(Cli, TextFollowsWholeDollarsAndTheDecimalSeparator) {
+    const fs::path whole = editedExample("car-loan-points-odd-first.tm1", "<WholeDollarOnly>0<",
+                                         "<WholeDollarOnly>1<");
+    CliRun r = cli("calc '" + whole.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string data = r.out.substr(r.out.find("Cash Flow Data"));
+    EXPECT_NE(data.find("$25,000 "), std::string::npos) << data.substr(0, 600);
+    EXPECT_EQ(data.substr(0, data.find("Amortization Schedule")).find(".00"), std::string::npos)
+        << data.substr(0, 600);
+
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
+    text = std::regex_replace(text, std::regex(">([0-9]+)/([0-9]+)/([0-9]{4})<"), ">$2.$1.$3<");
+    text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
+    const fs::path de = whole.parent_path() / "de.tm1";
+    std::ofstream(de, std::ios::binary) << text;
+    r = cli("calc '" + de.string() + "'", "de_DE.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string heading = r.out.substr(0, r.out.find("Cash Flow Data"));
+    EXPECT_NE(heading.find("12,0000%"), std::string::npos) << heading;
+    EXPECT_FALSE(std::regex_search(heading, std::regex("[0-9]\\.[0-9]"))) << heading;
+}
+
+// A number or date that does not parse under the regional settings in force: the message
+// says the file may come from other settings and how to choose them.
+TEST(Cli, UnreadableNumbersHintAtTheRegionalSettings) {
+    std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
+    text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
+    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-hint-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "comma.tm1", std::ios::binary) << text;
+    const std::string hint = "the file may have been saved under other regional settings";
+    CliRun r = cli("calc '" + (dir / "comma.tm1").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is not a valid number for"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(hint), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TAMSEL_LOCALE="), std::string::npos) << r.err;
+    // A row's date in another order is a failed event: the same hint.
+    text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
+    text = std::regex_replace(text, std::regex("<EventDate>2/1/2025<"), "<EventDate>13.2.2025<");
+    std::ofstream(dir / "dots.tm1", std::ios::binary) << text;
+    r = cli("calc '" + (dir / "dots.tm1").string() + "'");
+    EXPECT_NE(r.err.find(hint), std::string::npos) << r.err;
+    // Failures that no setting explains carry no hint.
+    r = cli("calc /nonexistent/file.tm1");
+    EXPECT_EQ(r.err.find(hint), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
