@@ -5,7 +5,7 @@
 #include "calc_controller.h"
 #include "main_true.h"
 #include "tamsel_calc.h"
-#include "ui_test_env.h"
+#include "window_test_env.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ class TestTamselCalc : public QObject {
 
 private:
     struct Window {
-        UiTestEnv env;
+        WindowTestEnv env;
         TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
         TcalcController& c = window.controller();
         TbufTamsel& doc = c.document();
@@ -175,7 +175,7 @@ void TestTamselCalc::enablingFollowsRowCount() {
 
 void TestTamselCalc::enablingFollowsPage() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(!w.c.action(C::AprDetail)->isEnabled());
     QVERIFY(!w.c.action(C::FilePrintChart)->isEnabled());
     QCOMPARE(w.c.action(C::SwitchPage)->text(), QStringLiteral("&Amortization Schedule"));
@@ -205,7 +205,7 @@ void TestTamselCalc::enablingFollowsPage() {
 // 1,264.14 to the cent.
 void TestTamselCalc::calculateSolvesUnknownPayment() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QCOMPARE(w.doc.rowCount(), 2);
     QVERIFY(w.doc.row(2)->amountIsUnknown());
     QSignalSpy calculated(&w.c, &TcalcController::calculated);
@@ -224,7 +224,7 @@ void TestTamselCalc::calculateSolvesUnknownPayment() {
 
 void TestTamselCalc::failingCalculationKeepsRows() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(w.c.setRateText(QStringLiteral("Unknown")));
     const TBufferInputClass before1 = *w.doc.row(1);
     const TBufferInputClass before2 = *w.doc.row(2);
@@ -244,7 +244,7 @@ void TestTamselCalc::failingCalculationKeepsRows() {
 // back 6.5 % (to the four decimals the rate box shows).
 void TestTamselCalc::rateUnknownShowsSolvedRateAndRestores() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     TBufferInputClass& pay = *w.doc.row(2);
     pay.amount = 1264.14;
     pay.amountText = "1264.14";
@@ -265,7 +265,7 @@ void TestTamselCalc::rateUnknownShowsSolvedRateAndRestores() {
 
 void TestTamselCalc::restoreBeforeCalculationDoesNothing() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     w.doc.row(2)->amount = 999;
     QSignalSpy rows(&w.c, &TcalcController::rowsChanged);
     w.c.trigger(C::RestoreUnknowns);
@@ -276,7 +276,7 @@ void TestTamselCalc::restoreBeforeCalculationDoesNothing() {
 
 void TestTamselCalc::rateChangeOnLastRowStops() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     w.c.setCurrentRow(3);
     w.c.trigger(C::EditInsert);
     TBufferInputClass& last = *w.doc.row(3);
@@ -295,7 +295,7 @@ void TestTamselCalc::rateChangeOnLastRowStops() {
 
 void TestTamselCalc::outOfOrderCancelCalculatesNothing() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     w.doc.row(2)->date = w.doc.row(1)->date - 40; // the payments start before the loan
     const double date2 = w.doc.row(2)->date;
     w.env.prompts.answerNext(PromptAnswer::Cancel);
@@ -317,7 +317,7 @@ void TestTamselCalc::leavingDataPageNeedsCalculation() {
     QCOMPARE(w.window.pages()->currentIndex(), int(TcalcController::DataPage));
 
     // A document the engine refuses: the warning names the failure, the page stays.
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(w.c.setRateText(QStringLiteral("Unknown")));
     w.c.trigger(C::SwitchPage);
     QCOMPARE(w.c.page(), int(TcalcController::DataPage));
@@ -329,7 +329,7 @@ void TestTamselCalc::leavingDataPageNeedsCalculation() {
 
 void TestTamselCalc::chartsNeedSchedule() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QSignalSpy filled(&w.c, &TcalcController::chartsPageShown);
     QVERIFY(w.c.requestPage(TcalcController::ChartsPage) == TcalcController::ChartsPage);
     QCOMPARE(filled.count(), 1);
@@ -344,7 +344,7 @@ void TestTamselCalc::chartsNeedSchedule() {
 
 void TestTamselCalc::pageBoxCapsAtPageCount() {
     Window w;
-    QVERIFY(w.c.openPath(UiTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(w.c.requestPage(TcalcController::SchedulePage) == TcalcController::SchedulePage);
     w.c.setPreviewPageCount(3);
     QVERIFY(!w.c.action(C::PagePrior)->isEnabled());
@@ -395,7 +395,7 @@ void TestTamselCalc::resolutionNotice() {
 
 void TestTamselCalc::pathArgumentIsOpened() {
     Window w;
-    w.window.startUp(UiTestEnv::example("mortgage-30y-payment-unknown.tm1"));
+    w.window.startUp(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1"));
     QCOMPARE(w.doc.rowCount(), 2);
     QCOMPARE(w.window.windowTitle(),
              QStringLiteral("Tamsel! Classic  - [mortgage-30y-payment-unknown.tm1]"));

@@ -1,41 +1,19 @@
-// A fresh data folder, an explicit locale, scripted prompts and dialogs for each window
-// under test.
+// Start-up of every Qt suite: an explicit locale and a fresh, empty data folder, so no
+// test reads the settings of the machine or of another test.
 #pragma once
 
-#include "app_info_xml.h"
-#include "dialog_factory.h"
-#include "prompts.h"
-#include "regional_settings.h"
-
-#include <QString>
 #include <QTemporaryDir>
-#include <QtTest>
-
-#include <cstdlib>
-#include <memory>
+#include <QtGlobal>
 
 class UiTestEnv {
 public:
-    UiTestEnv() {
-        qputenv("TAMSEL_DATA_DIR", dir.path().toLocal8Bit());
-        qputenv("TAMSEL_LOCALE", "en_US.UTF-8");
-        store = std::make_unique<TAppInfoXML>(dir.path().toStdString() + "/",
-                                              RegionalSettings::unitedStates());
+    explicit UiTestEnv(const char* locale = "en_US.UTF-8") {
+        qputenv("TAMSEL_LOCALE", locale);
+        qputenv("TAMSEL_DATA_DIR", m_dir.path().toUtf8());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QString dataDir() const { return m_dir.path(); }
 
-    static QString example(const char* name) {
-        return QStringLiteral(TAMSEL_EXAMPLES_DIR "/") + QLatin1String(name);
-    }
-    // The texts shown so far, joined, for failure messages.
-    QString shownTexts() const {
-        QStringList texts;
-        for (const auto& s : prompts.shown())
-            texts << s.text;
-        return texts.join(QStringLiteral(" | "));
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TAppInfoXML> store;
-    TScriptedPrompts prompts;
-    TScriptedDialogFactory dialogs;
+private:
+    QTemporaryDir m_dir;
 };
