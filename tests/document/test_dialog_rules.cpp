@@ -3,10 +3,12 @@
 // of the program options.
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
+#include "calculate_command.h"
 #include "compute_rules.h"
 #include "document_test_env.h"
 #include "options_reset.h"
 #include "points_fees.h"
+#include "rate_change_edit.h"
 #include "rate_converter.h"
 #include "rounding_choice.h"
 #include "row_fixture.h"
@@ -623,3 +625,69 @@ TEST_F(SettingsStoreTest, ResetOptionsFailsWhenTheSettingsFileStays) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------
+// Rate change
+
+namespace {
+
+// A loan of 10,000 at 6 %, 12 monthly payments, a rate change, 12 more payments.
+void buildRateChangeLoan(TbufTamsel& doc, const std::string& payment) {
+    const double jan = rows::d(2024, 1, 15);
+    doc.setNominalRate(6);
+    doc.setCompounding(Frequency::Monthly);
+    doc.addRow(rows::loan(jan, 10000), true);
+    TBufferInputClass first = rows::payments(rows::d(2024, 2, 15), 0, 12);
+    TBufferInputClass second = rows::payments(rows::d(2025, 2, 15), 0, 12);
+    for (TBufferInputClass* r : {&first, &second}) {
+        r->amountText = payment;
+        if (payment == "Unknown")
+            *r = rows::unknownAmount(*r);
+        else
+            r->amount = std::stod(payment);
+    }
+    doc.addRow(first, false);
+    doc.addRow(rows::payments(rows::d(2025, 1, 20), 0, 1), false); // to become the change
+    doc.addRow(second, false);
+}
+
+} // namespace
+
+TEST(RateChangeEdit, LoadsFromThePreviousRow) {
+    TbufTamsel doc(nullptr);
+    buildRateChangeLoan(doc, "450");
+    const TRateChangeValues v = TRateChangeEdit::loadFrom(doc, 3);
+    EXPECT_EQ(v.date, rows::d(2025, 1, 15)); // the last of the 12 payments before it
+    EXPECT_EQ(v.compounding, code(Frequency::Monthly));
+    EXPECT_FALSE(v.unknownAmountElsewhere);
+    TbufTamsel unknown(nullptr);
+    buildRateChangeLoan(unknown, "Unknown");
+    EXPECT_TRUE(TRateChangeEdit::loadFrom(unknown, 3).unknownAmountElsewhere);
+}
+
+TEST(RateChangeEdit, UnknownRateIsSolvedAfterTheChange) {
+    // Solve the payment with a change to 9 %, then give that payment and ask for the rate
+    // of the change: it comes back as 9 % (to the precision of a payment in cents).
+    TbufTamsel doc(nullptr);
+    buildRateChangeLoan(doc, "Unknown");
+    TRateChangeValues v = TRateChangeEdit::loadFrom(doc, 3);
+    v.rateText = "9";
+    TRateChangeEdit::applyTo(doc, 3, v);
+    EXPECT_EQ(doc.row(3)->eventType, EventType::RateChange);
+    EXPECT_EQ(doc.row(3)->date, rows::d(2025, 1, 15));
+    ASSERT_EQ(calculateDocument(doc, false), CalculateOutcome::Calculated);
+    const double payment = doc.row(2)->amount;
+    EXPECT_GT(payment, 440);
+    EXPECT_LT(payment, 460);
+
+    TbufTamsel again(nullptr);
+    buildRateChangeLoan(again, doc.row(2)->amountText);
+    v = TRateChangeEdit::loadFrom(again, 3);
+    v.rateText = "Unknown %";
+    TRateChangeEdit::applyTo(again, 3, v);
+    EXPECT_EQ(again.row(3)->rateUnknown, -1);
+    EXPECT_EQ(again.row(3)->amountText, "Unknown");
+    ASSERT_EQ(calculateDocument(again, false), CalculateOutcome::Calculated);
+    EXPECT_NEAR(again.row(3)->amount, 9.0, 0.01);
+    EXPECT_EQ(again.nominalRate(), 6);
+}
