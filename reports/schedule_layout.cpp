@@ -101,7 +101,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 // A table of the page: its columns and the texts of its caption row.
 struct Table {
     std::vector<TColumnBox> cols;
-    std::vector<bool> left;
+    std::vector<TTextAlign> align;
     double x0 = 0, x1 = 0; // left and right edge on the paper
 };
 
@@ -273,8 +273,7 @@ Table ScheduleLayout::fitTable(const std::vector<double>& measured, double first
 void ScheduleLayout::cell(TBand& b, const Table& t, std::size_t i, double y, double h,
                           std::string s, Kind k) const {
     const TColumnBox& c = t.cols[i];
-    b.text(c.x, y, c.width, h, std::move(s), font(k),
-           t.left[i] ? TTextAlign::Left : TTextAlign::Right);
+    b.text(c.x, y, c.width, h, std::move(s), font(k), t.align[i]);
 }
 
 TBand ScheduleLayout::captionBand(const Table& t, const std::vector<TScheduleColumn>& cols,
@@ -375,7 +374,7 @@ void ScheduleLayout::scheduleSection() {
     }
     Table t = fitTable(measured, m_model.layout().typeColumns() == 1 ? 20 : 7);
     for (const TScheduleColumn& c : cols)
-        t.left.push_back(c.leftAligned());
+        t.align.push_back(c.leftAligned() ? TTextAlign::Left : TTextAlign::Right);
 
     TFlowBlock block{TFlowBlock::Kind::Table, {}, {}, true};
     for (const TScheduleColumn& c : cols) {
@@ -480,8 +479,11 @@ void ScheduleLayout::cashFlowSection() {
     for (double& m : measured)
         m += 5;
     Table t = fitTable(measured, 0);
-    for (const TScheduleColumn& c : cols)
-        t.left.push_back(c.leftAligned());
+    // The count is centred, so that it stands apart from the period name after it.
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        t.align.push_back(i == 4                      ? TTextAlign::Center
+                          : cols[i].leftAligned() ? TTextAlign::Left
+                                                  : TTextAlign::Right);
 
     TFlowBlock block{TFlowBlock::Kind::Table, {}, {}, false};
     for (const TScheduleColumn& c : cols) {
