@@ -152,3 +152,22 @@ TChartValues chartValuesOf(const TbufTamsel& doc) {
     // Savings by the rule of the balance query: a first row that deposits or withdraws.
     return chartValues(doc.transactions(), balanceGrows(doc));
 }
+
+TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleReportClass& model) {
+    TScheduleReportData d;
+    d.model = &model;
+    d.masks = TMasks(doc.textFormat().regional());
+    TRowCommands(doc).buildReportRows();
+    d.cashFlowRows = doc.reportRows().items;
+    d.roundingMessage = doc.roundingMessage();
+    d.nominalRate = doc.nominalRate();
+    d.effectiveRate = doc.effectiveRate();
+    d.periodicRate = doc.periodicRate();
+    d.dailyRate = doc.dailyRate();
+    d.apr = doc.apr();
+    d.totalInterest = doc.totalInterest();
+    d.totalPrincipal = doc.totalPrincipal();
+    d.totalPayments = doc.totalPayments();
+    d.compounding = doc.compounding();
+    return d;
+}
