@@ -1,12 +1,14 @@
 #include "app_info_xml.h"
 
 #include "data_folder.h"
+#include "event_types.h"
 #include "file_io.h"
 
 #include <pugixml.hpp>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -130,15 +132,22 @@ std::string registeredOrganization() {
 
 // ---- the store --------------------------------------------------------------------
 
+namespace {
+TAppInfoXML::UserNames factoryNames(int category) {
+    TAppInfoXML::UserNames names;
+    const auto factory = factoryUserNames(category);
+    std::copy(factory.begin(), factory.end(), names.begin());
+    return names;
+}
+} // namespace
+
 const TAppInfoXML::UserNames& TAppInfoXML::factoryLoanPmtNames() {
-    static const UserNames names = {"Loan Amt", "Pmt Amt",  "Add'l Loan",
-                                    "Xtra Pmt", "Late Fee", "Missed Pmt"};
+    static const UserNames names = factoryNames(3);
     return names;
 }
 
 const TAppInfoXML::UserNames& TAppInfoXML::factoryDepositWithdrawNames() {
-    static const UserNames names = {"To Savings", "From Savings",  "Stock Purchase",
-                                    "Stock Sale", "Bond Purchase", "Bond Sale"};
+    static const UserNames names = factoryNames(4);
     return names;
 }
 

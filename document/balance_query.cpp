@@ -1,5 +1,6 @@
 #include "balance_query.h"
 
+#include "event_types.h"
 #include "row_commands.h"
 
 #include <algorithm>
@@ -113,21 +114,7 @@ bool paidOffByRounding(const TCash_Buffer& doc, double target, const TBalanceQue
 
 bool balanceGrows(const TCash_Buffer& doc) {
     const TBufferInputClass* first = doc.row(1);
-    if (first == nullptr)
-        return false;
-    switch (code(first->eventType)) {
-    case 10:
-    case 11:
-    case 14:
-    case 15:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return true;
-    default:
-        return false;
-    }
+    return first != nullptr && eventTypeInfo(first->eventType).savings();
 }
 
 TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,

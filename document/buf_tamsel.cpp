@@ -2,27 +2,22 @@
 
 #include "app_info_xml.h"
 #include "engine_exceptions.h"
+#include "event_types.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
 #include "xml_read_write.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kLoanPmtKey = "UserLoanPmtStrs";
 constexpr const char* kDepositWithdrawKey = "UserDepositWithdrawStrs";
 
-// Event types of the six user-name slots of group 3 and of group 4.
-constexpr std::array<EventType, 6> kLoanPmtTypes = {EventType::UserLoan1, EventType::UserPayment1,
-                                                    EventType::UserLoan2, EventType::UserPayment2,
-                                                    EventType::UserLoan3, EventType::UserPayment3};
-constexpr std::array<EventType, 6> kDepositWithdrawTypes = {
-    EventType::UserDeposit1,    EventType::UserWithdrawal1, EventType::UserDeposit2,
-    EventType::UserWithdrawal2, EventType::UserDeposit3,    EventType::UserWithdrawal3};
-
+// An event type that names an event: a rate change or one of the name groups.
 bool isNamedType(int t) {
-    return t == code(EventType::RateChange) || (t >= 8 && t <= 23);
+    return eventTypeInfo(t).used;
 }
 
 template <class E> E codeOr(int value, int lo, int hi, E fallback) {
@@ -61,9 +56,10 @@ int positionOfSlot(const TUserNames& names, int slot) {
     return position;
 }
 
-int slotOfType(const std::array<EventType, 6>& types, EventType t) {
-    const auto it = std::find(types.begin(), types.end(), t);
-    return it == types.end() ? -1 : static_cast<int>(it - types.begin());
+// The user-name slot of `t` within user group `group` (3 or 4), -1 when it is not there.
+int slotOfType(int group, EventType t) {
+    const EventTypeInfo& info = eventTypeInfo(t);
+    return info.category == group ? info.userSlot : -1;
 }
 
 } // namespace
@@ -145,6 +141,113 @@ std::string TbufTamsel::dateText(double serial) const {
     return textFormat().dateText(serial);
 }
 
+namespace {
+
+// The user's default settings: one row per key of the window's section, read by Load
+// settings and written by Save settings. (The view options, recent files and the default
+// compounding and event are written through at once instead.)
+enum class SettingKind : std::uint8_t {
+    Flag,   // "1" or "0"; any number reads, non-zero is on
+    Code,   // a whole number in [lo, hi]; outside it (a hand-edited file) the default
+    Text,   // a report text, "" by default
+    Folder, // the default folder, the data path by default
+    Margin, // a number in the user's format, 0.5 inch by default
+    Date,   // the short date format, today by default
+};
+
+struct Setting {
+    const char* key;
+    SettingKind kind;
+    int def = 0; // Flag and Code
+    int lo = 0;
+    int hi = 1;
+    int (*get)(const TbufTamsel&) = nullptr; // Flag and Code
+    void (*set)(TbufTamsel&, int) = nullptr;
+    std::string TReportSettings::*text = nullptr; // Text
+    double TReportSettings::*number = nullptr;    // Margin and Date
+};
+
+#define TAMSEL_DOC(getter, setter, type)                                                           \
+    [](const TbufTamsel& d) { return static_cast<int>(d.getter()); },                              \
+        [](TbufTamsel& d, int v) { d.setter(static_cast<type>(v)); }
+#define TAMSEL_REPORT(field, type)                                                                 \
+    [](const TbufTamsel& d) { return static_cast<int>(d.report().field); },                        \
+        [](TbufTamsel& d, int v) { d.report().field = static_cast<type>(v); }
+
+const std::vector<Setting>& settingsTable() {
+    using K = SettingKind;
+    using R = TReportSettings;
+    static const std::vector<Setting> table = {
+        {"DateOnePeriodAfter", K::Flag, 1, 0, 1,
+         TAMSEL_DOC(dateOnePeriodAfter, setDateOnePeriodAfter, bool)},
+        {"WholeDollar", K::Flag, 0, 0, 1, TAMSEL_DOC(wholeDollar, setWholeDollar, bool)},
+        {"MultipleLoanWarning", K::Flag, 1, 0, 1,
+         TAMSEL_DOC(multipleLoanWarning, setMultipleLoanWarning, bool)},
+        {"DefaultDirectory", K::Folder},
+        {"ComputeMethod", K::Code, 0, 0, 3, TAMSEL_DOC(computeMethod, setComputeMethod, ComputeMethod)},
+        {"YearLength", K::Code, 0, 0, 3, TAMSEL_DOC(yearLength, setYearLength, int)},
+        {"CanadianBasis", K::Code, 10, 10, 11, TAMSEL_DOC(canadianBasis, setCanadianBasis, Frequency)},
+        {"CanadianOddDays", K::Code, 1, 0, 1,
+         TAMSEL_DOC(canadianOddDays, setCanadianOddDays, CanadianOddDays)},
+        {"LongInterestPmtMthd", K::Code, 3, 0, 3,
+         TAMSEL_DOC(longInterestPmtMthd, setLongInterestPmtMthd, OddDaysPaid)},
+        {"ShortInterestPmtMthd", K::Code, 2, 0, 2,
+         TAMSEL_DOC(shortInterestPmtMthd, setShortInterestPmtMthd, ShortPeriodPaid)},
+        {"DisplayDate", K::Flag, 1, 0, 1, TAMSEL_REPORT(displayDate, bool)},
+        {"DisplayTime", K::Flag, 1, 0, 1, TAMSEL_REPORT(displayTime, bool)},
+        {"DisplayLabel", K::Flag, 1, 0, 1, TAMSEL_REPORT(displayLabel, bool)},
+        {"DisplayCompound", K::Flag, 1, 0, 1, TAMSEL_REPORT(displayCompound, bool)},
+        {"AmortPageBreak", K::Flag, 0, 0, 1, TAMSEL_REPORT(amortPageBreak, bool)},
+        {"TotalsOnly", K::Flag, 0, 0, 1, TAMSEL_REPORT(totalsOnly, bool)},
+        {"QtrTotals", K::Flag, 0, 0, 1, TAMSEL_REPORT(qtrTotals, bool)},
+        {"YearTotals", K::Flag, 1, 0, 1, TAMSEL_REPORT(yearTotals, bool)},
+        {"GrandTotals", K::Flag, 1, 0, 1, TAMSEL_REPORT(grandTotals, bool)},
+        // Save settings writes these two as well; a saved default comes back.
+        {"APRInfo", K::Flag, 0, 0, 1, TAMSEL_REPORT(aprInfo, bool)},
+        {"CombineColumns", K::Flag, 0, 0, 1, TAMSEL_REPORT(combineColumns, bool)},
+        {"RoundingMessage", K::Code, 0, 0, 3, TAMSEL_REPORT(roundingMessage, int)},
+        {"CashFlowPosition", K::Code, 0, 0, 2, TAMSEL_REPORT(cashFlowPosition, int)},
+        {"IncludeNominalRate", K::Flag, 1, 0, 1, TAMSEL_REPORT(includeNominalRate, bool)},
+        {"IncludeEffectiveRate", K::Flag, 0, 0, 1, TAMSEL_REPORT(includeEffectiveRate, bool)},
+        {"IncludePeriodicRate", K::Flag, 0, 0, 1, TAMSEL_REPORT(includePeriodicRate, bool)},
+        {"IncludeDailyRate", K::Flag, 0, 0, 1, TAMSEL_REPORT(includeDailyRate, bool)},
+        {"IncludeRateChanges", K::Flag, 1, 0, 1, TAMSEL_REPORT(includeRateChanges, bool)},
+        {"FiscalYearEnd", K::Code, 12, 1, 12, TAMSEL_REPORT(fiscalYearEnd, int)},
+        {"HeaderText", K::Text, 0, 0, 1, nullptr, nullptr, &R::headerText},
+        {"FooterText", K::Text, 0, 0, 1, nullptr, nullptr, &R::footerText},
+        {"HeaderTextA", K::Text, 0, 0, 1, nullptr, nullptr, &R::headerTextA},
+        {"HeaderTextB", K::Text, 0, 0, 1, nullptr, nullptr, &R::headerTextB},
+        {"FooterTextA", K::Text, 0, 0, 1, nullptr, nullptr, &R::footerTextA},
+        {"FooterTextB", K::Text, 0, 0, 1, nullptr, nullptr, &R::footerTextB},
+        {"HeaderAlignment", K::Code, 0, 0, 2, TAMSEL_REPORT(headerAlignment, int)},
+        {"FooterAlignment", K::Code, 0, 0, 2, TAMSEL_REPORT(footerAlignment, int)},
+        {"HeaderAlignmentA", K::Code, 0, 0, 2, TAMSEL_REPORT(headerAlignmentA, int)},
+        {"HeaderAlignmentB", K::Code, 0, 0, 2, TAMSEL_REPORT(headerAlignmentB, int)},
+        {"FooterAlignmentA", K::Code, 0, 0, 2, TAMSEL_REPORT(footerAlignmentA, int)},
+        {"FooterAlignmentB", K::Code, 0, 0, 2, TAMSEL_REPORT(footerAlignmentB, int)},
+        {"ShowHeader", K::Flag, 1, 0, 1, TAMSEL_REPORT(showHeader, bool)},
+        {"ShowFooter", K::Flag, 1, 0, 1, TAMSEL_REPORT(showFooter, bool)},
+        {"TopMargin", K::Margin, 0, 0, 1, nullptr, nullptr, nullptr, &R::topMargin},
+        {"BottomMargin", K::Margin, 0, 0, 1, nullptr, nullptr, nullptr, &R::bottomMargin},
+        {"LeftMargin", K::Margin, 0, 0, 1, nullptr, nullptr, nullptr, &R::leftMargin},
+        {"RightMargin", K::Margin, 0, 0, 1, nullptr, nullptr, nullptr, &R::rightMargin},
+        {"ReportRange", K::Flag, 0, 0, 1, TAMSEL_REPORT(reportRange, bool)},
+        {"ReportStartDate", K::Date, 0, 0, 1, nullptr, nullptr, nullptr, &R::reportStartDate},
+        {"ReportEndDate", K::Date, 0, 0, 1, nullptr, nullptr, nullptr, &R::reportEndDate},
+        {"StdEvents", K::Flag, 1, 0, 1, TAMSEL_DOC(stdEvents, setStdEvents, bool)},
+        {"UserLoanPmtEvents", K::Flag, 0, 0, 1,
+         TAMSEL_DOC(userLoanPmtEvents, setUserLoanPmtEvents, bool)},
+        {"UserDepositWithdrawEvents", K::Flag, 0, 0, 1,
+         TAMSEL_DOC(userDepositWithdrawEvents, setUserDepositWithdrawEvents, bool)},
+    };
+    return table;
+}
+
+#undef TAMSEL_DOC
+#undef TAMSEL_REPORT
+
+} // namespace
+
 void TbufTamsel::loadSettings() {
     setNominalRate(0);
     if (m_store == nullptr)
@@ -157,9 +260,6 @@ void TbufTamsel::loadSettings() {
     const auto readBool = [&](const char* key, bool def) {
         return s.readBool(sec, key, false, def);
     };
-    const auto readText = [&](const char* key, const std::string& def) {
-        return s.readString(sec, key, false, def);
-    };
 
     // A code outside its table (a hand-edited file) gives the factory default.
     const int compoundIndex = readInt("CompoundIndex", 6);
@@ -167,67 +267,30 @@ void TbufTamsel::loadSettings() {
     rememberWritten("CompoundIndex", std::to_string(code(defaultCompounding())));
     setDefaultEventIndex(std::max(readInt("EventIndex", 0), 0));
     rememberWritten("EventIndex", std::to_string(defaultEventIndex()));
-    setDateOnePeriodAfter(readBool("DateOnePeriodAfter", true));
-    setWholeDollar(readBool("WholeDollar", false));
-    m_multipleLoanWarning = readBool("MultipleLoanWarning", true);
-    m_defaultDirectory = readText("DefaultDirectory", s.dataPath());
-    setComputeMethod(codeOr(readInt("ComputeMethod", 0), 0, 3, ComputeMethod::Normal));
-    m_settings.yearLength = codeOr(readInt("YearLength", 0), 0, 3, 0);
-    m_settings.canadianBasis =
-        codeOr(readInt("CanadianBasis", 10), 10, 11, Frequency::Semiannually);
-    m_settings.canadianOddDays =
-        codeOr(readInt("CanadianOddDays", 1), 0, 1, CanadianOddDays::Compounded);
-    m_settings.oddDaysPaid =
-        codeOr(readInt("LongInterestPmtMthd", 3), 0, 3, OddDaysPaid::Amortized);
-    m_settings.shortPeriodPaid =
-        codeOr(readInt("ShortInterestPmtMthd", 2), 0, 2, ShortPeriodPaid::ReduceAll);
-
-    TReportSettings& r = m_report;
-    r.displayDate = readBool("DisplayDate", true);
-    r.displayTime = readBool("DisplayTime", true);
-    r.displayLabel = readBool("DisplayLabel", true);
-    r.displayCompound = readBool("DisplayCompound", true);
-    r.amortPageBreak = readBool("AmortPageBreak", false);
-    r.totalsOnly = readBool("TotalsOnly", false);
-    r.qtrTotals = readBool("QtrTotals", false);
-    r.yearTotals = readBool("YearTotals", true);
-    r.grandTotals = readBool("GrandTotals", true);
-    // Save settings writes these four; a saved default should come back.
-    r.aprInfo = readBool("APRInfo", false);
-    r.combineColumns = readBool("CombineColumns", false);
-    r.roundingMessage = codeOr(readInt("RoundingMessage", 0), 0, 3, 0);
-    r.cashFlowPosition = codeOr(readInt("CashFlowPosition", 0), 0, 2, 0);
-    r.includeNominalRate = readBool("IncludeNominalRate", true);
-    r.includeEffectiveRate = readBool("IncludeEffectiveRate", false);
-    r.includePeriodicRate = readBool("IncludePeriodicRate", false);
-    r.includeDailyRate = readBool("IncludeDailyRate", false);
-    r.includeRateChanges = readBool("IncludeRateChanges", true);
-    r.fiscalYearEnd = codeOr(readInt("FiscalYearEnd", 12), 1, 12, 12);
-    r.headerText = readText("HeaderText", "");
-    r.footerText = readText("FooterText", "");
-    r.headerTextA = readText("HeaderTextA", "");
-    r.headerTextB = readText("HeaderTextB", "");
-    r.footerTextA = readText("FooterTextA", "");
-    r.footerTextB = readText("FooterTextB", "");
-    r.headerAlignment = codeOr(readInt("HeaderAlignment", 0), 0, 2, 0);
-    r.footerAlignment = codeOr(readInt("FooterAlignment", 0), 0, 2, 0);
-    r.headerAlignmentA = codeOr(readInt("HeaderAlignmentA", 0), 0, 2, 0);
-    r.headerAlignmentB = codeOr(readInt("HeaderAlignmentB", 0), 0, 2, 0);
-    r.footerAlignmentA = codeOr(readInt("FooterAlignmentA", 0), 0, 2, 0);
-    r.footerAlignmentB = codeOr(readInt("FooterAlignmentB", 0), 0, 2, 0);
-    r.showHeader = readBool("ShowHeader", true);
-    r.showFooter = readBool("ShowFooter", true);
-    r.topMargin = s.readFloat(sec, "TopMargin", false, 0.5);
-    r.bottomMargin = s.readFloat(sec, "BottomMargin", false, 0.5);
-    r.leftMargin = s.readFloat(sec, "LeftMargin", false, 0.5);
-    r.rightMargin = s.readFloat(sec, "RightMargin", false, 0.5);
-    r.reportRange = readBool("ReportRange", false);
-    r.reportStartDate = readDate("ReportStartDate", today());
-    r.reportEndDate = readDate("ReportEndDate", today());
-
-    m_stdEvents = readBool("StdEvents", true);
-    m_userLoanPmtEvents = readBool("UserLoanPmtEvents", false);
-    m_userDepositWithdrawEvents = readBool("UserDepositWithdrawEvents", false);
+    for (const Setting& e : settingsTable()) {
+        switch (e.kind) {
+        case SettingKind::Flag:
+            e.set(*this, readBool(e.key, e.def != 0) ? 1 : 0);
+            break;
+        case SettingKind::Code: {
+            const int v = readInt(e.key, e.def);
+            e.set(*this, v >= e.lo && v <= e.hi ? v : e.def);
+            break;
+        }
+        case SettingKind::Text:
+            m_report.*e.text = s.readString(sec, e.key, false, "");
+            break;
+        case SettingKind::Folder:
+            m_defaultDirectory = s.readString(sec, e.key, false, s.dataPath());
+            break;
+        case SettingKind::Margin:
+            m_report.*e.number = s.readFloat(sec, e.key, false, 0.5);
+            break;
+        case SettingKind::Date:
+            m_report.*e.number = readDate(e.key, today());
+            break;
+        }
+    }
     loadEventNames();
 
     const auto loadView = [&](const char* key, bool def, bool& field) {
@@ -250,7 +313,7 @@ void TbufTamsel::loadSettings() {
     loadInt("PrinterId", -1, m_printerId);
     for (int n = 1; n <= 4; ++n) {
         const std::string key = "RecentFileName" + std::to_string(n);
-        m_recentFiles[static_cast<std::size_t>(n - 1)] = readText(key.c_str(), "");
+        m_recentFiles[static_cast<std::size_t>(n - 1)] = s.readString(sec, key, false, "");
         rememberWritten(key.c_str(), m_recentFiles[static_cast<std::size_t>(n - 1)]);
     }
 }
@@ -275,70 +338,31 @@ void TbufTamsel::saveSettings() {
         return;
     TAppInfoXML& s = *m_store;
     const std::string& sec = m_section;
-    const auto writeInt = [&](const char* key, int value) {
-        s.writeInteger(sec, key, false, value);
-    };
-    const auto writeBool = [&](const char* key, bool value) {
-        s.writeBool(sec, key, false, value);
-    };
-    const auto writeText = [&](const char* key, const std::string& value) {
-        s.writeString(sec, key, false, value);
-    };
-    const TReportSettings& r = m_report;
-    writeBool("DateOnePeriodAfter", dateOnePeriodAfter());
-    writeBool("WholeDollar", wholeDollar());
-    writeBool("MultipleLoanWarning", m_multipleLoanWarning);
-    writeText("DefaultDirectory", m_defaultDirectory);
-    writeInt("ComputeMethod", code(computeMethod()));
-    writeInt("YearLength", m_settings.yearLength);
-    writeInt("DaysPerYear", m_settings.yearLength);
-    writeInt("CanadianBasis", code(m_settings.canadianBasis));
-    writeInt("CanadianOddDays", code(m_settings.canadianOddDays));
-    writeInt("LongInterestPmtMthd", code(m_settings.oddDaysPaid));
-    writeInt("ShortInterestPmtMthd", code(m_settings.shortPeriodPaid));
-    writeBool("DisplayDate", r.displayDate);
-    writeBool("DisplayTime", r.displayTime);
-    writeBool("DisplayLabel", r.displayLabel);
-    writeBool("DisplayCompound", r.displayCompound);
-    writeBool("AmortPageBreak", r.amortPageBreak);
-    writeBool("TotalsOnly", r.totalsOnly);
-    writeBool("QtrTotals", r.qtrTotals);
-    writeBool("YearTotals", r.yearTotals);
-    writeBool("GrandTotals", r.grandTotals);
-    writeBool("APRInfo", r.aprInfo);
-    writeBool("CombineColumns", r.combineColumns);
-    writeInt("RoundingMessage", r.roundingMessage);
-    writeInt("CashFlowPosition", r.cashFlowPosition);
-    writeBool("IncludeNominalRate", r.includeNominalRate);
-    writeBool("IncludeEffectiveRate", r.includeEffectiveRate);
-    writeBool("IncludePeriodicRate", r.includePeriodicRate);
-    writeBool("IncludeDailyRate", r.includeDailyRate);
-    writeBool("IncludeRateChanges", r.includeRateChanges);
-    writeInt("FiscalYearEnd", r.fiscalYearEnd);
-    writeText("HeaderText", r.headerText);
-    writeText("FooterText", r.footerText);
-    writeText("HeaderTextA", r.headerTextA);
-    writeText("HeaderTextB", r.headerTextB);
-    writeText("FooterTextA", r.footerTextA);
-    writeText("FooterTextB", r.footerTextB);
-    writeInt("HeaderAlignment", r.headerAlignment);
-    writeInt("FooterAlignment", r.footerAlignment);
-    writeInt("HeaderAlignmentA", r.headerAlignmentA);
-    writeInt("HeaderAlignmentB", r.headerAlignmentB);
-    writeInt("FooterAlignmentA", r.footerAlignmentA);
-    writeInt("FooterAlignmentB", r.footerAlignmentB);
-    writeBool("ShowHeader", r.showHeader);
-    writeBool("ShowFooter", r.showFooter);
-    s.writeFloat(sec, "TopMargin", false, r.topMargin);
-    s.writeFloat(sec, "BottomMargin", false, r.bottomMargin);
-    s.writeFloat(sec, "LeftMargin", false, r.leftMargin);
-    s.writeFloat(sec, "RightMargin", false, r.rightMargin);
-    writeBool("ReportRange", r.reportRange);
-    writeText("ReportStartDate", dateText(r.reportStartDate));
-    writeText("ReportEndDate", dateText(r.reportEndDate));
-    writeBool("StdEvents", m_stdEvents);
-    writeBool("UserLoanPmtEvents", m_userLoanPmtEvents);
-    writeBool("UserDepositWithdrawEvents", m_userDepositWithdrawEvents);
+    for (const Setting& e : settingsTable()) {
+        switch (e.kind) {
+        case SettingKind::Flag:
+            s.writeBool(sec, e.key, false, e.get(*this) != 0);
+            break;
+        case SettingKind::Code:
+            s.writeInteger(sec, e.key, false, e.get(*this));
+            break;
+        case SettingKind::Text:
+            s.writeString(sec, e.key, false, m_report.*e.text);
+            break;
+        case SettingKind::Folder:
+            s.writeString(sec, e.key, false, m_defaultDirectory);
+            break;
+        case SettingKind::Margin:
+            s.writeFloat(sec, e.key, false, m_report.*e.number);
+            break;
+        case SettingKind::Date:
+            s.writeString(sec, e.key, false, dateText(m_report.*e.number));
+            break;
+        }
+        // The year length goes under its older name as well.
+        if (std::string_view(e.key) == "YearLength")
+            s.writeInteger(sec, "DaysPerYear", false, m_settings.yearLength);
+    }
     for (std::size_t n = 0; n < 6; ++n)
         s.writeString(sec, kDepositWithdrawKey + std::to_string(n), false,
                       m_userDepositWithdraw[n]);
@@ -509,23 +533,7 @@ const std::vector<std::string>& TbufTamsel::compoundingNames() {
 }
 
 int TbufTamsel::groupOfType(EventType t) const {
-    switch (code(t)) {
-    case 8:
-    case 9:
-        return 1;
-    case 10:
-    case 11:
-        return 2;
-    case 14:
-    case 15:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return 4;
-    default:
-        return code(t) >= 8 && code(t) <= 23 ? 3 : 0;
-    }
+    return eventTypeInfo(t).category; // the name groups are the report categories
 }
 
 void TbufTamsel::updateCurrentGroupFromRow1() {
@@ -649,11 +657,11 @@ EventType TbufTamsel::typeInGroup(int group, int index) const {
         break;
     case 3:
         if (const int slot = slotOfPosition(m_userLoanPmt, index); slot >= 0)
-            return kLoanPmtTypes[static_cast<std::size_t>(slot)];
+            return userEventType(3, slot);
         break;
     case 4:
         if (const int slot = slotOfPosition(m_userDepositWithdraw, index); slot >= 0)
-            return kDepositWithdrawTypes[static_cast<std::size_t>(slot)];
+            return userEventType(4, slot);
         break;
     default:
         break;
@@ -670,9 +678,9 @@ int TbufTamsel::indexInGroup(int group, EventType t) const {
     case 2:
         return t == EventType::Withdrawal ? 1 : 0;
     case 3:
-        return std::max(positionOfSlot(m_userLoanPmt, slotOfType(kLoanPmtTypes, t)), 0);
+        return std::max(positionOfSlot(m_userLoanPmt, slotOfType(3, t)), 0);
     case 4:
-        return std::max(positionOfSlot(m_userDepositWithdraw, slotOfType(kDepositWithdrawTypes, t)),
+        return std::max(positionOfSlot(m_userDepositWithdraw, slotOfType(4, t)),
                         0);
     default:
         return 0;
@@ -714,11 +722,11 @@ int TbufTamsel::eventTypeToNameIndex(EventType type) {
         std::string name;
         if (t <= 11) {
             name = std::string(defaultEventName(type));
-        } else if (const int slot = slotOfType(kLoanPmtTypes, type); slot >= 0) {
+        } else if (const int slot = slotOfType(3, type); slot >= 0) {
             name = m_userLoanPmt[static_cast<std::size_t>(slot)];
         } else {
             name = m_userDepositWithdraw[static_cast<std::size_t>(
-                slotOfType(kDepositWithdrawTypes, type))];
+                slotOfType(4, type))];
         }
         for (std::size_t i = 0; i < m_combined.size(); ++i)
             if (!name.empty() && m_combined[i].name == name &&
@@ -802,11 +810,11 @@ int TbufTamsel::defaultEventTypeForFile() const {
         return d == 0 ? 10 : d == 1 ? 11 : 0;
     case 3: {
         const int slot = slotOfPosition(m_userLoanPmt, d);
-        return slot >= 0 ? code(kLoanPmtTypes[static_cast<std::size_t>(slot)]) : 0;
+        return slot >= 0 ? code(userEventType(3, slot)) : 0;
     }
     case 4: {
         const int slot = slotOfPosition(m_userDepositWithdraw, d);
-        return slot >= 0 ? code(kDepositWithdrawTypes[static_cast<std::size_t>(slot)]) : 0;
+        return slot >= 0 ? code(userEventType(4, slot)) : 0;
     }
     default:
         return 0;

@@ -3,6 +3,7 @@
 #include "calc_date_math_ex.h"
 #include "codes.h"
 #include "equations.h"
+#include "event_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,40 +321,13 @@ double TMasks::parseDate(std::string_view text, std::string_view mask) {
 
 std::string TMasks::eventName(int eventType, const UserNames& userLoanPmt,
                               const UserNames& userDepositWithdraw, std::string_view current) {
-    switch (eventType) {
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-        return std::string(defaultEventName(static_cast<EventType>(eventType)));
-    case 12:
-        return userLoanPmt[0];
-    case 13:
-        return userLoanPmt[1];
-    case 16:
-        return userLoanPmt[2];
-    case 18:
-        return userLoanPmt[3];
-    case 17:
-        return userLoanPmt[4];
-    case 19:
-        return userLoanPmt[5];
-    case 14:
-        return userDepositWithdraw[0];
-    case 15:
-        return userDepositWithdraw[1];
-    case 20:
-        return userDepositWithdraw[2];
-    case 22:
-        return userDepositWithdraw[3];
-    case 21:
-        return userDepositWithdraw[4];
-    case 23:
-        return userDepositWithdraw[5];
-    default:
+    const EventTypeInfo& info = eventTypeInfo(eventType);
+    if (!info.used)
         return std::string(current);
-    }
+    if (info.userSlot < 0)
+        return std::string(info.factoryName);
+    const UserNames& names = info.category == 3 ? userLoanPmt : userDepositWithdraw;
+    return names[static_cast<std::size_t>(info.userSlot)];
 }
 
 int TMasks::eventCategory(int eventType) {

@@ -2,6 +2,7 @@
 
 #include "file_io.h"
 #include "tamsel_file_codec.h"
+#include "tamsel_file_elements.h"
 
 #include <pugixml.hpp>
 
@@ -120,30 +121,8 @@ private:
 
     void aprDisclosure(pugi::xml_node n) const {
         const TfrmAprInfoTransferClass& a = m_data.aprInfo;
-        add(n, "ACFirstName", a.firstName);
-        add(n, "ACMidName", a.midName);
-        add(n, "ACLastName", a.lastName);
-        add(n, "ACBusiness", a.business);
-        add(n, "ACAddress1", a.address1);
-        add(n, "ACAddress2", a.address2);
-        add(n, "ACCity", a.city);
-        add(n, "ACState", a.state);
-        add(n, "ACZip", a.zip);
-        add(n, "ACCountry", a.country);
-        add(n, "ACPhone1", a.phone1);
-        add(n, "ACPhone2", a.phone2);
-        add(n, "ACExt", a.ext);
-        add(n, "CRCreditor", a.creditor);
-        add(n, "CRLoanOfficer", a.loanOfficer);
-        add(n, "CRAddress1", a.crAddress1);
-        add(n, "CRAddress2", a.crAddress2);
-        add(n, "CRCity", a.crCity);
-        add(n, "CRState", a.crState);
-        add(n, "CRZip", a.crZip);
-        add(n, "CRCountry", a.crCountry);
-        add(n, "CRPhone1", a.crPhone1);
-        add(n, "CRPhone2", a.crPhone2);
-        add(n, "CRExt", a.crExt);
+        for (std::size_t i = 0; i < kAprLeadingTexts; ++i)
+            add(n, kAprTextElements[i].name, a.*kAprTextElements[i].field);
         add(n, "Itemization", a.itemizationYes ? 0 : a.itemizationNo ? 1 : 2);
         add(n, "Insurance", a.insurance);
         if (a.insuranceLife)
@@ -167,38 +146,18 @@ private:
         add(n, "IncludeStandardRavlenEvent", flag(d.stdEvents));
         add(n, "IncludeUserLoanAndPaymentEvents", flag(d.userLoanPmtEvents));
         add(n, "IncludeUserDepositAndWithdrawalEvents", flag(d.userDepositWithdrawEvents));
-        add(n, "UserLoanName1", d.userLoanPmtStrs[0]);
-        add(n, "UserDepositName1", d.userDepositWithdrawStrs[0]);
-        add(n, "UserWithdrawalName1", d.userDepositWithdrawStrs[1]);
-        add(n, "UserDepositName2", d.userDepositWithdrawStrs[2]);
-        add(n, "UserWithdrawalName2", d.userDepositWithdrawStrs[3]);
-        add(n, "UserDepositName3", d.userDepositWithdrawStrs[4]);
-        add(n, "UserWithdrawalName3", d.userDepositWithdrawStrs[5]);
-        add(n, "UserPaymentName1", d.userLoanPmtStrs[1]);
-        add(n, "UserLoanName2", d.userLoanPmtStrs[2]);
-        add(n, "UserPaymentName2", d.userLoanPmtStrs[3]);
-        add(n, "UserLoanName3", d.userLoanPmtStrs[4]);
-        add(n, "UserPaymentName3", d.userLoanPmtStrs[5]);
+        // Loan name 1 first, then the six deposit and withdrawal names, then the rest.
+        add(n, kUserLoanPmtElements[0], d.userLoanPmtStrs[0]);
+        for (std::size_t i = 0; i < 6; ++i)
+            add(n, kUserDepositWithdrawElements[i], d.userDepositWithdrawStrs[i]);
+        for (std::size_t i = 1; i < 6; ++i)
+            add(n, kUserLoanPmtElements[i], d.userLoanPmtStrs[i]);
     }
 
     void reportOptions(pugi::xml_node n) const {
         const TReportSettings& r = m_data.report;
-        add(n, "CombineUserColumns", flag(r.combineColumns));
-        add(n, "TotalsOnly", flag(r.totalsOnly));
-        add(n, "IncludeCompoundPeriod", flag(r.displayCompound));
-        add(n, "IncludePageBreakBeforeAmortization", flag(r.amortPageBreak));
-        add(n, "IncludeLabel", flag(r.displayLabel));
-        add(n, "IncludeDate", flag(r.displayDate));
-        add(n, "IncludeTime", flag(r.displayTime));
-        add(n, "IncludeQuarterlyTotals", flag(r.qtrTotals));
-        add(n, "IncludeAnnualTotals", flag(r.yearTotals));
-        add(n, "IncludeGrandTotals", flag(r.grandTotals));
-        add(n, "IncludeAPRInformation", flag(r.aprInfo));
-        add(n, "IncludeNominalRate", flag(r.includeNominalRate));
-        add(n, "IncludeEffectiveRate", flag(r.includeEffectiveRate));
-        add(n, "IncludePeriodicRate", flag(r.includePeriodicRate));
-        add(n, "IncludeDailyRate", flag(r.includeDailyRate));
-        add(n, "IncludeRateChanges", flag(r.includeRateChanges));
+        for (const FlagElement& e : kReportFlagElements)
+            add(n, e.name, flag(r.*e.field));
         add(n, "RoundingMessageLocation", r.roundingMessage);
         add(n, "CashFlowDataLocation", cashFlowPositionToFile(r.cashFlowPosition));
         add(n, "FiscalYearEndMonth", r.fiscalYearEnd - 1);
@@ -209,20 +168,12 @@ private:
         add(n, "BottomMargin", generalText(r.bottomMargin, m_rs));
         add(n, "LeftMargin", generalText(r.leftMargin, m_rs));
         add(n, "RightMargin", generalText(r.rightMargin, m_rs));
-        add(n, "AmortizationHeader", r.headerText);
-        add(n, "ShowHeader", flag(r.showHeader));
-        add(n, "HeaderAlignment", alignmentToFile(r.headerAlignment));
-        add(n, "AmortizationFooter", r.footerText);
-        add(n, "ShowFooter", flag(r.showFooter));
-        add(n, "FooterAlignment", alignmentToFile(r.footerAlignment));
-        add(n, "HeaderTemplateA", r.headerTextA);
-        add(n, "HeaderTemplateAAlignment", alignmentToFile(r.headerAlignmentA));
-        add(n, "HeaderTemplateB", r.headerTextB);
-        add(n, "HeaderTemplateBAlignment", alignmentToFile(r.headerAlignmentB));
-        add(n, "FooterTemplateA", r.footerTextA);
-        add(n, "FooterTemplateAAlignment", alignmentToFile(r.footerAlignmentA));
-        add(n, "FooterTemplateB", r.footerTextB);
-        add(n, "FooterTemplateBAlignment", alignmentToFile(r.footerAlignmentB));
+        for (const HeaderFooterElement& e : kHeaderFooterElements) {
+            add(n, e.text, r.*e.textField);
+            if (e.show != nullptr)
+                add(n, e.show, flag(r.*e.showField));
+            add(n, e.alignment, alignmentToFile(r.*e.alignmentField));
+        }
         for (int t = 0; t < kReportFontCount; ++t)
             font(n.append_child("AmortizationFont"), t, r.fonts[static_cast<std::size_t>(t)]);
     }
@@ -308,14 +259,9 @@ private:
             break;
         }
         case SpecialSeries::MonthlySkip: {
-            static constexpr const char* kMonths[12] = {
-                "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",
-                "SSMonthlySkipApril",   "SSMonthlySkipMay",      "SSMonthlySkipJune",
-                "SSMonthlySkipJuly",    "SSMonthlySkipAugust",   "SSMonthlySkipSeptember",
-                "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
             pugi::xml_node c = n.append_child("SSMonthlySkip");
             for (std::size_t m = 0; m < 12; ++m)
-                add(c, kMonths[m], flag(s.skipMonths[m] != 0));
+                add(c, kMonthlySkipElements[m], flag(s.skipMonths[m] != 0));
             add(c, "SSMonthlySkipAmountDuringSkip", amountText(s.monthlySkipAmount, m_rs));
             break;
         }

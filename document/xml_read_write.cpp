@@ -2,6 +2,7 @@
 
 #include "file_io.h"
 #include "tamsel_file_codec.h"
+#include "tamsel_file_elements.h"
 
 #include <cmath>
 
@@ -197,40 +198,7 @@ private:
 };
 
 void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
-    struct TextField {
-        const char* name;
-        std::string TfrmAprInfoTransferClass::*field;
-        std::size_t width;
-    };
-    static const TextField kTexts[] = {
-        {"ACFirstName", &TfrmAprInfoTransferClass::firstName, 25},
-        {"ACMidName", &TfrmAprInfoTransferClass::midName, 1},
-        {"ACLastName", &TfrmAprInfoTransferClass::lastName, 25},
-        {"ACBusiness", &TfrmAprInfoTransferClass::business, 40},
-        {"ACAddress1", &TfrmAprInfoTransferClass::address1, 40},
-        {"ACAddress2", &TfrmAprInfoTransferClass::address2, 40},
-        {"ACCity", &TfrmAprInfoTransferClass::city, 40},
-        {"ACState", &TfrmAprInfoTransferClass::state, 2},
-        {"ACZip", &TfrmAprInfoTransferClass::zip, 10},
-        {"ACCountry", &TfrmAprInfoTransferClass::country, 40},
-        {"ACPhone1", &TfrmAprInfoTransferClass::phone1, 12},
-        {"ACPhone2", &TfrmAprInfoTransferClass::phone2, 12},
-        {"ACExt", &TfrmAprInfoTransferClass::ext, 4},
-        {"CRCreditor", &TfrmAprInfoTransferClass::creditor, 35},
-        {"CRLoanOfficer", &TfrmAprInfoTransferClass::loanOfficer, 35},
-        {"CRAddress1", &TfrmAprInfoTransferClass::crAddress1, 40},
-        {"CRAddress2", &TfrmAprInfoTransferClass::crAddress2, 40},
-        {"CRCity", &TfrmAprInfoTransferClass::crCity, 30},
-        {"CRState", &TfrmAprInfoTransferClass::crState, 2},
-        {"CRZip", &TfrmAprInfoTransferClass::crZip, 10},
-        {"CRCountry", &TfrmAprInfoTransferClass::crCountry, 30},
-        {"CRPhone1", &TfrmAprInfoTransferClass::crPhone1, 12},
-        {"CRPhone2", &TfrmAprInfoTransferClass::crPhone2, 12},
-        {"CRExt", &TfrmAprInfoTransferClass::crExt, 4},
-        {"Insurance", &TfrmAprInfoTransferClass::insurance, 40},
-        {"Security", &TfrmAprInfoTransferClass::security, 25},
-    };
-    for (const TextField& t : kTexts)
+    for (const AprTextElement& t : kAprTextElements)
         a.*t.field = cutChars(f.textOr(t.name, a.*t.field), t.width);
 
     const int itemization = f.requiredInt("Itemization", 0, 2);
@@ -258,15 +226,9 @@ void readEventNames(const Fields& f, TTamselFileData& d) {
         f.optionalFlag("IncludeUserLoanAndPaymentEvents").value_or(d.userLoanPmtEvents);
     d.userDepositWithdrawEvents = f.optionalFlag("IncludeUserDepositAndWithdrawalEvents")
                                       .value_or(d.userDepositWithdrawEvents);
-    static constexpr const char* kLoanPmt[6] = {"UserLoanName1", "UserPaymentName1",
-                                                "UserLoanName2", "UserPaymentName2",
-                                                "UserLoanName3", "UserPaymentName3"};
-    static constexpr const char* kDepositWithdraw[6] = {"UserDepositName1", "UserWithdrawalName1",
-                                                        "UserDepositName2", "UserWithdrawalName2",
-                                                        "UserDepositName3", "UserWithdrawalName3"};
     for (std::size_t i = 0; i < 6; ++i) {
-        d.userLoanPmtStrs[i] = f.textOr(kLoanPmt[i], "");
-        d.userDepositWithdrawStrs[i] = f.textOr(kDepositWithdraw[i], "");
+        d.userLoanPmtStrs[i] = f.textOr(kUserLoanPmtElements[i], "");
+        d.userDepositWithdrawStrs[i] = f.textOr(kUserDepositWithdrawElements[i], "");
     }
 }
 
@@ -296,22 +258,8 @@ TReportFont readFont(const Fields& f) {
 
 void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettings& rs,
                        const TRowTextFormat& dates, bool rv5) {
-    r.combineColumns = f.requiredFlag("CombineUserColumns");
-    r.totalsOnly = f.requiredFlag("TotalsOnly");
-    r.displayCompound = f.requiredFlag("IncludeCompoundPeriod");
-    r.amortPageBreak = f.requiredFlag("IncludePageBreakBeforeAmortization");
-    r.displayLabel = f.requiredFlag("IncludeLabel");
-    r.displayDate = f.requiredFlag("IncludeDate");
-    r.displayTime = f.requiredFlag("IncludeTime");
-    r.qtrTotals = f.requiredFlag("IncludeQuarterlyTotals");
-    r.yearTotals = f.requiredFlag("IncludeAnnualTotals");
-    r.grandTotals = f.requiredFlag("IncludeGrandTotals");
-    r.aprInfo = f.requiredFlag("IncludeAPRInformation");
-    r.includeNominalRate = f.requiredFlag("IncludeNominalRate");
-    r.includeEffectiveRate = f.requiredFlag("IncludeEffectiveRate");
-    r.includePeriodicRate = f.requiredFlag("IncludePeriodicRate");
-    r.includeDailyRate = f.requiredFlag("IncludeDailyRate");
-    r.includeRateChanges = f.requiredFlag("IncludeRateChanges");
+    for (const FlagElement& e : kReportFlagElements)
+        r.*e.field = f.requiredFlag(e.name);
     r.roundingMessage = f.requiredInt("RoundingMessageLocation", 0, 3);
     const int position = f.requiredInt("CashFlowDataLocation", INT32_MIN, INT32_MAX);
     if (!cashFlowPositionFromFile(position, r.cashFlowPosition))
@@ -326,20 +274,12 @@ void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettin
     r.bottomMargin = f.requiredNumber("BottomMargin", 0, kMaxMargin);
     r.leftMargin = f.requiredNumber("LeftMargin", 0, kMaxMargin);
     r.rightMargin = f.requiredNumber("RightMargin", 0, kMaxMargin);
-    r.headerText = f.textOr("AmortizationHeader", r.headerText);
-    r.showHeader = f.requiredFlag("ShowHeader");
-    r.headerAlignment = alignment(f, "HeaderAlignment");
-    r.footerText = f.textOr("AmortizationFooter", r.footerText);
-    r.showFooter = f.requiredFlag("ShowFooter");
-    r.footerAlignment = alignment(f, "FooterAlignment");
-    r.headerTextA = f.textOr("HeaderTemplateA", r.headerTextA);
-    r.headerAlignmentA = alignment(f, "HeaderTemplateAAlignment");
-    r.headerTextB = f.textOr("HeaderTemplateB", r.headerTextB);
-    r.headerAlignmentB = alignment(f, "HeaderTemplateBAlignment");
-    r.footerTextA = f.textOr("FooterTemplateA", r.footerTextA);
-    r.footerAlignmentA = alignment(f, "FooterTemplateAAlignment");
-    r.footerTextB = f.textOr("FooterTemplateB", r.footerTextB);
-    r.footerAlignmentB = alignment(f, "FooterTemplateBAlignment");
+    for (const HeaderFooterElement& e : kHeaderFooterElements) {
+        r.*e.textField = f.textOr(e.text, r.*e.textField);
+        if (e.show != nullptr)
+            r.*e.showField = f.requiredFlag(e.show);
+        r.*e.alignmentField = alignment(f, e.alignment);
+    }
 
     int seen = 0;
     for (pugi::xml_node n = f.node().child("AmortizationFont"); n && seen < kMaxFonts;
@@ -406,13 +346,8 @@ void readSeriesValues(const Fields& f, SpecialSeries kind, TSpecialSeriesClass& 
         s.skipAmount = f.requiredAmount("SSSkipPaymentAmountDuringSkip");
         break;
     case SpecialSeries::MonthlySkip: {
-        static constexpr const char* kMonths[12] = {
-            "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",
-            "SSMonthlySkipApril",   "SSMonthlySkipMay",      "SSMonthlySkipJune",
-            "SSMonthlySkipJuly",    "SSMonthlySkipAugust",   "SSMonthlySkipSeptember",
-            "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
         for (std::size_t m = 0; m < 12; ++m)
-            s.skipMonths[m] = f.requiredFlag(kMonths[m]) ? 1 : 0;
+            s.skipMonths[m] = f.requiredFlag(kMonthlySkipElements[m]) ? 1 : 0;
         s.monthlySkipAmount = f.requiredAmount("SSMonthlySkipAmountDuringSkip");
         break;
     }

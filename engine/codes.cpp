@@ -1,5 +1,7 @@
 #include "codes.h"
 
+#include "event_types.h"
+
 #include <array>
 
 namespace {
@@ -86,90 +88,17 @@ std::string_view canadianOddDaysName(CanadianOddDays c) {
 }
 
 std::string_view defaultEventName(EventType t) {
-    switch (t) {
-    case EventType::RateChange:
-        return "Rate Change";
-    case EventType::Loan:
-        return "Loan";
-    case EventType::Payment:
-        return "Payment";
-    case EventType::Deposit:
-        return "Deposit";
-    case EventType::Withdrawal:
-        return "Withdrawal";
-    case EventType::UserLoan1:
-        return "Loan Amt";
-    case EventType::UserPayment1:
-        return "Pmt Amt";
-    case EventType::UserDeposit1:
-        return "To Savings";
-    case EventType::UserWithdrawal1:
-        return "From Savings";
-    case EventType::UserLoan2:
-        return "Add'l Loan";
-    case EventType::UserLoan3:
-        return "Late Fee";
-    case EventType::UserPayment2:
-        return "Xtra Pmt";
-    case EventType::UserPayment3:
-        return "Missed Pmt";
-    case EventType::UserDeposit2:
-        return "Stock Purchase";
-    case EventType::UserDeposit3:
-        return "Bond Purchase";
-    case EventType::UserWithdrawal2:
-        return "Stock Sale";
-    case EventType::UserWithdrawal3:
-        return "Bond Sale";
-    }
-    return {};
+    return eventTypeInfo(t).factoryName;
 }
 
 FlowKind flowKindOfEvent(int c) {
-    switch (c) {
-    case 4:
-        return FlowKind::RateChange;
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 18:
-    case 19:
-    case 22:
-    case 23:
-        return FlowKind::Repayment;
-    default:
-        return FlowKind::Advance;
-    }
+    return eventTypeInfo(c).flow;
 }
 
 int eventCategory(int c) {
-    switch (c) {
-    case 8:
-    case 9:
-        return 1;
-    case 10:
-    case 11:
-        return 2;
-    case 12:
-    case 13:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        return 3;
-    case 14:
-    case 15:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return 4;
-    default:
-        return 0;
-    }
+    return eventTypeInfo(c).category;
 }
 
 bool isLoanFamily(int c) {
-    return c == 8 || c == 12 || c == 16 || c == 17;
+    return eventTypeInfo(c).loanFamily;
 }

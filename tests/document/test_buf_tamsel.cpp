@@ -492,6 +492,99 @@ TEST_F(BufTamselTest, SavedSettingsAreTheDefaultsOfTheNextDocument) {
               std::string::npos);
 }
 
+// Every setting Save settings writes comes back through Load settings: each one set to a
+// value other than its factory default (the list here is the test's own, so a key the
+// table drops fails), saved, and read by a new store from the file.
+TEST_F(BufTamselTest, EverySettingRoundTripsThroughTheSettingsFile) {
+    auto doc = freshDocument();
+    doc->setDateOnePeriodAfter(false);
+    doc->setWholeDollar(true);
+    doc->setMultipleLoanWarning(false);
+    doc->setDefaultDirectory("/elsewhere/docs/");
+    doc->setComputeMethod(ComputeMethod::Canadian);
+    doc->setYearLength(2);
+    doc->setCanadianBasis(Frequency::Annually);
+    doc->setCanadianOddDays(CanadianOddDays::Simple);
+    doc->setLongInterestPmtMthd(OddDaysPaid::WithFirst);
+    doc->setShortInterestPmtMthd(ShortPeriodPaid::NoReduction);
+    doc->setStdEvents(false);
+    doc->setUserLoanPmtEvents(true);
+    doc->setUserDepositWithdrawEvents(true);
+    TUserNames loanPmt = kFactoryLoanPmt;
+    TUserNames depositWithdraw = doc->userDepositWithdrawStrs();
+    for (std::size_t i = 0; i < 6; ++i) {
+        loanPmt[i] = "Loan name " + std::to_string(i);
+        depositWithdraw[i] = "Savings name " + std::to_string(i);
+    }
+    doc->setUserLoanPmtStrs(loanPmt);
+    doc->setUserDepositWithdrawStrs(depositWithdraw);
+    TReportSettings& r = doc->report();
+    r.displayDate = false;
+    r.displayTime = false;
+    r.displayLabel = false;
+    r.displayCompound = false;
+    r.amortPageBreak = true;
+    r.totalsOnly = true;
+    r.qtrTotals = true;
+    r.yearTotals = false;
+    r.grandTotals = false;
+    r.aprInfo = true;
+    r.combineColumns = true;
+    r.roundingMessage = 3;
+    r.cashFlowPosition = 2;
+    r.includeNominalRate = false;
+    r.includeEffectiveRate = true;
+    r.includePeriodicRate = true;
+    r.includeDailyRate = true;
+    r.includeRateChanges = false;
+    r.fiscalYearEnd = 6;
+    r.headerText = "Header";
+    r.footerText = "Footer";
+    r.headerTextA = "Header A";
+    r.headerTextB = "Header B";
+    r.footerTextA = "Footer A";
+    r.footerTextB = "Footer B";
+    r.headerAlignment = 1;
+    r.footerAlignment = 2;
+    r.headerAlignmentA = 1;
+    r.headerAlignmentB = 2;
+    r.footerAlignmentA = 2;
+    r.footerAlignmentB = 1;
+    r.showHeader = false;
+    r.showFooter = false;
+    r.topMargin = 0.25;
+    r.bottomMargin = 0.75;
+    r.leftMargin = 1.25;
+    r.rightMargin = 1.5;
+    r.reportRange = true;
+    r.reportStartDate = serialFromCivil(2023, 4, 1);
+    r.reportEndDate = serialFromCivil(2031, 9, 30);
+    doc->saveSettings();
+
+    TAppInfoXML reread(dataFolder(), RegionalSettings::fromLocale("en_US.UTF-8"));
+    TbufTamsel back(&reread);
+    back.reset();
+    back.loadSettings();
+    EXPECT_FALSE(back.dateOnePeriodAfter());
+    EXPECT_TRUE(back.wholeDollar());
+    EXPECT_FALSE(back.multipleLoanWarning());
+    EXPECT_EQ(back.defaultDirectory(), "/elsewhere/docs/");
+    EXPECT_EQ(back.computeMethod(), ComputeMethod::Canadian);
+    EXPECT_EQ(back.yearLength(), 2);
+    EXPECT_EQ(back.canadianBasis(), Frequency::Annually);
+    EXPECT_EQ(back.canadianOddDays(), CanadianOddDays::Simple);
+    EXPECT_EQ(back.longInterestPmtMthd(), OddDaysPaid::WithFirst);
+    EXPECT_EQ(back.shortInterestPmtMthd(), ShortPeriodPaid::NoReduction);
+    EXPECT_FALSE(back.stdEvents());
+    EXPECT_TRUE(back.userLoanPmtEvents());
+    EXPECT_TRUE(back.userDepositWithdrawEvents());
+    EXPECT_EQ(back.userLoanPmtStrs(), loanPmt);
+    EXPECT_EQ(back.userDepositWithdrawStrs(), depositWithdraw);
+    TReportSettings expected = r;
+    expected.fonts = back.report().fonts;
+    EXPECT_EQ(back.report(), expected);
+}
+
 TEST_F(BufTamselTest, ASettingThatIsNotANumberFailsLoadSettings) {
     store().writeString(TbufTamsel::kClassicSection, "ComputeMethod", false, "two");
     TbufTamsel doc(&store());

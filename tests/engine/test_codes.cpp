@@ -1,6 +1,7 @@
 // Code tables: the texts the files and windows share, and the flow kind of each event.
 #include "codes.h"
 #include "engine_exceptions.h"
+#include "event_types.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,56 @@ TEST(Codes, FlowKindAndCategoryOfEveryEventType) {
         EXPECT_EQ(flowKindOfEvent(c.code), c.kind);
         EXPECT_EQ(eventCategory(c.code), c.category);
         EXPECT_EQ(isLoanFamily(c.code), c.loanFamily);
+    }
+}
+
+TEST(Codes, UserNameSlotsFactoryNamesAndUnusedCodes) {
+    // Source: the event-type table of the user names (slot order loan 1, payment 1, loan 2,
+    // payment 2, loan 3, payment 3; deposits and withdrawals likewise) and their defaults.
+    struct Case {
+        EventType type;
+        int slot;
+        const char* name;
+    };
+    const Case cases[] = {
+        {EventType::UserLoan1, 0, "Loan Amt"},
+        {EventType::UserPayment1, 1, "Pmt Amt"},
+        {EventType::UserLoan2, 2, "Add'l Loan"},
+        {EventType::UserPayment2, 3, "Xtra Pmt"},
+        {EventType::UserLoan3, 4, "Late Fee"},
+        {EventType::UserPayment3, 5, "Missed Pmt"},
+        {EventType::UserDeposit1, 0, "To Savings"},
+        {EventType::UserWithdrawal1, 1, "From Savings"},
+        {EventType::UserDeposit2, 2, "Stock Purchase"},
+        {EventType::UserWithdrawal2, 3, "Stock Sale"},
+        {EventType::UserDeposit3, 4, "Bond Purchase"},
+        {EventType::UserWithdrawal3, 5, "Bond Sale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTypeInfo& info = eventTypeInfo(c.type);
+        EXPECT_TRUE(info.used);
+        EXPECT_EQ(info.userSlot, c.slot);
+        EXPECT_EQ(defaultEventName(c.type), c.name);
+        EXPECT_EQ(userEventType(info.category, c.slot), c.type);
+        EXPECT_EQ(factoryUserNames(info.category)[static_cast<std::size_t>(c.slot)], c.name);
+    }
+    for (const EventType t : {EventType::RateChange, EventType::Loan, EventType::Payment,
+                              EventType::Deposit, EventType::Withdrawal}) {
+        SCOPED_TRACE(code(t));
+        EXPECT_TRUE(eventTypeInfo(t).used);
+        EXPECT_EQ(eventTypeInfo(t).userSlot, -1);
+    }
+    EXPECT_EQ(defaultEventName(EventType::RateChange), "Rate Change");
+    // Savings kinds: the balance of a cash flow that starts with one grows.
+    for (int c = 0; c < kEventTypeCodes; ++c)
+        EXPECT_EQ(eventTypeInfo(c).savings(), c == 10 || c == 11 || c == 14 || c == 15 || c >= 20)
+            << c;
+    for (const int unused : {-1, 0, 1, 2, 3, 5, 6, 7, 24, 0x88}) {
+        SCOPED_TRACE(unused);
+        EXPECT_FALSE(eventTypeInfo(unused).used);
+        EXPECT_EQ(flowKindOfEvent(unused), FlowKind::Advance);
+        EXPECT_EQ(eventCategory(unused), 0);
     }
 }
 
