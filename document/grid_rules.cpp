@@ -299,7 +299,19 @@ void TGridRules::writeEvent(int row, int choice, const TBufferInputClass& before
         TbufTamsel::raiseMessage(kRule78Text);
     r->eventIndex = choice;
     m_doc.setRowEventType(row);
-    if (!r->isRateChange() && before.isRateChange()) {
+    if (r->isRateChange() && !before.isRateChange()) {
+        // A new rate change starts at no rate under the compounding in force; its dialog
+        // fills it in.
+        r->number = 1;
+        r->numberText = "1";
+        r->amount = 0;
+        r->amountText = "0";
+        r->valueUnknown = 0;
+        r->seriesKind = 0;
+        r->specialSeries = SpecialSeries::None;
+        r->rateChangeCompounding = code(m_doc.compounding());
+        clearSeriesEnd(*r);
+    } else if (!r->isRateChange() && before.isRateChange()) {
         // A rate change becoming a flow starts as a single flow of no amount.
         r->number = 1;
         r->numberText = "1";
