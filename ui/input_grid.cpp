@@ -73,6 +73,8 @@ const TbufTamsel& TInputGrid::document() const { return m_controller.document();
 void TInputGrid::refresh() {
     m_rules.rewriteRateChangeNotes();
     m_model->refresh();
+    // A refresh shows every line unselected.
+    selectionModel()->clearSelection();
     m_allSelected = false;
     m_controller.setAllRowsSelected(false);
     viewport()->update();

@@ -22,6 +22,7 @@ class TInputGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TInputGrid(TcalcController& controller, QWidget* parent = nullptr);
+    using QTableView::edit;
     ~TInputGrid() override;
 
     TcalcController& controller() { return m_controller; }

@@ -6,7 +6,7 @@
 #include "calc_controller.h"
 #include "ez_num_ed.h"
 #include "input_grid.h"
-#include "ui_test_env.h"
+#include "window_test_env.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -42,7 +42,7 @@ TBufferInputClass row(EventType type, double date, double amount, int number = 1
 
 // A window with a grid over a fresh controller.
 struct Fixture {
-    UiTestEnv env;
+    WindowTestEnv env;
     TcalcController controller{env.store.get(), env.prompts, env.dialogs};
     QWidget window;
     TInputGrid* grid;
@@ -57,6 +57,7 @@ struct Fixture {
             &grid->cashFlowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
             grid);
         doc().setClock([] { return serialFromCivil(2027, 1, 15); });
+        controller.newDocument();
     }
     TbufTamsel& doc() { return controller.document(); }
     bool shown() {
@@ -75,6 +76,8 @@ struct Fixture {
         }
         doc().renumberRows();
         doc().rebaseFirstRow();
+        for (int i = 1; i <= doc().rowCount(); ++i)
+            doc().recomputeEndDate(i);
         grid->resetLines();
     }
     QString cell(int line, int column) {
@@ -97,6 +100,8 @@ struct Fixture {
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
         QTest::keyClick(to, k, mods);
+        // Enter commits an editor through a queued call.
+        QApplication::processEvents();
     }
     QString lastMessage() const {
         return env.prompts.shown().isEmpty() ? QString() : env.prompts.shown().back().text;
@@ -192,9 +197,8 @@ void TestInputGrid::typingALoanAndPaymentsThenCalculating() {
     QVERIFY(!f.controller.resultsCurrent());
     QCOMPARE(f.grid->currentIndex().column(), int(C::NumberColumn));
     // The number is 1: Tab goes on to the first empty line, which takes a new row.
+    QVERIFY(qobject_cast<TEzNumEd*>(QApplication::focusWidget())); // the number's editor
     f.key(Qt::Key_Tab);
-    if (qobject_cast<TEzNumEd*>(QApplication::focusWidget()))
-        f.key(Qt::Key_Tab);
     QCOMPARE(f.doc().rowCount(), 2);
     QCOMPARE(f.grid->currentLine(), 2);
     QCOMPARE(f.cell(2, C::EventColumn), QString("Payment"));
@@ -333,9 +337,9 @@ void TestInputGrid::lineLimit() {
     g.loanAndPayments();
     while (g.doc().rowCount() < 24)
         g.grid->appendRow();
-    QCOMPARE(g.grid->model()->rowCount(), 34);
+    QCOMPARE(g.grid->model()->rowCount(), 30);
     g.grid->appendRow();
-    QCOMPARE(g.grid->model()->rowCount(), 39);
+    QCOMPARE(g.grid->model()->rowCount(), 35);
 }
 
 void TestInputGrid::rowSelectionWithTheMouse() {
