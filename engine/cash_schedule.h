@@ -262,6 +262,13 @@ protected:
     void mergeInputs(TCashInputsList& list);
     void classifyUnknown();
     void measureEachInterval();
+    Frequency countingPeriod(const TCashInputClass& p, const TCashInputClass& k) const;
+    Frequency ratePeriod(std::size_t i) const;
+    // Whether a repayment more frequent than the compounding has its interval counted in
+    // its own period (the Canadian rates are per the previous input's own period).
+    virtual bool repaymentsCountOwnPeriod() const { return true; }
+    // The rate per occurrence interval of a series, for the closed-form number solve.
+    virtual long double seriesPeriodicRate(const TCashInputClass& s) const;
     void findFirstRepayment();
     void classifyFirstPeriod(double referenceDate);
     void splitOddDays(double referenceDate);
@@ -283,6 +290,7 @@ protected:
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
     int countUpLastSeries(std::size_t seriesIndex);
     bool closedFormAmountApplies(bool shapingSeries) const;
+    bool chargesRateThroughout(long double i) const;
     long double discountFlows(const std::function<long double(const TCashInputClass&)>& flowOf,
                               bool compoundOddDays);
 
@@ -385,6 +393,9 @@ protected:
     long double discountKnown() override;
     long double discountUnknown() override;
     void measureIntervals() override;
+
+    bool repaymentsCountOwnPeriod() const override { return false; }
+    long double seriesPeriodicRate(const TCashInputClass& s) const override;
 
     long double m_pendingOddDaysInterest = 0;
 

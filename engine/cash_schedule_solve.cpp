@@ -7,6 +7,7 @@
 #include "engine_exceptions.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -113,6 +114,34 @@ bool TCash_Schedule_Base::closedFormAmountApplies(bool shapingSeries) const {
            firstPeriodFits;
 }
 
+// True when every interval of the cash flow is charged the periodic rate i.
+bool TCash_Schedule_Base::chargesRateThroughout(long double i) const {
+    const auto& in = m_inputs->items;
+    const std::size_t last = in.size() == 2 ? 1 : in.size() - 2;
+    for (std::size_t k = 0; k <= last; ++k)
+        if (std::fabs(in[k].periodicRate - i) > 1e-15L * std::max(1.0L, std::fabs(i)))
+            return false;
+    return true;
+}
+
+// The rate one occurrence interval of a series earns: its periodic rate compounded over
+// the counting periods of one step when the series is less frequent than the compounding.
+long double TCash_Schedule_Base::seriesPeriodicRate(const TCashInputClass& s) const {
+    if (!isPeriodic(settings.compounding) || s.simpleInterest)
+        return settings.nominalRate / periodsPerYear(s.period);
+    const Frequency unit = std::min(s.period, s.compounding);
+    if (unit == s.period)
+        return s.periodicRate;
+    const long double steps = static_cast<long double>(periodsPerYear(unit)) /
+                              static_cast<long double>(periodsPerYear(s.period));
+    return std::pow(1 + s.periodicRate, steps) - 1;
+}
+
+// The Canadian rates are per the input's own period.
+long double TCash_Schedule_Canadian::seriesPeriodicRate(const TCashInputClass& s) const {
+    return s.periodicRate;
+}
+
 long double TCash_Schedule_Base::solveAmount() {
     auto& in = m_inputs->items;
     bool anyUnknown = false;
@@ -129,11 +158,16 @@ long double TCash_Schedule_Base::solveAmount() {
                                   ? periodsPerYear(settings.compounding)
                                   : settings.daysInYear;
         const long double i = TequRate::equivalentRate(f, g, settings.nominalRate) / f;
-        long double n = 0;
-        for (const auto& x : in)
-            if (x.isRepayment() && x.amountUnknown != 0)
-                n += x.number;
-        return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+        // The annuity settles the cash flow only at the rate the schedule charges on every
+        // interval; another rate (payments of another period than the loan, a Canadian
+        // annual basis charging x/12 a month) is left to the present-value sums.
+        if (chargesRateThroughout(i)) {
+            long double n = 0;
+            for (const auto& x : in)
+                if (x.isRepayment() && x.amountUnknown != 0)
+                    n += x.number;
+            return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+        }
     }
     if (!anyUnknown)
         return 0;
@@ -245,6 +279,8 @@ long double TCash_Schedule_Base::solveRate() {
 void TCash_Schedule_Base::remeasure() {
     expandInputs(*m_inputs, 0, 0, settings.simpleInterest);
     measureIntervals();
+    // The rate before a series' last occurrence follows the interval after it.
+    prepareRates();
 }
 
 int TCash_Schedule_Base::solveNumber() {
@@ -255,9 +291,7 @@ int TCash_Schedule_Base::solveNumber() {
     // Two inputs: a loan and a series of payments.
     if (m_firstPeriod == FirstPeriod::Regular && count == 2 && in[1].number == -1 &&
         in[0].isAdvance() && in[1].isRepayment() && !series) {
-        const long double i = isPeriodic(settings.compounding)
-                                  ? in[0].periodicRate
-                                  : settings.nominalRate / periodsPerYear(in[0].period);
+        const long double i = seriesPeriodicRate(in[1]);
         const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, m_firstAmount,
                                                            -in[1].amount, i);
         in[1].number = checkedCount(n);
@@ -280,7 +314,7 @@ int TCash_Schedule_Base::solveNumber() {
         const long double before = m_lines.size() >= 2 ? m_lines[m_lines.size() - 2].balance : 0;
         const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, before,
                                                            -m_inputs->back().amount,
-                                                           (*m_inputs)[k - 2].periodicRate);
+                                                           seriesPeriodicRate((*m_inputs)[k - 1]));
         *m_inputs = saved;
         m_inputs->back().number = checkedCount(n);
         remeasure();

@@ -298,10 +298,10 @@ TEST(SolveRate, ConvergesNearZero) {
 
 // Solving the payment at 6.5 % and then the rate with that payment returns 6.5 % up to
 // the cent rounding of the payment (1,264.136 paid as 1,264.14 moves the rate by less
-// than 0.0001 %). Weekly payments after a loan dated monthly: the payment is the loan
-// grown by 7 days of simple interest at 6.5 % / 360 over the annuity-due of
-// w = (1 + 0.065/12)^(12/52) - 1 for 520 weeks, 522.9879, so 522.99; the rate search
-// must price the weeks with the same rate as the known-rate schedule.
+// than 0.0001 %). Weekly payments after a loan dated monthly: the first week is a regular
+// week, so the payment is the annuity of w = (1 + 0.065/12)^(12/52) - 1 for 520 weeks,
+// 522.9793, so 522.98; the rate search must price the weeks with the same rate as the
+// known-rate schedule.
 TEST(SolveRate, PaymentThenRateRoundTrip) {
     struct Case {
         const char* name;
@@ -312,7 +312,7 @@ TEST(SolveRate, PaymentThenRateRoundTrip) {
     };
     const Case cases[] = {
         {"monthly", Frequency::Monthly, d(2027, 2, 1), 360, 1264.14},
-        {"weekly", Frequency::Weekly, d(2027, 1, 8), 520, 522.99},
+        {"weekly", Frequency::Weekly, d(2027, 1, 8), 520, 522.98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
