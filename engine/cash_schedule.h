@@ -187,6 +187,7 @@ struct TScheduleResults {
     long double otherCharges = 0;
     long double finalPrincipal = 0; // principal-and-interest split of the last line
     long double interestDue = 0;
+    int trialSchedules = 0; // schedules the number search built to find its count
 };
 
 // Amount shaping of the amount-step, percent-step, skip and monthly-skip series while a
@@ -288,6 +289,15 @@ protected:
     void rebuildLines();
     void remeasure();
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
+    // Where a count-down stops: the count t, its residual u and the residual o one above.
+    struct CountStop {
+        int t;
+        long double u, o;
+    };
+    CountStop countDownByWalk(const TCashInputClass& s0, int c, long double atFullCount,
+                              const std::function<long double(int)>& residual);
+    CountStop countDownBySearch(const TCashInputClass& s0, int c, long double atFullCount,
+                                const std::function<long double(int)>& residual);
     int countUpLastSeries(std::size_t seriesIndex);
     bool closedFormAmountApplies(bool shapingSeries) const;
     bool chargesRateThroughout(long double i) const;

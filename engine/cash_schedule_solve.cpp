@@ -213,6 +213,16 @@ void TCash_Schedule_Base::rebuildLines() {
 }
 
 long double TCash_Schedule_Base::solveRate() {
+    // Money that only goes one way has no rate: payments of 0 repay nothing at any rate.
+    bool repays = false, advances = false;
+    for (const auto& x : m_inputs->items) {
+        if (x.amount == 0 || x.specialSeries == SpecialSeries::InterestOnly)
+            continue;
+        repays = repays || x.isRepayment();
+        advances = advances || x.isAdvance();
+    }
+    if (!repays || !advances)
+        throw ECashScheduleException(1020);
     prepareRates();
     const RoundingOption savedOption = settings.roundingOption;
     settings.roundingOption = RoundingOption::OpenBalance;
@@ -353,11 +363,18 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
         return c;
     }
     const TCashInputsList saved = *m_inputs;
+    bool signCrossed = false;
     auto trial = [&](int t, bool trialMode) {
+        ++m_results.trialSchedules;
         *m_inputs = saved;
         (*m_inputs)[si].amountUnknown = 0;
         (*m_inputs)[si].number = checkedCount(t);
         remeasure();
+        for (std::size_t k = si; k < si + static_cast<std::size_t>(t); ++k) {
+            const double amount = (*m_inputs)[k].amount;
+            if (s0.amount > 0 ? amount <= 0 : amount >= 0)
+                signCrossed = true;
+        }
         m_lines.clear();
         buildTransactions();
         const std::size_t built = m_lines.size();
@@ -369,22 +386,82 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     const std::size_t built = trial(c, true);
     if ((m_lines.size() < built && s0.isAdvance()) || (m_lines.size() > built && s0.isRepayment()))
         throw ECashScheduleException(1060);
-    long double u = m_results.residual;
-    long double o = 0;
-    int t = c;
-    while (t > 1 && unpaidForCountDown(s0, u)) {
-        --t;
+    const long double atFullCount = m_results.residual;
+    // Every occurrence there is time for still leaves the balance unsettled: more would be
+    // needed before the next flow. The rounding option settles cents, not a failed count.
+    if (!unpaidForCountDown(s0, atFullCount) &&
+        std::fabs(atFullCount) >= 0.01L * static_cast<long double>(m_lines.size()))
+        throw ECashScheduleException(1060);
+    auto residual = [&](int t) {
         trial(t, false);
-        o = u;
-        u = m_results.residual;
-    }
-    const int n = (((s0.isRepayment() || s0.amount < 0) && std::fabs(u) < std::fabs(o)) || t == c)
-                      ? t
-                      : t + 1;
+        return m_results.residual;
+    };
+    const CountStop stop = signCrossed ? countDownByWalk(s0, c, atFullCount, residual)
+                                       : countDownBySearch(s0, c, atFullCount, residual);
+    const int n =
+        (((s0.isRepayment() || s0.amount < 0) && std::fabs(stop.u) < std::fabs(stop.o)) ||
+         stop.t == c)
+            ? stop.t
+            : stop.t + 1;
     *m_inputs = saved;
     (*m_inputs)[si].number = checkedCount(n);
     remeasure();
     return n;
+}
+
+// The count-down one count at a time from the full count c: stops at the first count
+// that no longer overshoots (or at 1), with the residuals there (u) and one count above (o).
+TCash_Schedule_Base::CountStop
+TCash_Schedule_Base::countDownByWalk(const TCashInputClass& s0, int c, long double atFullCount,
+                                     const std::function<long double(int)>& residual) {
+    CountStop stop{c, atFullCount, 0};
+    while (stop.t > 1 && unpaidForCountDown(s0, stop.u)) {
+        --stop.t;
+        stop.o = stop.u;
+        stop.u = residual(stop.t);
+    }
+    return stop;
+}
+
+// The same stop found by stepping down from c in doubling steps and bisecting: while the
+// series' occurrences keep one sign, the residual moves one way with the count, so a count
+// that overshoots has only overshooting counts above it.
+TCash_Schedule_Base::CountStop
+TCash_Schedule_Base::countDownBySearch(const TCashInputClass& s0, int c, long double atFullCount,
+                                       const std::function<long double(int)>& residual) {
+    if (c <= 1 || !unpaidForCountDown(s0, atFullCount))
+        return {c, atFullCount, 0};
+    int high = c; // overshoots
+    long double highResidual = atFullCount;
+    int low = 0;
+    long double lowResidual = 0;
+    for (int step = 1;; step = std::min(step * 2, c)) {
+        const int candidate = std::max(1, c - step);
+        const long double r = residual(candidate);
+        if (!unpaidForCountDown(s0, r) || candidate == 1) {
+            low = candidate;
+            lowResidual = r;
+            break;
+        }
+        high = candidate;
+        highResidual = r;
+    }
+    if (unpaidForCountDown(s0, lowResidual)) {
+        // Even one occurrence overshoots: the walk would stop at 1, with o taken at 2.
+        return {1, lowResidual, high == 2 ? highResidual : residual(2)};
+    }
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        const long double r = residual(mid);
+        if (unpaidForCountDown(s0, r)) {
+            high = mid;
+            highResidual = r;
+        } else {
+            low = mid;
+            lowResidual = r;
+        }
+    }
+    return {low, lowResidual, highResidual};
 }
 
 // Counts occurrences of the last series until its balance is paid. While every
@@ -399,6 +476,7 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
     settings.roundingOption = RoundingOption::OpenBalance;
     bool signCrossed = false;
     auto lastBalance = [&](int t) {
+        ++m_results.trialSchedules;
         *m_inputs = saved;
         (*m_inputs)[si].amountUnknown = 0;
         (*m_inputs)[si].number = checkedCount(t);
