@@ -97,6 +97,18 @@ void ruleOf78Result(const TTransactionsList& lines, double target, TBalanceQuery
     }
 }
 
+// On or after the end of a schedule that its rounding paid off, the cents the open
+// balance still shows are the ones the rounding moved into the last payment: the
+// balance is 0, as the schedule says.
+bool paidOffByRounding(const TCash_Buffer& doc, double target, const TBalanceQueryResult& r) {
+    const TTransactionsList& lines = doc.transactions();
+    if (lines.empty() || std::trunc(target) < std::trunc(lines.back().date))
+        return false;
+    constexpr long double kHalfCent = 0.005L;
+    return std::fabs(lines.back().balance) < kHalfCent &&
+           std::fabs(r.balance) <= std::fabs(doc.roundingResidual()) + kHalfCent;
+}
+
 } // namespace
 
 bool balanceGrows(const TCash_Buffer& doc) {
@@ -143,6 +155,8 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
         r.balance = c.roundingResidual;
         if (rule78)
             ruleOf78Result(c.lines, date, r);
+        else if (paidOffByRounding(doc, date, r))
+            r.balance = r.principal = r.interest = 0;
     } catch (const std::exception&) {
         // The window shows no engine failure here: the last figures stay.
     }

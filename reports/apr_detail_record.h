@@ -1,0 +1,121 @@
+// The figures behind the APR of a computed loan, as the APR detail window, its printed
+// page and its clipboard text show them.
+//
+// Conventions:
+// - amounts are currency units, dates day serials, rates percent;
+// - the prepaid finance charges are what the APR computation takes off the first
+//   advance (flow 0 of the APR flows beyond the first line's own payment and advance):
+//   points, the one-time fees and whatever else the engine counts there (odd-days
+//   interest paid with the origination, prepaid days' interest);
+// - amount financed = amount of loan - prepaid finance charges, and
+//   finance charge = total of payments - amount financed, so the four figures of a
+//   disclosure always add up and agree with the APR computed from the same flows.
+#pragma once
+
+#include "cash_schedule.h"
+#include "masks.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class TCash_Buffer;
+
+// What the APR took off the first advance.
+struct TPrepaidCharges {
+    long double points = 0;
+    long double otherCharges = 0; // the one-time fees
+    long double other = 0;        // odd-days or prepaid days' interest charged up front
+    long double total() const { return points + otherCharges + other; }
+};
+
+struct TAprDetailRecord {
+    long double amountOfLoan = 0;
+    long double totalOneTimeFees = 0;
+    long double netAmountFinanced = 0;
+    long double totalFinanceCharge = 0;
+    long double firstPaymentAmount = 0;
+    long double regularPaymentAmount = 0;
+    long double lastPaymentAmount = 0;
+    long double balloonPrincipal = 0;
+    long double balloonTotal = 0;
+    long double totalOfPayments = 0;
+    long double points = 0;
+    long double balloonInterest = 0;
+    long double oddDaysInterest = 0; // prepaid finance charges beyond points and fees
+    double originationDate = 0;
+    double firstPaymentDate = 0;
+    double lastPaymentDate = 0;
+    int daysToFirstPayment = 0;
+    int oddDaysToFirstPeriod = 0;
+    int unitPeriodsToFirst = 0;
+    int balloonAtPaymentNumber = 0;
+    int paymentsPerYear = 0;
+    int numberOfRegularPeriods = 0;
+    int daysToMaturity = 0;
+    double fractionalPeriod = 0;
+    double quotedNominalRate = 0; // percent
+    double disclosedRate = 0;     // the APR, percent
+};
+
+// One class of equal payments: payments within a cent of `value` count as one amount.
+struct TPaymentClass {
+    long double value = 0;
+    int count = 0;
+};
+// The payment classes of the lines in order of first appearance (zero payments of
+// advance and rate-change lines form a class like any other).
+std::vector<TPaymentClass> paymentClasses(const TTransactionsList& lines);
+
+// The prepaid finance charges of a computed document, taken from the APR's own flows.
+TPrepaidCharges prepaidChargesOf(const TCash_Buffer& doc);
+
+// The record of computed lines. Empty lines give an all-zero record with the rates.
+TAprDetailRecord buildAprDetail(const TTransactionsList& lines, const TPrepaidCharges& charges,
+                                double nominalRatePercent, double aprPercent);
+// The record of a computed document.
+TAprDetailRecord aprDetailOf(const TCash_Buffer& doc);
+
+// ---- presentation, shared by the window's page and its clipboard text ----
+
+// How the figures are written. With country code 1 amounts and numbers keep the
+// program's own United States formats; with any other country code they follow the
+// user's regional settings. Dates always use the user's date display mask.
+class TAprDetailFormat {
+public:
+    explicit TAprDetailFormat(const TMasks& userMasks);
+    std::string money(long double v) const;
+    std::string number(long double v, int decimals) const;
+    std::string count(int v) const;
+    std::string percent(long double v, int decimals) const;
+    std::string date(double serial) const;
+
+private:
+    TMasks m_numbers;
+    std::string m_dateMask;
+};
+
+// One printed line: a caption and its value on the left and on the right.
+struct TAprDetailLine {
+    std::string leftCaption;
+    std::string leftValue;
+    std::string rightCaption;
+    std::string rightValue;
+};
+
+inline constexpr const char* kAprDetailTitle = "APR Detail";
+
+// The twelve figure lines and the rate line, in print order; the values written with
+// `format` (fractional period with four decimals, rates with `rateDecimals`).
+std::vector<TAprDetailLine> aprDetailLines(const TAprDetailRecord& r,
+                                           const TAprDetailFormat& format,
+                                           int rateDecimals = 4);
+// The clipboard text: the title, a blank line, the twelve lines with the captions
+// left-aligned and the values right-aligned in fixed columns (widths counted in
+// characters, so a euro sign keeps the columns straight), two blank lines and the rate
+// line; lines end in CR LF.
+std::string aprDetailClipboardText(const TAprDetailRecord& r, const TAprDetailFormat& format);
+
+// Text padded with blanks to `width` characters (UTF-8 aware), on the left or right.
+std::string padRight(const std::string& text, std::size_t width);
+std::string padLeft(const std::string& text, std::size_t width);
