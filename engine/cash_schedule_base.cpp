@@ -231,7 +231,7 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
 Frequency TCash_Schedule_Base::countingPeriod(const TCashInputClass& p,
                                               const TCashInputClass& k) const {
     const Frequency unit = std::min(p.period, p.compounding);
-    if (repaymentsCountOwnPeriod() && k.isRepayment() && isPeriodic(k.period) &&
+    if (k.isRepayment() && isPeriodic(k.period) &&
         isPeriodic(p.compounding) && k.period < p.compounding && k.period < unit)
         return k.period;
     return unit;
@@ -380,10 +380,12 @@ void TCash_Schedule_Base::prepareRates() {
 void TCash_Schedule_Base::computeOddDaysInterest() {
     m_oddDaysDailyInterest = 0;
     m_oddDaysInterest = 0;
+    m_results.prepaidInterest = 0;
     if (m_firstRepaymentIndex >= 1) {
         const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
         m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
         m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
+        m_results.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
     }
 }
 
@@ -477,7 +479,15 @@ void TCash_Schedule_Base::compute() {
     if (m_unknownKind == UnknownKind::None && m_inputs->size() > 1 &&
         (*m_inputs)[1].specialSeries == SpecialSeries::InterestOnly && m_lines.size() > 1)
         m_results.solvedAmount = m_lines[1].interest;
-    m_results.apr = computeAprPercent(m_lines, m_results.pointsAmount, m_results.otherCharges);
+    // Interest paid at closing is a prepaid finance charge, as the points are.
+    const long double prepaidCharges = m_results.pointsAmount + m_results.prepaidInterest +
+                                       (oddDaysPaidAtOrigination() ? m_oddDaysInterest : 0);
+    m_results.apr = computeAprPercent(m_lines, prepaidCharges, m_results.otherCharges);
+}
+
+bool TCash_Schedule_Base::oddDaysPaidAtOrigination() const {
+    return m_firstRepaymentIndex == 1 && m_firstPeriod == FirstPeriod::Long &&
+           settings.oddDaysPaid == OddDaysPaid::WithOrigination;
 }
 
 void TCash_Schedule_Base::copyTransactions(TTransactionsList* list) const {
@@ -498,16 +508,15 @@ void TCash_Schedule_Base::originationLine() {
     first.principal = first.payment;
     first.principalBalance = first.balance;
     if (m_firstRepaymentIndex == 1) {
-        first.interest = m_results.pointsAmount;
-        if (m_firstPeriod == FirstPeriod::Long &&
-            settings.oddDaysPaid == OddDaysPaid::WithOrigination)
+        first.interest = m_results.pointsAmount + m_results.prepaidInterest;
+        if (oddDaysPaidAtOrigination())
             first.interest += m_oddDaysInterest;
         first.interestPaid = first.interest;
     }
-    first.totalPayments = static_cast<double>(first.payment);
-    first.totalAdvances = static_cast<double>(first.advance);
-    first.totalPrincipal = static_cast<double>(first.principal);
-    first.totalInterest = static_cast<double>(first.interest);
+    first.totalPayments = first.payment;
+    first.totalAdvances = first.advance;
+    first.totalPrincipal = first.principal;
+    first.totalInterest = first.interest;
 }
 
 long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
@@ -517,8 +526,6 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
     pending = 0;
     if (k.lineNumber != m_firstRepaymentLine || m_firstRepaymentLine <= 0 || m_oddDays <= 0)
         return interest;
-    TequFinancial& fin = m_equFinancial[1];
-    const long double m = fin.interestFor(1, p.compounding, p.balance, p.periodicRate);
     const long double base = (m_firstPeriod == FirstPeriod::Long && m_firstRepaymentIndex > 1)
                                  ? p.balance + interest
                                  : p.balance;
@@ -528,7 +535,10 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         interest += b;
         pending = b;
         if (k.solvedAmount) {
-            k.payment += interest - m;
+            // The solved payment amortizes the interval's whole periods; the first payment
+            // adds the odd days on top (the whole periods may be more than one, or none
+            // where the interval is counted in days).
+            k.payment += b;
             writeSolvedPaymentBack(k.date, k.payment);
         }
     } else if (m_firstPeriod == FirstPeriod::Short &&
@@ -561,10 +571,10 @@ void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double paymen
 }
 
 void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const {
-    k.totalPrincipal = p.totalPrincipal + static_cast<double>(k.principal);
-    k.totalPayments = p.totalPayments + static_cast<double>(k.payment);
-    k.totalAdvances = p.totalAdvances + static_cast<double>(k.advance);
-    k.totalInterest = p.totalInterest + static_cast<double>(k.interest);
+    k.totalPrincipal = p.totalPrincipal + k.principal;
+    k.totalPayments = p.totalPayments + k.payment;
+    k.totalAdvances = p.totalAdvances + k.advance;
+    k.totalInterest = p.totalInterest + k.interest;
 }
 
 // A trial schedule of the number search drops the lines that already overshoot.

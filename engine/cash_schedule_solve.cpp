@@ -124,11 +124,10 @@ bool TCash_Schedule_Base::chargesRateThroughout(long double i) const {
     return true;
 }
 
-// The rate one occurrence interval of a series earns: its periodic rate compounded over
-// the counting periods of one step when the series is less frequent than the compounding.
+// The rate one occurrence interval of a series earns (periodic compounding): its periodic
+// rate compounded over the counting periods of one step when the series is less frequent
+// than the compounding.
 long double TCash_Schedule_Base::seriesPeriodicRate(const TCashInputClass& s) const {
-    if (!isPeriodic(settings.compounding) || s.simpleInterest)
-        return settings.nominalRate / periodsPerYear(s.period);
     const Frequency unit = std::min(s.period, s.compounding);
     if (unit == s.period)
         return s.periodicRate;
@@ -298,9 +297,12 @@ int TCash_Schedule_Base::solveNumber() {
     const std::size_t count = in.size();
     const bool series = hasAnySeries();
 
+    // The closed forms need one periodic rate for every occurrence interval; counted in days
+    // (daily, exact or continuous compounding) months differ, so the count is searched.
+    const bool periodicRate = isPeriodic(settings.compounding) && !settings.simpleInterest;
     // Two inputs: a loan and a series of payments.
-    if (m_firstPeriod == FirstPeriod::Regular && count == 2 && in[1].number == -1 &&
-        in[0].isAdvance() && in[1].isRepayment() && !series) {
+    if (periodicRate && m_firstPeriod == FirstPeriod::Regular && count == 2 &&
+        in[1].number == -1 && in[0].isAdvance() && in[1].isRepayment() && !series) {
         const long double i = seriesPeriodicRate(in[1]);
         const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, m_firstAmount,
                                                            -in[1].amount, i);
@@ -310,8 +312,8 @@ int TCash_Schedule_Base::solveNumber() {
     }
 
     // The last series: the balance before it decides the count in closed form.
-    if (count > 2 && in.back().number == -1 && in[0].isAdvance() && in.back().isRepayment() &&
-        !series) {
+    if (periodicRate && count > 2 && in.back().number == -1 && in[0].isAdvance() &&
+        in.back().isRepayment() && !series) {
         const TCashInputsList saved = *m_inputs;
         in.back().amountUnknown = 0;
         in.back().number = 1;

@@ -151,3 +151,229 @@ TEST(PaymentsMoreFrequentThanCompounding, ARegularFirstMonthAndTheNumberSolve) {
         }
     }
 }
+
+// ---- Totals ---------------------------------------------------------------------------
+
+namespace {
+struct ColumnSums {
+    long double payments = 0, principal = 0, interest = 0;
+};
+ColumnSums sumColumns(const TTransactionsList& lines) {
+    ColumnSums s;
+    for (const TTransactionClass& t : lines) {
+        s.payments += t.payment;
+        s.principal += t.principal;
+        s.interest += t.interest;
+    }
+    return s;
+}
+} // namespace
+
+// The totals of a schedule are the sums of its columns, whatever the rounding option did
+// to the last line and whatever the method: 10,000 at 12 % with twelve payments of 880
+// (about 100 left over) and of 900 (about 150 overpaid). "Ignore" moved the last interest
+// without its total, U.S. Rule, Canadian and Rule of 78 left a balloon line out of theirs.
+TEST(Totals, EqualTheColumnsTheyTotal) {
+    const ComputeMethod methods[] = {ComputeMethod::Normal, ComputeMethod::USRule,
+                                     ComputeMethod::Canadian, ComputeMethod::Rule78};
+    const RoundingOption options[] = {RoundingOption::LastPayment, RoundingOption::FirstLoan,
+                                      RoundingOption::Balloon, RoundingOption::OpenBalance,
+                                      RoundingOption::Ignore};
+    for (ComputeMethod method : methods)
+        for (RoundingOption option : options)
+            for (double payment : {880.0, 900.0}) {
+                SCOPED_TRACE(std::to_string(code(method)) + " option " +
+                             std::to_string(static_cast<int>(option)) + " payment " +
+                             std::to_string(payment));
+                auto l = list({loan(d(2024, 1, 1), 10000), payments(d(2024, 2, 1), payment, 12)});
+                TComputeSettings s = settings(12);
+                s.computeMethod = method;
+                s.roundingOption = option;
+                const auto r = computeCashFlow(l, s);
+                SCOPED_TRACE(describe(r));
+                const ColumnSums sums = sumColumns(r.lines);
+                EXPECT_NEAR(r.totalPayments, sums.payments, 1e-6);
+                EXPECT_NEAR(r.totalPrincipal, sums.principal, 1e-6);
+                EXPECT_NEAR(r.totalInterest, sums.interest, 1e-6);
+                EXPECT_NEAR(r.lines.back().totalInterest, sums.interest, 1e-6);
+            }
+}
+
+// Amounts of 10^12: a loan of 10^12 at 12 % over 360 months. Summed in 64-bit floats
+// the totals drifted by cents from the columns (each addition rounds to 2^-11 near 10^12).
+TEST(Totals, HoldToTheCentOnVeryLargeAmounts) {
+    auto l = list({loan(d(2024, 1, 1), 1e12), unknownAmount(payments(d(2024, 2, 1), 0, 360))});
+    const auto r = computeCashFlow(l, settings(12));
+    const ColumnSums sums = sumColumns(r.lines);
+    EXPECT_NEAR(r.totalPayments, sums.payments, 0.001);
+    EXPECT_NEAR(r.totalPrincipal, sums.principal, 0.001);
+    EXPECT_NEAR(r.totalInterest, sums.interest, 0.001);
+    EXPECT_NEAR(r.totalPrincipal, 1e12, 0.001);
+}
+
+// ---- Cross-checks over the grid of cash flows -----------------------------------------
+
+namespace {
+
+std::string frequencyText(Frequency f) {
+    return std::to_string(code(f));
+}
+
+struct FirstPeriodCase {
+    const char* name;
+    int shiftDays; // days added to the regular first payment date (shorter for weekly)
+    OddDaysPaid oddDays;
+    ShortPeriodPaid shortPeriod;
+    bool paymentsStayLevel; // every payment is the solved amount
+};
+
+} // namespace
+
+// The invariant that caught the solved payments above: for a grid of cash flows (payment
+// periods weekly to annually, compoundings, the four methods, first periods regular, long
+// under each odd-days option, and short when reduced), solving the payment and amortizing
+// leaves less than a cent per payment on the last line; and solving the rate for that
+// payment and then the payment at that rate gives the payment back. "No Reduction" is
+// left out on purpose: it keeps a full payment for a short period, so it overpays; so is
+// "Reduce First" under a daily compounding, where the first period is counted in days.
+TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
+    const Frequency periods[] = {Frequency::Weekly,       Frequency::BiWeekly,
+                                 Frequency::TwiceMonthly, Frequency::Every4Weeks,
+                                 Frequency::Monthly,      Frequency::BiMonthly,
+                                 Frequency::Quarterly,    Frequency::FourMonth,
+                                 Frequency::Semiannually, Frequency::Annually};
+    const Frequency compoundings[] = {Frequency::Monthly,      Frequency::Quarterly,
+                                      Frequency::Semiannually, Frequency::Annually,
+                                      Frequency::Weekly,       Frequency::Daily,
+                                      Frequency::ExactSimple};
+    const ComputeMethod methods[] = {ComputeMethod::Normal, ComputeMethod::USRule,
+                                     ComputeMethod::Canadian, ComputeMethod::Rule78};
+    const FirstPeriodCase firsts[] = {
+        {"regular", 0, OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll, true},
+        {"long, amortized", 10, OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll, true},
+        {"long, with first", 10, OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll, false},
+        {"long, with origination", 10, OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll,
+         true},
+        {"short, reduce all", -10, OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll, true},
+        {"short, reduce first", -10, OddDaysPaid::Amortized, ShortPeriodPaid::ReduceFirst, false},
+    };
+    const double loanDate = d(2024, 1, 1);
+    for (ComputeMethod method : methods)
+        for (Frequency compounding : compoundings) {
+            // The Canadian method compounds at its basis, semiannual or annual.
+            if (method == ComputeMethod::Canadian && compounding != Frequency::Semiannually &&
+                compounding != Frequency::Annually)
+                continue;
+            for (Frequency period : periods)
+                for (const FirstPeriodCase& first : firsts) {
+                    // Counted in days, a short first period has no full period to reduce.
+                    if (compounding == Frequency::Daily &&
+                        first.shortPeriod == ShortPeriodPaid::ReduceFirst)
+                        continue;
+                    const int n = periodsPerYear(period) >= 12 ? 24 : 8;
+                    TcalcDateMathEx dates;
+                    dates.setReference(loanDate);
+                    const int shift = period <= Frequency::Every4Weeks ? first.shiftDays / 4
+                                                                       : first.shiftDays;
+                    const double firstPayment = dates.stepForward(period, loanDate) + shift;
+                    SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) +
+                                 " compounding " + frequencyText(compounding) + " period " +
+                                 frequencyText(period) + " " + first.name);
+                    TComputeSettings s = settings(9, compounding);
+                    s.computeMethod = method;
+                    if (method == ComputeMethod::Canadian) {
+                        s.compounding = Frequency::Monthly;
+                        s.canadianBasis = compounding;
+                    }
+                    s.oddDaysPaid = first.oddDays;
+                    s.shortPeriodPaid = first.shortPeriod;
+                    s.roundingOption = RoundingOption::OpenBalance;
+                    const Frequency listCompounding =
+                        method == ComputeMethod::Canadian ? Frequency::Monthly : compounding;
+                    TCashInputClass advance = loan(loanDate, 10000);
+                    advance.period = period;
+                    auto l = list({advance, unknownAmount(payments(firstPayment, 0, n, period))},
+                                  listCompounding);
+                    const auto paid = computeCashFlow(l, s);
+                    SCOPED_TRACE(describe(paid));
+                    // U.S. Rule's payment search stops within its own tolerance of a cent,
+                    // so its payment may be off by a cent more.
+                    const double perPayment = method == ComputeMethod::USRule ? 0.025 : 0.01;
+                    EXPECT_LT(std::fabs(paid.roundingResidual), perPayment * n);
+                    if (!first.paymentsStayLevel)
+                        continue;
+
+                    TComputeSettings rs = s;
+                    rs.rateUnknown = true;
+                    rs.nominalRatePercent = 0;
+                    auto known =
+                        list({advance, payments(firstPayment, static_cast<double>(paid.solvedAmount),
+                                                n, period)},
+                             listCompounding);
+                    const auto rated = computeCashFlow(known, rs);
+                    ASSERT_TRUE(rated.rateSolved);
+                    TComputeSettings again = s;
+                    again.nominalRatePercent = rated.solvedNominalRate * 100;
+                    auto l2 = list({advance, unknownAmount(payments(firstPayment, 0, n, period))},
+                                   listCompounding);
+                    const auto back = computeCashFlow(l2, again);
+                    EXPECT_NEAR(back.solvedAmount, paid.solvedAmount, 0.011);
+                }
+        }
+}
+
+// Payments more frequent than the compounding, with the loan row dated at the compounding
+// (a daily compounding dates it at the payment period): over compoundings x payment
+// periods x the unknown, a regular first period carries exactly one period's interest,
+// 10,000 ((1 + x/c)^(c/p) - 1) with c and p the compoundings and payments a year (daily:
+// (1 + x/360)^days - 1); solving and amortizing leaves under a cent per payment; the
+// number and the rate solved for the solved payment give the count and the rate back.
+TEST(CrossCheck, PaymentsMoreFrequentThanTheCompounding) {
+    const Frequency compoundings[] = {Frequency::Monthly, Frequency::Quarterly,
+                                      Frequency::Semiannually, Frequency::Annually,
+                                      Frequency::Daily};
+    const Frequency periods[] = {Frequency::Weekly, Frequency::TwiceMonthly, Frequency::Monthly,
+                                 Frequency::Quarterly};
+    const double loanDate = d(2024, 1, 1);
+    for (Frequency compounding : compoundings)
+        for (Frequency period : periods) {
+            SCOPED_TRACE("compounding " + frequencyText(compounding) + " period " +
+                         frequencyText(period));
+            const int n = period == Frequency::Quarterly ? 40 : 120;
+            TcalcDateMathEx dates;
+            dates.setReference(loanDate);
+            const double firstPayment = dates.stepForward(period, loanDate);
+            TCashInputClass advance = loan(loanDate, 10000);
+            advance.period = compounding == Frequency::Daily ? period : compounding;
+            const TComputeSettings s = settings(9, compounding);
+            long double i;
+            if (compounding == Frequency::Daily)
+                i = std::pow(1 + 0.09L / 360, static_cast<long double>(firstPayment - loanDate)) - 1;
+            else
+                i = std::pow(1 + 0.09L / periodsPerYear(compounding),
+                             static_cast<long double>(periodsPerYear(compounding)) /
+                                 periodsPerYear(period)) -
+                    1;
+
+            auto l = list({advance, unknownAmount(payments(firstPayment, 0, n, period))}, compounding);
+            const auto paid = computeCashFlow(l, s);
+            SCOPED_TRACE(describe(paid));
+            EXPECT_NEAR(paid.lines[1].interest, roundCents(10000 * i), 1e-9);
+            EXPECT_LT(std::fabs(paid.roundingResidual), 0.01 * n);
+            const double payment = static_cast<double>(paid.solvedAmount);
+
+            auto counted =
+                list({advance, unknownNumber(payments(firstPayment, payment, 1, period))}, compounding);
+            const auto byNumber = computeCashFlow(counted, s);
+            EXPECT_EQ(byNumber.totalPeriods, n);
+            EXPECT_NEAR(byNumber.lines.back().payment, payment, 0.01 * n);
+
+            TComputeSettings rs = s;
+            rs.rateUnknown = true;
+            rs.nominalRatePercent = 0;
+            auto known = list({advance, payments(firstPayment, payment, n, period)}, compounding);
+            const auto rated = computeCashFlow(known, rs);
+            ASSERT_TRUE(rated.rateSolved);
+            EXPECT_NEAR(rated.solvedNominalRate, 0.09, 1e-4);
+        }
+}
