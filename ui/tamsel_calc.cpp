@@ -6,6 +6,8 @@
 #include "dialog_factory.h"
 #include "masks.h"
 #include "prompts.h"
+#include "report_preview.h"
+#include "schedule_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -349,6 +351,12 @@ QWidget* TcalcTamsel::buildSchedulePage() {
     for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
                  C::PageToExcel, C::PageToWord})
         addButton(id);
+    auto* exportButton = new QPushButton(QStringLiteral("E&xport..."), page);
+    exportButton->setObjectName(QStringLiteral("btnExportReport"));
+    exportButton->setToolTip(QStringLiteral("Export the schedule as PDF, images, HTML, CSV or text"));
+    exportButton->setAutoDefault(false);
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_schedule->exportReport(); });
+    bar->addWidget(exportButton);
     bar->addStretch(1);
     auto addArrow = [this, page, bar](C id, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(page);
@@ -442,11 +450,10 @@ QWidget* TcalcTamsel::createGrid() {
 
 // The schedule preview of the amortization schedule page.
 QWidget* TcalcTamsel::createPreview() {
-    auto* p = placeholderText(QStringLiteral("The paged preview of the amortization schedule "
-                                             "appears here."),
-                              nullptr);
-    p->setObjectName(QStringLiteral("schedulePreview"));
-    return p;
+    auto* preview = new TReportPreview;
+    preview->setObjectName(QStringLiteral("schedulePreviewHost"));
+    m_schedule = new TSchedulePage(*m_controller, *preview, this);
+    return preview;
 }
 
 // The three charts of the charts page.

@@ -27,6 +27,7 @@ class TAppInfoXML;
 class TcalcController;
 class TDialogFactory;
 class TPrompts;
+class TSchedulePage;
 
 class TcalcTamsel : public QMainWindow {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
     // The places of the page widgets.
     QWidget* gridWidget() const { return m_grid; }
     QWidget* previewWidget() const { return m_preview; }
+    TSchedulePage* schedulePage() const { return m_schedule; }
     QWidget* chartsWidget() const { return m_charts; }
     QWidget* rateBox() const { return m_rateBox; }
     QLineEdit* labelBox() const { return m_labelBox; }
@@ -114,6 +116,7 @@ private:
     QPlainTextEdit* m_helpBox = nullptr;
     QWidget* m_grid = nullptr;
     QWidget* m_preview = nullptr;
+    TSchedulePage* m_schedule = nullptr;
     QWidget* m_charts = nullptr;
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_computeBar = nullptr;

@@ -346,12 +346,14 @@ void TestTamselCalc::pageBoxCapsAtPageCount() {
     Window w;
     QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(w.c.requestPage(TcalcController::SchedulePage) == TcalcController::SchedulePage);
-    w.c.setPreviewPageCount(3);
+    // The preview tells the page count of the 30-year schedule.
+    const int pages = w.c.previewPageCount();
+    QVERIFY(pages > 3);
     QVERIFY(!w.c.action(C::PagePrior)->isEnabled());
     QVERIFY(w.c.action(C::PageNext)->isEnabled());
     QTest::keyClicks(w.window.pageBox(), QStringLiteral("99"));
-    QCOMPARE(w.c.previewPage(), 3);
-    QCOMPARE(w.window.pageBox()->text(), QStringLiteral("3"));
+    QCOMPARE(w.c.previewPage(), pages);
+    QCOMPARE(w.window.pageBox()->text(), QString::number(pages));
     QVERIFY(!w.c.action(C::PageLast)->isEnabled());
     w.c.trigger(C::PageFirst);
     QCOMPARE(w.c.previewPage(), 1);
