@@ -8,8 +8,7 @@
 #include "report_from_document.h"
 #include "report_preview.h"
 #include "schedule_output.h"
-#include "tamsel_fonts.h"
-#include "tamsel_header_footer.h"
+#include "report_setup_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,24 +181,23 @@ void TSchedulePage::exportReport() {
 
 void TSchedulePage::editHeaderFooter() {
     TbufTamsel& doc = m_controller.document();
-    TfrmHeaderFooter dialog(THeaderFooterValues::of(doc.report()), m_controller.dialogs(),
-                            m_window);
-    if (m_controller.dialogs().exec(dialog) != QDialog::Accepted)
+    TReportSettings copy = doc.report();
+    if (!runReportSetupDialog(TfrmSetup::ReportDialog::HeaderFooter, copy, m_controller.dialogs(),
+                              m_window, doc.textFormat().masks().dateMask()))
         return;
-    const THeaderFooterValues v = dialog.values();
-    v.applyTo(doc.report());
-    doc.setTemplateTexts(v.headerTemplates[0].text, v.headerTemplates[1].text,
-                         v.footerTemplates[0].text, v.footerTemplates[1].text);
+    doc.report() = copy;
+    doc.setTemplateTexts(copy.headerTextA, copy.headerTextB, copy.footerTextA, copy.footerTextB);
     if (m_controller.page() == TcalcController::SchedulePage && m_controller.calculate())
         showSchedule();
 }
 
 void TSchedulePage::editFonts() {
     TbufTamsel& doc = m_controller.document();
-    TfrmFonts dialog(TfrmFonts::of(doc.report()), m_window);
-    if (m_controller.dialogs().exec(dialog) != QDialog::Accepted)
+    TReportSettings copy = doc.report();
+    if (!runReportSetupDialog(TfrmSetup::ReportDialog::Fonts, copy, m_controller.dialogs(),
+                              m_window, doc.textFormat().masks().dateMask()))
         return;
-    TfrmFonts::applyTo(dialog.fonts(), doc.report());
+    doc.report() = copy;
     if (m_controller.page() == TcalcController::SchedulePage)
         showSchedule();
 }
