@@ -8,6 +8,7 @@
 #include "masks.h"
 #include "prompts.h"
 #include "report_preview.h"
+#include "report_setup_dialogs.h"
 #include "schedule_page.h"
 
 #include <QAction>
@@ -107,6 +108,10 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
     m_calcDialogs = new TCalcDialogs(*m_controller, this);
+    m_calcDialogs->setReportDialogOpener([this](TfrmSetup::ReportDialog which, TReportSettings& s) {
+        return runReportSetupDialog(which, s, *m_dialogs, this,
+                                    m_controller->document().textFormat().masks().dateMask());
+    });
 
     buildMenus();
     buildToolBar();
