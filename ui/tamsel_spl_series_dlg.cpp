@@ -112,6 +112,7 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     v->addLayout(form);
     const EditFormat money = m_masks.moneyFormat();
     const auto amount = [&](const char* label, const char* name) {
