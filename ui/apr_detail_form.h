@@ -4,6 +4,7 @@
 #pragma once
 
 #include "apr_detail_record.h"
+#include "report_page.h"
 
 #include <QDialog>
 

@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -156,7 +157,6 @@ void TestAprWindows::balloonRowReachesTheGrid() {
     auto* grid = qobject_cast<QAbstractItemView*>(w.window.gridWidget());
     QVERIFY(grid != nullptr && grid->model() != nullptr);
     QAbstractItemModelTester tester(grid->model());
-    const int rowsBefore = grid->model()->rowCount();
 
     w.env.dialogs.answer = [&](QDialog& d) {
         auto& b = dynamic_cast<TfrmBalanceDlg&>(d);
@@ -173,7 +173,13 @@ void TestAprWindows::balloonRowReachesTheGrid() {
     QCOMPARE(w.doc.rowCount(), 3);
     QCOMPARE(cents(w.doc.row(3)->amount), 425.48);
     QCOMPARE(w.doc.row(3)->eventType, EventType::Payment);
-    QCOMPARE(grid->model()->rowCount(), rowsBefore + 1);
+    QVERIFY(grid->model()->rowCount() >= 3);
+    QStringList row3;
+    for (int col = 0; col < grid->model()->columnCount(); ++col)
+        row3 << grid->model()->index(2, col).data().toString();
+    QVERIFY2(row3.join('|').contains(QLatin1String("425.48")), qPrintable(row3.join('|')));
+    QVERIFY2(row3.join('|').contains(QLatin1String("5/15/2024")), qPrintable(row3.join('|')));
+    QVERIFY(grid->model()->index(3, 3).data().toString().isEmpty());
     QVERIFY(w.c.isModified());
 }
 
@@ -208,6 +214,7 @@ void TestAprWindows::aprDetailNeedsAprInformation() {
     QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
     QVERIFY(w.c.calculate());
     w.doc.report().aprInfo = false;
+    w.c.requestPage(TcalcController::SchedulePage);
     w.c.trigger(C::AprDetail);
     QCOMPARE(w.env.prompts.shown().size(), 1);
     QCOMPARE(w.env.prompts.shown()[0].text, QString::fromLatin1(kAprNotCalculatedText));
@@ -221,6 +228,7 @@ void TestAprWindows::aprDetailClipboardHoldsEveryFigure() {
     QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
     QVERIFY(w.c.calculate());
     w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
     QStringList boxes;
     w.env.dialogs.answer = [&](QDialog& d) {
         auto& detail = dynamic_cast<TfrmAPRDetail&>(d);
@@ -283,6 +291,7 @@ void TestAprWindows::printedPagesCarryTheEngineFigures() {
     QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
     QVERIFY(w.c.calculate());
     w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
     const TAprDetailRecord r = aprDetailOf(w.doc);
     const QString apr = QString::number(w.doc.apr(), 'f', 3) + "%";
     const QStringList figures = {apr, money(r.totalFinanceCharge), money(r.netAmountFinanced),
