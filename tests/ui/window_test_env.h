@@ -1,0 +1,41 @@
+// A fresh data folder, an explicit locale, scripted prompts and dialogs for each window
+// under test.
+#pragma once
+
+#include "app_info_xml.h"
+#include "dialog_factory.h"
+#include "prompts.h"
+#include "regional_settings.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+class WindowTestEnv {
+public:
+    WindowTestEnv() {
+        qputenv("TAMSEL_DATA_DIR", dir.path().toLocal8Bit());
+        qputenv("TAMSEL_LOCALE", "en_US.UTF-8");
+        store = std::make_unique<TAppInfoXML>(dir.path().toStdString() + "/",
+                                              RegionalSettings::unitedStates());
+    }
+
+    static QString example(const char* name) {
+        return QStringLiteral(TAMSEL_EXAMPLES_DIR "/") + QLatin1String(name);
+    }
+    // The texts shown so far, joined, for failure messages.
+    QString shownTexts() const {
+        QStringList texts;
+        for (const auto& s : prompts.shown())
+            texts << s.text;
+        return texts.join(QStringLiteral(" | "));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TAppInfoXML> store;
+    TScriptedPrompts prompts;
+    TScriptedDialogFactory dialogs;
+};

@@ -1,0 +1,709 @@
+#include "calc_controller.h"
+
+#include "app_info_xml.h"
+#include "buf_tamsel.h"
+#include "calculate_command.h"
+#include "data_folder.h"
+#include "dialog_factory.h"
+#include "prompts.h"
+#include "regional_settings.h"
+#include "row_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using C = CalcCommand;
+
+// Shows the wait cursor for the life of the object, also when the step fails.
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString withoutAccelerator(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+
+bool isLoanFamily(EventType t) {
+    switch (t) {
+    case EventType::Loan:
+    case EventType::UserLoan1:
+    case EventType::UserLoan2:
+    case EventType::UserLoan3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The caption a row pop-up command shares with its menu counterpart's enabling.
+C menuCounterpart(C id) {
+    switch (id) {
+    case C::PopCut:
+        return C::EditCut;
+    case C::PopCopy:
+        return C::EditCopy;
+    case C::PopPaste:
+        return C::EditPaste;
+    case C::PopInsert:
+        return C::EditInsert;
+    case C::PopDelete:
+        return C::EditDelete;
+    case C::PopExpand:
+        return C::EditExpand;
+    case C::PopSort:
+        return C::EditSort;
+    case C::PopEventNames:
+        return C::EventNames;
+    case C::CalcKey:
+        return C::Calculate;
+    case C::PagePrint:
+        return C::FilePrint;
+    case C::PageSetup:
+        return C::ReportSetup;
+    case C::PageTotals:
+        return C::Totals;
+    default:
+        return id;
+    }
+}
+
+} // namespace
+
+TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
+                                 QObject* parent)
+    : QObject(parent), m_store(store), m_prompts(prompts), m_dialogs(dialogs),
+      m_doc(std::make_unique<TbufTamsel>(store, TbufTamsel::kClassicSection)) {
+    createActions();
+    installHandlers();
+    try {
+        m_doc->loadSettings();
+    } catch (const std::exception& e) {
+        // A damaged default keeps the document's own value; say which.
+        m_prompts.error(QString::fromStdString(e.what()));
+    }
+    syncViewChecks();
+    newDocument();
+}
+
+TcalcController::~TcalcController() = default;
+
+std::string TcalcController::placementSection() const {
+    return m_doc->section() + std::to_string(kWindowNumber);
+}
+
+// ---------------------------------------------------------------------------------
+// Actions
+
+void TcalcController::createActions() {
+    for (const CalcCommandInfo& info : calcCommandTable()) {
+        auto* a = new QAction(QString::fromUtf8(info.caption), this);
+        a->setObjectName(QString::fromLatin1(info.objectName));
+        if (*info.key != '\0')
+            a->setShortcut(QKeySequence(QString::fromLatin1(info.key)));
+        a->setStatusTip(QString::fromUtf8(info.hint));
+        a->setToolTip(QString::fromUtf8(info.hint));
+        a->setCheckable(info.checkable);
+        const CalcCommand id = info.id;
+        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        m_actions[index(id)] = a;
+    }
+    action(C::FilePrintSetup)->setVisible(false);
+    action(C::WhatsThis)->setEnabled(false);
+    for (C id : {C::FileRecent1, C::FileRecent2, C::FileRecent3, C::FileRecent4})
+        action(id)->setVisible(false);
+}
+
+void TcalcController::setHandler(CalcCommand id, std::function<void()> handler) {
+    m_handlers[index(id)] = std::move(handler);
+}
+
+void TcalcController::trigger(CalcCommand id) {
+    QAction* a = action(id);
+    if (a->isEnabled())
+        a->trigger();
+}
+
+void TcalcController::runCommand(CalcCommand id) {
+    if (const auto& h = m_handlers[index(id)])
+        h();
+    else
+        notAvailableYet(id);
+}
+
+void TcalcController::notAvailableYet(CalcCommand id) {
+    m_prompts.information(QStringLiteral("\"%1\" is not available yet in this version.")
+                              .arg(withoutAccelerator(action(id)->text())));
+}
+
+void TcalcController::installHandlers() {
+    // Commands that share the work of another one.
+    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete,
+                 C::PopEventNames, C::CalcKey, C::PagePrint, C::PageSetup, C::PageTotals})
+        setHandler(id, [this, id] { trigger(menuCounterpart(id)); });
+
+    setHandler(C::FileNew, [this] {
+        if (m_modified) {
+            const PromptAnswer a = m_prompts.show(PromptKind::Question,
+                                                  QStringLiteral("Do you want to save the changes?"),
+                                                  PromptButtons::YesNoCancel);
+            if (a == PromptAnswer::Cancel)
+                return;
+            if (a == PromptAnswer::Yes)
+                runCommand(C::FileSave);
+        }
+        newDocument();
+    });
+    for (C id : {C::FileRecent1, C::FileRecent2, C::FileRecent3, C::FileRecent4})
+        setHandler(id, [this, id] {
+            const int n = static_cast<int>(id) - static_cast<int>(C::FileRecent1) + 1;
+            const QString path = QString::fromStdString(m_doc->recentFileName(n));
+            if (!path.isEmpty())
+                openPath(path);
+            refreshEnabling();
+        });
+    setHandler(C::FileExit, [this] { emit closeRequested(); });
+
+    setHandler(C::EditInsert, [this] { insertRow(); });
+    setHandler(C::EditDelete, [this] { deleteRows(); });
+    setHandler(C::EditExpand, [this] { expandRows(false); });
+    setHandler(C::EditSort, [this] { sortRows(true); });
+    setHandler(C::PopExpand, [this] { expandRows(true); });
+    setHandler(C::PopSort, [this] { sortRows(false); });
+    setHandler(C::EditSelectAll, [this] {
+        m_allRowsSelected = true;
+        setSelectedRows(1, m_doc->rowCount());
+    });
+
+    setHandler(C::ResetSize, [this] { emit resetSizeRequested(); });
+
+    for (C id : {C::ViewToolbar, C::ViewStatusBar, C::ViewComputeSettings, C::ViewHelpBox,
+                 C::ViewAltRowColors})
+        setHandler(id, [this, id] { toggleView(id, action(id)->isChecked()); });
+    // The two "Automatically ..." items only keep their check mark until the window
+    // closes (saving) or next opens (loading).
+    setHandler(C::AutoSaveLast, [] {});
+    setHandler(C::AutoLoadLast, [] {});
+
+    setHandler(C::Calculate, [this] { calculate(); });
+    setHandler(C::RestoreUnknowns, [this] { restoreUnknowns(); });
+    setHandler(C::SwitchPage, [this] {
+        if (m_page == ChartsPage)
+            emit chartsPageShown();
+        else
+            requestPage(m_page == DataPage ? SchedulePage : DataPage);
+    });
+    setHandler(C::RowDialogKey, [this] { trigger(rowDialogCommand()); });
+    setHandler(C::PopRowDialog, [this] { trigger(rowDialogCommand()); });
+
+    setHandler(C::PageFirst, [this] { gotoPreviewPage(1); });
+    setHandler(C::PagePrior, [this] { gotoPreviewPage(m_previewPage - 1); });
+    setHandler(C::PageNext, [this] { gotoPreviewPage(m_previewPage + 1); });
+    setHandler(C::PageLast, [this] { gotoPreviewPage(m_previewPageCount); });
+}
+
+void TcalcController::refreshEnabling() {
+    const bool rows = m_doc->rowCount() > 0;
+    const bool data = m_page == DataPage;
+    auto set = [this](C id, bool on) { action(id)->setEnabled(on); };
+
+    for (C id : {C::EditCut, C::EditCopy, C::EditPaste, C::EditInsert, C::EditSelectAll})
+        set(id, data);
+    for (C id : {C::EditDelete, C::EditExpand, C::EditSort, C::Calculate, C::RestoreUnknowns,
+                 C::Rounding, C::RowDialogKey})
+        set(id, rows && data);
+    // Undo comes with the row commands' undo steps; until then there is nothing to undo.
+    set(C::EditUndo, false);
+    for (C id : {C::Balance, C::Totals, C::SwitchPage})
+        set(id, rows);
+    const C rowDialog = rowDialogCommand();
+    set(C::PointsFees, rows && data && rowDialog == C::PointsFees);
+    set(C::SpecialSeries, rows && data && rowDialog == C::SpecialSeries);
+    set(C::FilePrintChart, m_page == ChartsPage);
+    set(C::AprDetail, m_page == SchedulePage);
+    set(C::FileAprDisclosure, m_page == SchedulePage && m_doc->report().aprInfo);
+    set(C::UnSkin, m_store != nullptr && m_store->hasSkinned());
+    set(C::WhatsThis, false);
+    set(C::PageFirst, m_previewPage > 1);
+    set(C::PagePrior, m_previewPage > 1);
+    set(C::PageNext, m_previewPage < m_previewPageCount);
+    set(C::PageLast, m_previewPage < m_previewPageCount);
+
+    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopExpand,
+                 C::PopSort, C::PopEventNames, C::CalcKey, C::PagePrint, C::PageSetup,
+                 C::PageTotals})
+        set(id, action(menuCounterpart(id))->isEnabled());
+    set(C::PopRowDialog, rows && data);
+    updateRowDialogItem();
+    updateSwitchPageCaption();
+}
+
+// Points and fees belong to loans; any other event takes a special series; a rate change
+// has its own dialog.
+CalcCommand TcalcController::rowDialogCommand() const {
+    const TBufferInputClass* r = m_doc->row(std::max(m_currentRow, 1));
+    if (r == nullptr)
+        r = m_doc->row(1);
+    if (r != nullptr && r->isRateChange())
+        return C::Count_;
+    if (r == nullptr || isLoanFamily(r->eventType))
+        return C::PointsFees;
+    return C::SpecialSeries;
+}
+
+void TcalcController::updateRowDialogItem() {
+    const C id = rowDialogCommand();
+    action(C::PopRowDialog)
+        ->setText(id == C::Count_ ? QStringLiteral("Rate Change...") : action(id)->text());
+}
+
+void TcalcController::updateSwitchPageCaption() {
+    action(C::SwitchPage)
+        ->setText(QString::fromLatin1(m_page == DataPage ? kToScheduleCaption : kToDataCaption));
+}
+
+// ---------------------------------------------------------------------------------
+// Flags
+
+void TcalcController::markEdited() {
+    m_resultsCurrent = false;
+    setModified(true);
+}
+
+void TcalcController::setModified(bool on) {
+    if (m_modified == on)
+        return;
+    m_modified = on;
+    emit modifiedChanged(on);
+}
+
+void TcalcController::setCaption(const QString& caption) {
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    emit captionChanged(caption);
+}
+
+void TcalcController::setCurrentRow(int row) {
+    if (m_currentRow == row)
+        return;
+    m_currentRow = row;
+    refreshEnabling();
+}
+
+void TcalcController::setSelectedRows(int first, int last) {
+    m_selFirst = first;
+    m_selLast = last;
+}
+
+void TcalcController::rowsEdited() {
+    m_allRowsSelected = false;
+    refreshEnabling();
+}
+
+void TcalcController::setHelpText(const QString& text) {
+    if (m_helpText == text)
+        return;
+    m_helpText = text;
+    emit helpTextChanged(text);
+}
+
+// ---------------------------------------------------------------------------------
+// Rate and label
+
+QString TcalcController::rateText() const {
+    if (m_doc->rateUnknown())
+        return QString::fromLatin1(kUnknownText);
+    return QString::fromStdString(formatGeneralNumber(m_annualRate, m_doc->textFormat().regional()));
+}
+
+bool TcalcController::setRateText(const QString& text) {
+    QString t = text.trimmed();
+    if (t.contains(QLatin1String(kUnknownText), Qt::CaseInsensitive)) {
+        m_annualRate = 0;
+        m_doc->setRateUnknown(true);
+        m_doc->setNominalRate(0);
+        emit rateTextChanged(rateText());
+        return true;
+    }
+    const RegionalSettings& regional = m_doc->textFormat().regional();
+    std::string number = t.toStdString();
+    std::erase(number, '%');
+    if (!regional.thousandsSeparator.empty())
+        for (std::size_t at; (at = number.find(regional.thousandsSeparator)) != std::string::npos;)
+            number.erase(at, regional.thousandsSeparator.size());
+    bool ok = true;
+    double value = 0;
+    if (!number.empty()) {
+        try {
+            value = parseNumber(number, regional);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        return false;
+    // A magnitude above 1000 % is no rate anyone means; it is taken as 0.
+    m_annualRate = std::abs(value) > 1000 ? 0 : value;
+    m_doc->setRateUnknown(false);
+    m_doc->setNominalRate(m_annualRate);
+    emit rateTextChanged(rateText());
+    return true;
+}
+
+QString TcalcController::labelText() const { return QString::fromStdString(m_doc->labelText()); }
+
+void TcalcController::setLabelText(const QString& text) {
+    m_doc->setLabelText(text.toStdString());
+}
+
+// ---------------------------------------------------------------------------------
+// Calculate and Restore Unknowns
+
+bool TcalcController::calculate() {
+    m_calcSucceeded = false;
+    if (!runCalculation(false))
+        return false;
+    refreshEnabling();
+    m_calcSucceeded = true;
+    setModified(true);
+    return true;
+}
+
+bool TcalcController::runCalculation(bool forPageChange) {
+    m_doc->setLabelText(labelText().trimmed().toStdString());
+    if (!m_doc->rateUnknown())
+        m_doc->setNominalRate(m_annualRate);
+
+    bool sort = false;
+    if (rowsOutOfOrder(*m_doc)) {
+        if (m_prompts.show(PromptKind::None, QString::fromLatin1(kDatesOutOfOrderQuestion),
+                           PromptButtons::OkCancel) != PromptAnswer::Ok)
+            return false;
+        sort = true;
+    }
+    m_resultsCurrent = true;
+    const bool rateWasUnknown = m_doc->rateUnknown();
+    const QString rateBefore = rateText();
+    CalculateOutcome outcome = CalculateOutcome::TooFewRows;
+    try {
+        WaitCursor wait;
+        if (m_doc->rowCount() >= 2)
+            m_rateTextBeforeCalc = rateBefore;
+        outcome = calculateDocument(*m_doc, sort);
+    } catch (const ECalculateError& e) {
+        if (m_page != DataPage)
+            requestPage(DataPage);
+        m_prompts.error(QString::fromStdString(e.what()));
+        emit rowsChanged();
+        return false;
+    } catch (const std::exception& e) {
+        // The compute entry has put the rows back as they were.
+        const QString text = QString::fromStdString(e.what());
+        if (forPageChange)
+            m_prompts.warning(QStringLiteral("Error in calculation : ") + text);
+        else
+            m_prompts.error(text);
+        emit rowsChanged();
+        return false;
+    }
+    if (sort)
+        emit rowsChanged();
+    if (outcome != CalculateOutcome::Calculated)
+        return false;
+    if (rateWasUnknown && !m_doc->rateUnknown()) {
+        m_annualRate = m_doc->nominalRate();
+        emit rateTextChanged(rateText());
+    }
+    emit rowsChanged();
+    emit calculated();
+    return true;
+}
+
+void TcalcController::restoreUnknowns() {
+    if (!m_calcSucceeded)
+        return;
+    TRowCommands(*m_doc).restoreUnknowns();
+    // The rate as it was typed before the calculation: "Unknown" or its number.
+    setRateText(m_rateTextBeforeCalc);
+    m_allRowsSelected = false;
+    emit rowsChanged();
+    refreshEnabling();
+}
+
+// ---------------------------------------------------------------------------------
+// Pages
+
+int TcalcController::requestPage(int to) {
+    if (to == m_page)
+        return m_page;
+    if (m_page == DataPage && !runCalculation(true))
+        return m_page;
+    if (to == ChartsPage && m_doc->transactions().empty())
+        to = DataPage;
+    if (m_page == ChartsPage)
+        emit chartsPageLeft();
+    m_page = to;
+    refreshEnabling();
+    emit pageChanged(to);
+    if (to == SchedulePage) {
+        m_previewPage = 1;
+        emit schedulePageShown();
+        emit previewPageChanged(1);
+    } else if (to == ChartsPage) {
+        emit chartsPageShown();
+    }
+    return m_page;
+}
+
+void TcalcController::setPreviewPageCount(int count) {
+    m_previewPageCount = std::max(count, 0);
+    m_previewPage = std::clamp(m_previewPage, 1, std::max(m_previewPageCount, 1));
+    emit previewPageCountChanged(m_previewPageCount);
+    refreshEnabling();
+}
+
+void TcalcController::gotoPreviewPage(int page) {
+    page = std::clamp(page, 1, std::max(m_previewPageCount, 1));
+    m_previewPage = page;
+    refreshEnabling();
+    emit previewPageChanged(page);
+}
+
+// ---------------------------------------------------------------------------------
+// Documents
+
+void TcalcController::newDocument() {
+    m_doc->reset();
+    try {
+        m_doc->loadSettings();
+    } catch (const std::exception& e) {
+        m_prompts.error(QString::fromStdString(e.what()));
+    }
+    m_doc->setCompounding(m_doc->defaultCompounding());
+    const Frequency c = m_doc->compounding();
+    m_doc->setPaymentFrequency(c >= Frequency::Weekly && c <= Frequency::Annually
+                                   ? c
+                                   : Frequency::Monthly);
+    m_doc->setRateUnknown(false);
+    m_annualRate = 0;
+    m_doc->setLabelText({});
+    const std::filesystem::path folder =
+        m_store != nullptr ? m_store->dataFolder() : dataFolderLocation();
+    m_filePath = QString::fromStdString((folder / "Schedule1.tm1").string());
+    m_dateChecking = true;
+    m_resultsCurrent = true;
+    m_calcSucceeded = false;
+    m_hasFileName = false;
+    setModified(false);
+    TRowCommands(*m_doc).appendRow();
+    m_currentRow = 1;
+    setCaption(QStringLiteral("%1 %2").arg(QLatin1String(kTitle)).arg(kWindowNumber));
+    if (m_page != DataPage) {
+        if (m_page == ChartsPage)
+            emit chartsPageLeft();
+        m_page = DataPage;
+        emit pageChanged(DataPage);
+    }
+    emit documentReset();
+    emit rateTextChanged(rateText());
+    emit rowsChanged();
+    refreshEnabling();
+}
+
+bool TcalcController::openPath(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return false;
+    if (m_page != DataPage)
+        requestPage(DataPage);
+    bool ok = false;
+    {
+        WaitCursor wait;
+        newDocument();
+        m_doc->rows().clear();
+        try {
+            const TbufTamsel::OpenResult r = m_doc->openFromFile(path.toStdString());
+            for (const std::string& e : r.eventErrors)
+                m_prompts.error(
+                    QStringLiteral("Error reading the Last.rv5, Could not load all the details:") +
+                    QString::fromStdString(e));
+            ok = true;
+        } catch (const std::exception& e) {
+            m_prompts.error(QStringLiteral("Error in loading ") + path + QStringLiteral(": ") +
+                            QString::fromStdString(e.what()));
+        }
+    }
+    if (!ok) {
+        newDocument();
+        return false;
+    }
+    m_annualRate = m_doc->rateUnknown() ? 0 : m_doc->nominalRate();
+    const Frequency c = m_doc->compounding();
+    m_doc->setPaymentFrequency(c >= Frequency::Weekly && c <= Frequency::Annually
+                                   ? c
+                                   : Frequency::Monthly);
+    if (m_doc->rowCount() >= 2)
+        m_doc->buildRowList();
+    m_hasFileName = true;
+    m_filePath = path;
+    m_currentRow = 1;
+    setCaption(QStringLiteral("%1  - [%2]").arg(QLatin1String(kTitle), QFileInfo(path).fileName()));
+    m_doc->setRecentFileName(1, path.toStdString());
+    emit documentReset();
+    emit rateTextChanged(rateText());
+    emit rowsChanged();
+    refreshEnabling();
+    return true;
+}
+
+void TcalcController::forgetFilePath() {
+    m_filePath.clear();
+    m_hasFileName = false;
+    setCaption(QLatin1String(kTitle));
+}
+
+void TcalcController::saveLastDocument() {
+    if (!action(C::AutoSaveLast)->isChecked() || m_store == nullptr)
+        return;
+    const std::filesystem::path folder = m_store->dataFolder();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return;
+    const std::filesystem::path last = folder / "Last.tm1";
+    try {
+        WaitCursor wait;
+        m_doc->setLabelText(labelText().trimmed().toStdString());
+        if (!m_doc->rateUnknown())
+            m_doc->setNominalRate(m_annualRate);
+        m_doc->setFileKind(FileKind::Tm1);
+        m_doc->saveToFile(last);
+        m_filePath = QString::fromStdString(last.string());
+    } catch (const std::exception& e) {
+        m_prompts.error(QString::fromStdString(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Row commands (the simple forms; undo comes with the row commands' undo steps)
+
+void TcalcController::insertRow() {
+    TRowCommands(*m_doc).insertRow(std::max(m_currentRow, 1));
+    markEdited();
+    rowsEdited();
+    emit rowsChanged();
+}
+
+void TcalcController::deleteRows() {
+    const int first = m_selFirst > 0 ? m_selFirst : m_currentRow;
+    const int last = m_selLast >= first ? m_selLast : first;
+    TRowCommands commands(*m_doc);
+    for (int k = last; k >= first; --k)
+        commands.deleteRow(k);
+    m_selFirst = m_selLast = 0;
+    m_currentRow = std::clamp(first, 1, std::max(m_doc->rowCount(), 1));
+    markEdited();
+    rowsEdited();
+    emit rowsChanged();
+}
+
+void TcalcController::expandRows(bool selectedOnly) {
+    try {
+        if (selectedOnly && m_selFirst > 0)
+            TRowCommands(*m_doc).expand(m_selFirst, std::max(m_selLast, m_selFirst));
+        else if (selectedOnly)
+            TRowCommands(*m_doc).expand(m_currentRow, m_currentRow);
+        else
+            TRowCommands(*m_doc).expand();
+    } catch (const std::exception& e) {
+        m_prompts.error(QString::fromStdString(e.what()));
+        return;
+    }
+    markEdited();
+    rowsEdited();
+    emit rowsChanged();
+}
+
+void TcalcController::sortRows(bool expandFirst) {
+    try {
+        TRowCommands commands(*m_doc);
+        if (expandFirst)
+            commands.expand();
+        commands.sortAndCompress();
+    } catch (const std::exception& e) {
+        m_prompts.error(QString::fromStdString(e.what()));
+        return;
+    }
+    markEdited();
+    rowsEdited();
+    emit rowsChanged();
+}
+
+// ---------------------------------------------------------------------------------
+// View options
+
+namespace {
+
+// A view check mark and the document option it mirrors.
+struct ViewOption {
+    CalcCommand id;
+    bool (TbufTamsel::*get)() const;
+    void (TbufTamsel::*set)(bool);
+};
+
+constexpr ViewOption kViewOptions[] = {
+    {C::ViewToolbar, &TbufTamsel::viewToolBar, &TbufTamsel::setViewToolBar},
+    {C::ViewStatusBar, &TbufTamsel::viewStatusBar, &TbufTamsel::setViewStatusBar},
+    {C::ViewComputeSettings, &TbufTamsel::viewComputeSettings, &TbufTamsel::setViewComputeSettings},
+    {C::ViewHelpBox, &TbufTamsel::viewHelp, &TbufTamsel::setViewHelp},
+    {C::ViewAltRowColors, &TbufTamsel::viewAlternateRowColor,
+     &TbufTamsel::setViewAlternateRowColor},
+    {C::AutoSaveLast, &TbufTamsel::saveLast, &TbufTamsel::setSaveLast},
+    {C::AutoLoadLast, &TbufTamsel::loadLast, &TbufTamsel::setLoadLast},
+};
+
+} // namespace
+
+void TcalcController::syncViewChecks() {
+    for (const ViewOption& v : kViewOptions)
+        action(v.id)->setChecked(((*m_doc).*v.get)());
+}
+
+void TcalcController::toggleView(CalcCommand id, bool on) {
+    for (const ViewOption& v : kViewOptions) {
+        if (v.id != id)
+            continue;
+        try {
+            ((*m_doc).*v.set)(on);
+        } catch (const std::exception& e) {
+            // The option holds for this run even when the settings file cannot be written.
+            m_prompts.error(QString::fromStdString(e.what()));
+        }
+        emit viewOptionsChanged();
+    }
+}
+
+void TcalcController::storeAutoLastOptions() {
+    for (C id : {C::AutoSaveLast, C::AutoLoadLast}) {
+        QSignalBlocker quiet(this);
+        toggleView(id, action(id)->isChecked());
+    }
+}

@@ -1,0 +1,77 @@
+#include "prompts.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString& titleStore() {
+    static QString title = QStringLiteral("Tamsel, The Cash Flow Calculator");
+    return title;
+}
+
+QMessageBox::Icon iconOf(PromptKind kind) {
+    switch (kind) {
+    case PromptKind::Question:
+        return QMessageBox::Question;
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Error:
+        return QMessageBox::Critical;
+    case PromptKind::Information:
+        return QMessageBox::Information;
+    case PromptKind::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsOf(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+PromptAnswer firstAnswer(PromptButtons buttons) {
+    return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
+                                                                               : PromptAnswer::Yes;
+}
+
+} // namespace
+
+QString applicationTitle() { return titleStore(); }
+void setApplicationTitle(const QString& title) { titleStore() = title; }
+
+PromptAnswer TMessageBoxPrompts::show(PromptKind kind, const QString& text,
+                                      PromptButtons buttons) {
+    // The texts carry CR LF line breaks; a lone CR would show as nothing.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconOf(kind), applicationTitle(), shown, buttonsOf(buttons),
+                    m_parent);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        break;
+    }
+    if (buttons == PromptButtons::Ok)
+        return PromptAnswer::Ok;
+    return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+}
+
+PromptAnswer TScriptedPrompts::show(PromptKind kind, const QString& text, PromptButtons buttons) {
+    m_shown.append({kind, text, buttons});
+    return m_answers.isEmpty() ? firstAnswer(buttons) : m_answers.takeFirst();
+}

@@ -1,0 +1,710 @@
+#include "tamsel_calc.h"
+
+#include "app_info_xml.h"
+#include "buf_tamsel.h"
+#include "calc_controller.h"
+#include "dialog_factory.h"
+#include "masks.h"
+#include "prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using C = CalcCommand;
+
+constexpr const char* kStatusVersionText = " Tamsel! v.2.0g  09/04/2011";
+constexpr const char* kReadyText = "Ready";
+// Help-box texts of the boxes above the grid.
+constexpr const char* kLabelHelp =
+    "Enter an optional description of the schedule you are working on.  To view a larger "
+    "textbox, click the >> next to the Label field.";
+constexpr const char* kRateHelp =
+    "Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the rate, "
+    "type \"U\" for Unknown.  Rates can be entered with up to 5 decimal places. To view the "
+    "coresponding effective, periodic and daily rates, click the >> next to the field.";
+constexpr const char* kCompoundingHelp =
+    "This field determines how often compounding occurs.  This period is usually the same as "
+    "the payment frequency.  In cases with irregular activity, compounding may me more "
+    "frequent than the payment period.  To change the default setting, choose Input Setup "
+    "from the Setup menu.";
+// The property a widget carries its help-box text in.
+constexpr const char* kHelpProperty = "tamselHelp";
+
+QString compoundingCaption(ComputeMethod m) {
+    switch (m) {
+    case ComputeMethod::USRule:
+        return QStringLiteral("Rate Period?: ");
+    case ComputeMethod::Canadian:
+        return QStringLiteral("Interval?: ");
+    default:
+        return QStringLiteral("Compounding?: ");
+    }
+}
+
+QPlainTextEdit* placeholderText(const QString& text, QWidget* parent) {
+    auto* p = new QPlainTextEdit(text, parent);
+    p->setReadOnly(true);
+    p->setFrameShape(QFrame::StyledPanel);
+    return p;
+}
+
+// The button runs the action and follows its enabling and hint.
+void mirrorAction(QAbstractButton* b, QAction* a) {
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    b->setStatusTip(a->statusTip());
+    b->setToolTip(a->toolTip());
+    b->setEnabled(a->isEnabled());
+    QObject::connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
+    QObject::connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+}
+
+} // namespace
+
+TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* dialogs,
+                         QWidget* parent)
+    : QMainWindow(parent), m_store(store) {
+    setObjectName(QStringLiteral("TcalcTamsel"));
+    if (prompts == nullptr) {
+        m_ownPrompts = std::make_unique<TMessageBoxPrompts>(this);
+        prompts = m_ownPrompts.get();
+    }
+    if (dialogs == nullptr) {
+        m_ownDialogs = std::make_unique<TDialogFactory>();
+        dialogs = m_ownDialogs.get();
+    }
+    m_prompts = prompts;
+    m_dialogs = dialogs;
+    m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
+
+    buildMenus();
+    buildToolBar();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 2);
+    column->setSpacing(2);
+    m_pages = new QTabWidget(central);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->addTab(buildDataPage(), QStringLiteral(" Cash Flow &Data"));
+    m_pages->addTab(buildSchedulePage(), QStringLiteral(" A&mortization Schedule"));
+    m_pages->addTab(buildChartsPage(), QStringLiteral("  Cha&rts  "));
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; }"));
+    column->addWidget(m_pages, 1);
+    m_computeBar = new QLabel(central);
+    m_computeBar->setObjectName(QStringLiteral("computeSettingsBar"));
+    m_computeBar->setFrameShape(QFrame::StyledPanel);
+    m_computeBar->setStatusTip(QStringLiteral("Compute settings bar."));
+    column->addWidget(m_computeBar);
+    setCentralWidget(central);
+    buildStatusBar();
+
+    setMinimumWidth(kDefaultWidth);
+    resize(kDefaultWidth, kDefaultHeight);
+    connectController();
+    try {
+        if (m_store != nullptr) {
+            const std::string runKey = "RunTimes";
+            m_store->writeInteger(TbufTamsel::kClassicSection, runKey,
+                                  false,
+                                  m_store->readInteger(TbufTamsel::kClassicSection, runKey, false, 0) + 1);
+        }
+    } catch (const std::exception& e) {
+        m_prompts->error(QString::fromStdString(e.what()));
+    }
+    restorePlacement();
+    applyViewOptions();
+    refreshBoxes();
+    refreshComputeBar();
+    refreshPlaceholderGrid();
+    m_controller->refreshEnabling();
+    setWindowTitle(m_controller->caption());
+    connect(qApp, &QApplication::focusChanged, this, &TcalcTamsel::focusChanged);
+}
+
+TcalcTamsel::~TcalcTamsel() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TcalcTamsel::focusChanged);
+}
+
+// ---------------------------------------------------------------------------------
+// Building
+
+void TcalcTamsel::buildMenus() {
+    struct MenuDef {
+        CalcMenu menu;
+        const char* title;
+    };
+    const MenuDef menus[] = {
+        {CalcMenu::File, "&File"},       {CalcMenu::Edit, "&Edit"},
+        {CalcMenu::Preferences, "Preferences"}, {CalcMenu::View, "&View"},
+        {CalcMenu::Compute, "&Compute"}, {CalcMenu::Settings, "&Settings"},
+        {CalcMenu::Skins, "Skins"},      {CalcMenu::Help, "&Help"},
+    };
+    TcalcController& c = *m_controller;
+    for (const MenuDef& def : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(def.title));
+        menu->setObjectName(QStringLiteral("menu") +
+                            QString::fromLatin1(def.title).remove(QLatin1Char('&')));
+        if (def.menu == CalcMenu::Edit)
+            m_editMenu = menu;
+        for (const CalcCommandInfo& info : calcCommandTable()) {
+            if (info.menu != def.menu)
+                continue;
+            // Separators between the groups of a menu.
+            switch (info.id) {
+            case C::FilePrintSetup:
+            case C::FileRecent1:
+            case C::FileWizard:
+            case C::EditCut:
+            case C::EditSelectAll:
+            case C::ViewWizard:
+            case C::Balance:
+            case C::SwitchPage:
+            case C::PointsFees:
+            case C::AutoSaveLast:
+            case C::WhatsThis:
+            case C::WebMaker:
+            case C::Tips:
+                menu->addSeparator();
+                break;
+            case C::FileExit:
+                menu->addSeparator();
+                break;
+            default:
+                break;
+            }
+            menu->addAction(c.action(info.id));
+        }
+    }
+    // Keys of items that are in no menu still work anywhere in the window.
+    for (const CalcCommandInfo& info : calcCommandTable())
+        if (info.menu == CalcMenu::Hidden || info.menu == CalcMenu::PageBar)
+            addAction(c.action(info.id));
+
+    m_rowPopup = new QMenu(this);
+    m_rowPopup->setObjectName(QStringLiteral("rowPopupMenu"));
+    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopExpand,
+                 C::PopSort, C::PopRowDialog, C::PopEventNames}) {
+        if (id == C::PopInsert || id == C::PopExpand || id == C::PopRowDialog)
+            m_rowPopup->addSeparator();
+        m_rowPopup->addAction(c.action(id));
+    }
+}
+
+QToolButton* TcalcTamsel::toolButton(CalcCommand id, const QString& caption, const char* iconName) {
+    auto* b = new QToolButton(m_toolBar);
+    mirrorAction(b, m_controller->action(id));
+    b->setObjectName(QStringLiteral("tb") + m_controller->action(id)->objectName().mid(3));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
+    b->setIconSize(QSize(32, 24));
+    b->setMinimumSize(60, 50);
+    m_toolBar->addWidget(b);
+    return b;
+}
+
+void TcalcTamsel::buildToolBar() {
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar#mainToolBar { background: #000080; border: none; spacing: 2px; padding: 2px; }"
+        "QToolBar#mainToolBar QToolButton { color: white; border: 1px solid transparent; }"
+        "QToolBar#mainToolBar QToolButton:hover { border: 1px solid #8080ff; background: #1a1a9a; }"
+        "QToolBar#mainToolBar QToolButton:disabled { color: #8080a0; }"));
+    toolButton(C::FileNew, QStringLiteral("&New"), "document-new");
+    toolButton(C::FileOpen, QStringLiteral("&Open"), "document-open");
+    toolButton(C::FileSave, QStringLiteral("&Save"), "document-save");
+    toolButton(C::FilePrint, QStringLiteral("&Print"), "document-print");
+    m_toolBar->addSeparator();
+    toolButton(C::EditInsert, QStringLiteral("Insert"), "list-add");
+    toolButton(C::EditDelete, QStringLiteral("&Delete"), "list-remove");
+    toolButton(C::EditExpand, QStringLiteral("Expand"), "format-justify-fill");
+    toolButton(C::EditSort, QStringLiteral("Sort"), "view-sort-ascending");
+    m_toolBar->addSeparator();
+    toolButton(C::Calculate, QStringLiteral("Calculate"), "accessories-calculator");
+    toolButton(C::Rounding, QStringLiteral("Round"), "view-refresh");
+    m_toolBar->addSeparator();
+    toolButton(C::HelpButton, QStringLiteral("Help"), "help-browser");
+}
+
+QWidget* TcalcTamsel::buildDataPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("dataPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QHBoxLayout;
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(6);
+
+    auto* labelCaption = new QLabel(QStringLiteral("&Label?:"), page);
+    m_labelBox = new QLineEdit(page);
+    m_labelBox->setObjectName(QStringLiteral("labelBox"));
+    m_labelBox->setStatusTip(QStringLiteral("Label for amortizaation schedule."));
+    m_labelBox->setProperty(kHelpProperty, QString::fromLatin1(kLabelHelp));
+    labelCaption->setBuddy(m_labelBox);
+    auto* labelMore = new QToolButton(page);
+    labelMore->setObjectName(QStringLiteral("labelMoreButton"));
+    labelMore->setText(QStringLiteral(">>"));
+    labelMore->setStatusTip(QStringLiteral("Click to see all text."));
+    labelMore->setToolTip(labelMore->statusTip());
+    connect(labelMore, &QToolButton::clicked, this,
+            [this] { m_prompts->information(QStringLiteral("\"Label\" is not available yet in this version.")); });
+
+    m_compoundingCaption = new QLabel(page);
+    m_compounding = new QComboBox(page);
+    m_compounding->setObjectName(QStringLiteral("compoundingBox"));
+    for (const std::string& name : TbufTamsel::compoundingNames())
+        m_compounding->addItem(QString::fromStdString(name));
+    m_compounding->setMaxVisibleItems(13);
+    m_compounding->setStatusTip(QStringLiteral("Compounding or interval frequency"));
+    m_compounding->setProperty(kHelpProperty, QString::fromLatin1(kCompoundingHelp));
+    m_compoundingCaption->setBuddy(m_compounding);
+
+    auto* rateCaption = new QLabel(QStringLiteral("&Annual Rate?:"), page);
+    m_rateBox = createRateBox();
+    m_rateBox->setParent(page);
+    m_rateBox->setObjectName(QStringLiteral("rateBox"));
+    m_rateBox->setProperty(kHelpProperty, QString::fromLatin1(kRateHelp));
+    rateCaption->setBuddy(m_rateBox);
+    auto* rateMore = new QToolButton(page);
+    rateMore->setObjectName(QStringLiteral("rateMoreButton"));
+    rateMore->setText(QStringLiteral(">>"));
+    rateMore->setStatusTip(QStringLiteral("Click to see rate details."));
+    rateMore->setToolTip(rateMore->statusTip());
+    connect(rateMore, &QToolButton::clicked, this,
+            [this] { m_prompts->information(QStringLiteral("\"Rate details\" is not available yet in this version.")); });
+
+    boxes->addWidget(labelCaption, 0, 0);
+    boxes->addWidget(m_labelBox, 0, 1, 1, 3);
+    boxes->addWidget(labelMore, 0, 4);
+    boxes->addWidget(m_compoundingCaption, 1, 0);
+    boxes->addWidget(m_compounding, 1, 1);
+    boxes->addWidget(rateCaption, 1, 2, Qt::AlignRight);
+    boxes->addWidget(m_rateBox, 1, 3);
+    boxes->addWidget(rateMore, 1, 4);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(3, 1);
+    top->addLayout(boxes, 3);
+
+    m_helpBox = new QPlainTextEdit(page);
+    m_helpBox->setObjectName(QStringLiteral("helpBox"));
+    m_helpBox->setReadOnly(true);
+    m_helpBox->setFocusPolicy(Qt::NoFocus);
+    m_helpBox->setStatusTip(QStringLiteral("Helpful tips and notes."));
+    m_helpBox->setFixedHeight(64);
+    top->addWidget(m_helpBox, 2);
+    column->addLayout(top);
+
+    m_grid = createGrid();
+    m_grid->setParent(page);
+    column->addWidget(m_grid, 1);
+    return page;
+}
+
+QWidget* TcalcTamsel::buildSchedulePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("schedulePage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    auto addButton = [this, page, bar](C id) {
+        auto* b = new QPushButton(m_controller->action(id)->text(), page);
+        mirrorAction(b, m_controller->action(id));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
+                 C::PageToExcel, C::PageToWord})
+        addButton(id);
+    bar->addStretch(1);
+    auto addArrow = [this, page, bar](C id, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(page);
+        mirrorAction(b, m_controller->action(id));
+        b->setIcon(style()->standardIcon(icon));
+        bar->addWidget(b);
+    };
+    addArrow(C::PageFirst, QStyle::SP_MediaSkipBackward);
+    addArrow(C::PagePrior, QStyle::SP_MediaSeekBackward);
+    m_pageBox = new QLineEdit(page);
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
+    m_pageBox->setValidator(new QIntValidator(0, 99999, m_pageBox));
+    m_pageBox->setFixedWidth(48);
+    m_pageBox->setAlignment(Qt::AlignCenter);
+    m_pageBox->setText(QStringLiteral("1"));
+    connect(m_pageBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int n = text.toInt();
+        if (n > 0)
+            m_controller->gotoPreviewPage(n);
+    });
+    connect(m_pageBox, &QLineEdit::editingFinished, this, [this] {
+        if (m_pageBox->text().toInt() <= 0)
+            m_pageBox->setText(QString::number(m_controller->previewPage()));
+    });
+    bar->addWidget(m_pageBox);
+    addArrow(C::PageNext, QStyle::SP_MediaSeekForward);
+    addArrow(C::PageLast, QStyle::SP_MediaSkipForward);
+    column->addLayout(bar);
+    m_preview = createPreview();
+    m_preview->setParent(page);
+    column->addWidget(m_preview, 1);
+    return page;
+}
+
+QWidget* TcalcTamsel::buildChartsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("chartsPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+    m_charts = createCharts();
+    m_charts->setParent(page);
+    column->addWidget(m_charts, 1);
+    return page;
+}
+
+void TcalcTamsel::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(true);
+    bar->setStatusTip(QStringLiteral("Status bar."));
+    for (int i = 0; i < 4; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+        m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        m_statusPanels[i]->setFrameShadow(QFrame::Sunken);
+        if (i < 3)
+            bar->addWidget(m_statusPanels[i]);
+        else
+            bar->addWidget(m_statusPanels[i], 1);
+    }
+    m_statusPanels[0]->setText(QString::fromLatin1(kReadyText));
+    m_statusPanels[1]->setText(QString::fromLatin1(kStatusVersionText));
+}
+
+// --- the places of the page widgets --------------------------------------------------
+
+// The input grid of the data page. Until the editing grid is mounted, a read-only table
+// shows the rows.
+QWidget* TcalcTamsel::createGrid() {
+    auto* table = new QTableWidget(0, 8);
+    table->setObjectName(QStringLiteral("inputGrid"));
+    table->setHorizontalHeaderLabels({QString(), QStringLiteral("Event"), QStringLiteral("Date"),
+                                      QStringLiteral("Amount"), QStringLiteral("Number"),
+                                      QStringLiteral("Period"), QStringLiteral("End Date"),
+                                      QStringLiteral("Special Series...")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& p) {
+        const int row = table->rowAt(p.y());
+        if (row < 0 || row >= m_controller->document().rowCount())
+            return;
+        m_controller->setCurrentRow(row + 1);
+        m_rowPopup->popup(table->viewport()->mapToGlobal(p));
+    });
+    connect(table, &QTableWidget::currentCellChanged, this,
+            [this](int row) { m_controller->setCurrentRow(row + 1); });
+    return table;
+}
+
+// The schedule preview of the amortization schedule page.
+QWidget* TcalcTamsel::createPreview() {
+    auto* p = placeholderText(QStringLiteral("The paged preview of the amortization schedule "
+                                             "appears here."),
+                              nullptr);
+    p->setObjectName(QStringLiteral("schedulePreview"));
+    return p;
+}
+
+// The three charts of the charts page.
+QWidget* TcalcTamsel::createCharts() {
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("chartTabs"));
+    for (const char* title : {"Allocation by Amount", "Allocation by Percent", "Running Totals"})
+        tabs->addTab(placeholderText(QStringLiteral("The chart appears here."), tabs),
+                     QString::fromLatin1(title));
+    return tabs;
+}
+
+// The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
+// allowed).
+QWidget* TcalcTamsel::createRateBox() {
+    auto* edit = new QLineEdit;
+    edit->setAlignment(Qt::AlignRight);
+    edit->setStatusTip(QStringLiteral("Annual interest rate; type U for Unknown"));
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        if (text.contains(QLatin1Char('u'), Qt::CaseInsensitive))
+            edit->setText(QString::fromLatin1(kUnknownText));
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (edit->text() == m_controller->rateText())
+            return;
+        if (m_controller->setRateText(edit->text()))
+            m_controller->markEdited();
+        else
+            edit->setText(m_controller->rateText());
+    });
+    connect(m_controller, &TcalcController::rateTextChanged, edit, &QLineEdit::setText);
+    return edit;
+}
+
+// ---------------------------------------------------------------------------------
+// Wiring
+
+void TcalcTamsel::connectController() {
+    TcalcController& c = *m_controller;
+    connect(&c, &TcalcController::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&c, &TcalcController::rowsChanged, this, &TcalcTamsel::refreshPlaceholderGrid);
+    connect(&c, &TcalcController::documentReset, this, [this] {
+        refreshBoxes();
+        refreshComputeBar();
+    });
+    connect(&c, &TcalcController::settingsChanged, this, [this] {
+        refreshBoxes();
+        refreshComputeBar();
+    });
+    connect(&c, &TcalcController::viewOptionsChanged, this, &TcalcTamsel::applyViewOptions);
+    connect(&c, &TcalcController::pageChanged, this, &TcalcTamsel::onPageChanged);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TcalcTamsel::onTabChanged);
+    connect(&c, &TcalcController::previewPageChanged, this,
+            [this](int page) { m_pageBox->setText(QString::number(page)); });
+    connect(&c, &TcalcController::helpTextChanged, this,
+            [this](const QString& text) { m_helpBox->setPlainText(text); });
+    connect(&c, &TcalcController::resetSizeRequested, this, &TcalcTamsel::resetToDefaultSize);
+    connect(&c, &TcalcController::closeRequested, this, &QWidget::close);
+    connect(&c, &TcalcController::modifiedChanged, this,
+            [this](bool on) { m_statusPanels[2]->setText(on ? QStringLiteral("Modified") : QString()); });
+    connect(m_labelBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // The box shows the first line; the other lines of the label stay.
+        QStringList lines = m_controller->labelText().split(QStringLiteral("\r\n"));
+        lines[0] = text;
+        m_controller->setLabelText(lines.join(QStringLiteral("\r\n")));
+        m_controller->markEdited();
+    });
+    connect(m_compounding, &QComboBox::activated, this, [this](int index) {
+        m_controller->document().setCompounding(static_cast<Frequency>(index < 0 ? 6 : index));
+        m_controller->markEdited();
+    });
+}
+
+void TcalcTamsel::onTabChanged(int index) {
+    if (index == m_controller->page())
+        return;
+    const int shown = m_controller->requestPage(index);
+    if (shown != index) {
+        QSignalBlocker block(m_pages);
+        m_pages->setCurrentIndex(shown);
+    }
+}
+
+void TcalcTamsel::onPageChanged(int page) {
+    {
+        QSignalBlocker block(m_pages);
+        m_pages->setCurrentIndex(page);
+    }
+    m_editMenu->menuAction()->setEnabled(page == TcalcController::DataPage);
+    if (page == TcalcController::SchedulePage)
+        m_preview->setFocus();
+}
+
+void TcalcTamsel::applyViewOptions() {
+    const TbufTamsel& doc = m_controller->document();
+    m_toolBar->setVisible(doc.viewToolBar());
+    statusBar()->setVisible(doc.viewStatusBar());
+    m_computeBar->setVisible(doc.viewComputeSettings());
+    m_helpBox->setVisible(doc.viewHelp());
+    if (auto* table = qobject_cast<QTableWidget*>(m_grid))
+        table->setAlternatingRowColors(doc.viewAlternateRowColor());
+}
+
+void TcalcTamsel::refreshBoxes() {
+    const TbufTamsel& doc = m_controller->document();
+    const QString label = m_controller->labelText();
+    m_labelBox->setText(label.section(QStringLiteral("\r\n"), 0, 0));
+    m_compoundingCaption->setText(compoundingCaption(doc.computeMethod()));
+    m_compounding->setCurrentIndex(static_cast<int>(doc.compounding()));
+    if (auto* edit = qobject_cast<QLineEdit*>(m_rateBox))
+        edit->setText(m_controller->rateText());
+}
+
+void TcalcTamsel::refreshComputeBar() {
+    const TbufTamsel& doc = m_controller->document();
+    m_computeBar->setText(QStringLiteral("  ") +
+                          QString::fromStdString(TMasks::computeSettingsDescription(
+                              static_cast<int>(doc.computeMethod()),
+                              static_cast<int>(doc.canadianBasis()),
+                              static_cast<int>(doc.canadianOddDays()), doc.yearLength())));
+}
+
+void TcalcTamsel::refreshPlaceholderGrid() {
+    auto* table = qobject_cast<QTableWidget*>(m_grid);
+    if (table == nullptr)
+        return;
+    const TbufTamsel& doc = m_controller->document();
+    const TMasks& masks = doc.textFormat().masks();
+    table->setRowCount(std::max(doc.rowCount() + 10, 30));
+    table->clearContents();
+    const auto& periods = TbufTamsel::periodNames();
+    for (int i = 1; i <= doc.rowCount(); ++i) {
+        const TBufferInputClass& r = *doc.row(i);
+        auto put = [table, i](int col, const QString& text, Qt::Alignment align = Qt::AlignLeft) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(align | Qt::AlignVCenter);
+            table->setItem(i - 1, col, item);
+        };
+        const bool series = r.number > 1 || r.number == -1;
+        put(0, QString::number(i), Qt::AlignRight);
+        put(1, QString::fromStdString(
+                   TMasks::eventName(static_cast<int>(r.eventType), doc.userLoanPmtStrs(),
+                                     doc.userDepositWithdrawStrs(), "")));
+        put(2, QString::fromStdString(masks.formatDate(r.date)));
+        const bool amountText = r.amountText.find(kUnknownText) != std::string::npos ||
+                                r.amountText == kInterestOnlyText;
+        put(3,
+            amountText ? QString::fromStdString(r.amountText)
+            : r.isRateChange()
+                ? QString::fromStdString(masks.formatNumber(r.amount, 4)) + QLatin1Char('%')
+                : QString::fromStdString(masks.formatAmount(r.amount)),
+            Qt::AlignRight);
+        if (!r.isRateChange())
+            put(4, QString::fromStdString(r.numberText), Qt::AlignRight);
+        const int p = static_cast<int>(r.period) - 1;
+        if (series && p >= 0 && p < static_cast<int>(periods.size()))
+            put(5, QString::fromStdString(periods[static_cast<std::size_t>(p)]));
+        if (series)
+            put(6, r.endDateText == "Pending" || r.endDateText.empty()
+                       ? QStringLiteral("Pending")
+                       : QString::fromStdString(masks.formatDate(r.endDate)));
+        put(7, QString::fromStdString(r.description));
+    }
+    const double fractions[] = {0.04, 0.15, 0.12, 0.15, 0.10, 0.17, 0.12, 0.15};
+    const int w = table->viewport()->width();
+    for (int col = 0; col < 8; ++col)
+        table->setColumnWidth(col, static_cast<int>(std::lround(fractions[col] * w)));
+}
+
+void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
+    for (QWidget* w = now; w != nullptr && w != this; w = w->parentWidget()) {
+        const QVariant help = w->property(kHelpProperty);
+        if (help.isValid()) {
+            m_controller->setHelpText(help.toString());
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Start-up, size and placement
+
+void TcalcTamsel::startUp(const QString& pathArgument) {
+    m_pages->setCurrentIndex(TcalcController::DataPage);
+    m_labelBox->setFocus();
+    TcalcController& c = *m_controller;
+    if (!pathArgument.isEmpty()) {
+        c.openPath(pathArgument);
+    } else if (c.action(C::AutoLoadLast)->isChecked() && m_store != nullptr) {
+        const QString last = QString::fromStdString((m_store->dataFolder() / "Last.tm1").string());
+        if (c.openPath(last))
+            c.forgetFilePath();
+    }
+    setAcceptDrops(true);
+    refreshPlaceholderGrid();
+    c.refreshEnabling();
+}
+
+void TcalcTamsel::resetToDefaultSize() {
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    resize(kDefaultWidth, kDefaultHeight);
+}
+
+void TcalcTamsel::restorePlacement() {
+    if (m_store == nullptr)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const WindowRect current{x(), y(), width(), height()};
+    const WindowRect r = m_store->restoreWindowPosition(
+        current, m_controller->placementSection(), false,
+        WindowRect{avail.x(), avail.y(), avail.width(), avail.height()});
+    move(r.left, r.top);
+    resize(std::max(r.width, kDefaultWidth), std::max(r.height, 200));
+}
+
+void TcalcTamsel::savePlacement() {
+    if (m_store == nullptr)
+        return;
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    try {
+        m_store->saveWindowPosition(WindowRect{g.x(), g.y(), g.width(), g.height()},
+                                    m_controller->placementSection(), false);
+    } catch (const std::exception& e) {
+        m_prompts->error(QString::fromStdString(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Events
+
+bool TcalcTamsel::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        m_statusPanels[0]->setText(tip.isEmpty() ? QString::fromLatin1(kReadyText) : tip);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TcalcTamsel::closeEvent(QCloseEvent* e) {
+    m_controller->storeAutoLastOptions();
+    m_controller->saveLastDocument();
+    savePlacement();
+    e->accept();
+}
+
+void TcalcTamsel::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // Panels 0 to 2 each take 170/868 of the bar.
+    const int w = statusBar()->width();
+    for (int i = 0; i < 3; ++i)
+        m_statusPanels[i]->setFixedWidth(static_cast<int>(std::lround(w * 170.0 / 868.0)));
+    refreshPlaceholderGrid();
+}
+
+void TcalcTamsel::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    m_activatedOnce = true;
+}
