@@ -1,6 +1,7 @@
 #include "tamsel_calc.h"
 
 #include "app_info_xml.h"
+#include "apr_commands.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "dialog_factory.h"
@@ -103,6 +104,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_prompts = prompts;
     m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
+    installAprCommands(*m_controller, this);
 
     buildMenus();
     buildToolBar();
