@@ -4,6 +4,7 @@
 #include "apr_commands.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
+#include "calc_dialogs.h"
 #include "dialog_factory.h"
 #include "masks.h"
 #include "prompts.h"
@@ -105,6 +106,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
     installAprCommands(*m_controller, this);
+    m_calcDialogs = new TCalcDialogs(*m_controller, this);
 
     buildMenus();
     buildToolBar();
@@ -280,8 +282,12 @@ QWidget* TcalcTamsel::buildDataPage() {
     labelMore->setText(QStringLiteral(">>"));
     labelMore->setStatusTip(QStringLiteral("Click to see all text."));
     labelMore->setToolTip(labelMore->statusTip());
-    connect(labelMore, &QToolButton::clicked, this,
-            [this] { m_prompts->information(QStringLiteral("\"Label\" is not available yet in this version.")); });
+    connect(labelMore, &QToolButton::clicked, this, [this] {
+        if (m_calcDialogs->label())
+            m_labelBox->setText(m_controller->labelText().section(QStringLiteral("\r\n"), 0, 0));
+        m_labelBox->setFocus();
+        m_labelBox->deselect();
+    });
 
     m_compoundingCaption = new QLabel(page);
     m_compounding = new QComboBox(page);
@@ -304,8 +310,10 @@ QWidget* TcalcTamsel::buildDataPage() {
     rateMore->setText(QStringLiteral(">>"));
     rateMore->setStatusTip(QStringLiteral("Click to see rate details."));
     rateMore->setToolTip(rateMore->statusTip());
-    connect(rateMore, &QToolButton::clicked, this,
-            [this] { m_prompts->information(QStringLiteral("\"Rate details\" is not available yet in this version.")); });
+    connect(rateMore, &QToolButton::clicked, this, [this] {
+        m_calcDialogs->rateDetails();
+        m_rateBox->setFocus();
+    });
 
     boxes->addWidget(labelCaption, 0, 0);
     boxes->addWidget(m_labelBox, 0, 1, 1, 3);
