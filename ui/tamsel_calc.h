@@ -90,7 +90,6 @@ private:
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();
-    void refreshPlaceholderGrid();
     void onPageChanged(int page);
     void onTabChanged(int index);
     void restorePlacement();
