@@ -85,6 +85,7 @@ private:
     QWidget* createGrid();
     QWidget* createPreview();
     QWidget* createCharts();
+    void connectCharts();
     QWidget* createRateBox();
     void connectController();
     void applyViewOptions();
