@@ -96,6 +96,8 @@ public:
     // Takes the rate box's text: "Unknown" (in any case) or a number; sets the
     // document's rate and its unknown flag. Returns false for text that is no number.
     bool setRateText(const QString& text);
+    // The same from a number: a magnitude above 1000 % is taken as 0.
+    void setRate(double percent, bool unknown);
     QString rateTextBeforeCalculation() const { return m_rateTextBeforeCalc; }
     QString labelText() const;
     void setLabelText(const QString& text);
@@ -154,6 +156,7 @@ signals:
     void viewOptionsChanged();    // a view check mark changed
     void modifiedChanged(bool modified);
     void helpTextChanged(const QString& text);
+    void skinChanged();           // a skin was chosen or dropped (grid colour)
     void resetSizeRequested();    // "R&eset to default size"
     void closeRequested();        // "E&xit"
 

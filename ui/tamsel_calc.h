@@ -85,6 +85,7 @@ private:
     QWidget* createCharts();
     QWidget* createRateBox();
     void connectController();
+    void installSkinCommands();
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using C = CalcCommand;
 
@@ -22,12 +23,9 @@ class TestTamselCalc : public QObject {
     Q_OBJECT
 
 private:
-    struct Window {
-        WindowTestEnv env;
-        TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
-        TcalcController& c = window.controller();
-        TbufTamsel& doc = c.document();
-    };
+    using Window = TestWindow;
+    // One window for the rows of the menu table, which only read it.
+    std::unique_ptr<Window> m_menuWindow;
 
 private slots:
     void opensWithItsCaption();
@@ -136,7 +134,9 @@ void TestTamselCalc::menuItems() {
     QFETCH(QString, menu);
     QFETCH(QString, caption);
     QFETCH(QString, key);
-    Window w;
+    if (!m_menuWindow)
+        m_menuWindow = std::make_unique<Window>();
+    Window& w = *m_menuWindow;
     QMenu* found = nullptr;
     for (QAction* top : w.window.menuBar()->actions())
         if (top->text() == menu)
