@@ -3,6 +3,8 @@
 #include "masks.h"
 #include "report_from_document.h"
 #include "row_commands.h"
+#include "report_text_export.h"
+#include "schedule_columns.h"
 #include "schedule_report.h"
 
 #include <cmath>
@@ -171,84 +173,21 @@ struct TextColumn {
     std::string caption;
     std::string detail, quarter, year, grand; // report field names
     bool left = false;
-    std::size_t width = 0;
 };
 
-// Columns line up on the screen, so widths count characters, not bytes: the texts are UTF-8
-// and the euro sign or a narrow no-break space as thousands separator take three bytes.
-std::size_t displayWidth(const std::string& s) {
-    std::size_t n = 0;
-    for (const char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-std::string pad(const std::string& s, std::size_t width, bool left) {
-    const std::size_t w = displayWidth(s);
-    if (w >= width)
-        return s;
-    return left ? s + std::string(width - w, ' ') : std::string(width - w, ' ') + s;
-}
-
-std::vector<TextColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
+std::vector<TextColumn> textColumns(const TAmortScheduleReportClass& m) {
     std::vector<TextColumn> cols;
-    cols.push_back({"No.", "dAmortNo", "dQtrNo", "dYrNo", "dGrandNo", true});
-    cols.push_back({"Date", "dAmortDate", "", "", "", true});
-    for (int k = 1; k <= 6; ++k) {
-        if (!m.typeColumnVisible(k))
-            continue;
-        const std::string n = std::to_string(k);
-        cols.push_back({m.typeCaption(k), "dType" + n, "dType" + n + "Qtr", "dType" + n + "Yr",
-                        "dType" + n + "Grand"});
-    }
-    if (m.usRuleColumnsVisible()) {
-        auto two = [](const TAmortScheduleReportClass::TwoLineCaption& c) {
-            return c.second.empty() ? c.first : c.first + " " + c.second;
-        };
-        // The period rows of these layouts hold the period's interest accrued and principal
-        // paid in dinterest../dPrincipal.., so they print under "Interest Accrued" and
-        // "Principal Paid"; the two balance columns take dIntAcc../dPrinPaid.. and only
-        // with "TotalsOnly", as on the printed schedule.
-        const bool totalsOnly = m.input().options.totalsOnly;
-        cols.push_back(
-            {two(m.intAccCaption()), "dIntAcc", "dinterestQtr", "dinterestYr", "dIntAccGrand"});
-        cols.push_back(
-            {two(m.intPaidCaption()), "dIntPaid", "dIntPaidQtr", "dIntPaidYr", "dIntPaidGrand"});
-        cols.push_back({two(m.prnPaidCaption()), "dPrincPaid", "dPrincipalQtr", "dPrincipalYr",
-                        "dPrnPaidGrand"});
-        cols.push_back({m.interestCaption(), "dinterest", totalsOnly ? "dIntAccQtr" : "",
-                        totalsOnly ? "dIntAccYr" : "", "dinterestGrand"});
-        cols.push_back({m.principalCaption(), "dPrincipal", totalsOnly ? "dPrinPaidQtr" : "",
-                        totalsOnly ? "dPrinPaidYr" : "", "dPrincipalGrand"});
-    } else {
-        cols.push_back(
-            {m.interestCaption(), "dinterest", "dinterestQtr", "dinterestYr", "dinterestGrand"});
-        cols.push_back({m.principalCaption(), "dPrincipal", "dPrincipalQtr", "dPrincipalYr",
-                        "dPrincipalGrand"});
-    }
-    cols.push_back({m.balanceCaption(), "dTotal", "dTotalQtr", "dTotalYr", ""});
+    for (const TScheduleColumn& c : scheduleColumns(m))
+        cols.push_back({c.fullCaption(), c.detail, c.quarter, c.year, c.grand, c.leftAligned()});
     return cols;
 }
 
-void printTable(std::ostream& out, std::vector<TextColumn>& cols,
+void printTable(std::ostream& out, const std::vector<TextColumn>& cols,
                 const std::vector<std::vector<std::string>>& lines) {
-    for (auto& c : cols)
-        c.width = displayWidth(c.caption);
-    for (const auto& line : lines)
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            cols[i].width = std::max(cols[i].width, displayWidth(line[i]));
-    std::string rule;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        out << (i ? "  " : "") << pad(cols[i].caption, cols[i].width, cols[i].left);
-        rule += (i ? "  " : "") + std::string(cols[i].width, '-');
-    }
-    out << "\n" << rule << "\n";
-    for (const auto& line : lines) {
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            out << (i ? "  " : "") << pad(line[i], cols[i].width, cols[i].left);
-        out << "\n";
-    }
+    std::vector<TTextTableColumn> columns;
+    for (const TextColumn& c : cols)
+        columns.push_back({c.caption, c.left});
+    writeTextTable(out, columns, lines);
 }
 
 void cashFlowData(std::ostream& out, TbufTamsel& doc) {
@@ -300,7 +239,7 @@ void writeText(std::ostream& out, TbufTamsel& doc) {
     out << "\nCash Flow Data\n";
     cashFlowData(out, doc);
     out << "\nAmortization Schedule\n";
-    std::vector<TextColumn> cols = scheduleColumns(model);
+    std::vector<TextColumn> cols = textColumns(model);
     std::vector<std::vector<std::string>> lines;
     for (const TScheduleClass& r : model.rows()) {
         auto lineOf = [&](auto member) {

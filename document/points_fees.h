@@ -45,6 +45,7 @@ public:
     void setOtherCharges(long double amount);
 
     // --- figures -----------------------------------------------------------------------
+    OddDaysPaid oddDaysPaid() const { return m_oddDaysPaid; }
     bool loanUnknown() const { return !m_loan.has_value(); }
     long double loan() const { return m_loan.value_or(0); }
     long double pointsPercent() const { return m_pointsPercent; }

@@ -1,5 +1,7 @@
 #include "report_from_document.h"
 
+#include "row_commands.h"
+
 std::vector<EventType> computedRowEventTypes(const TbufTamsel& doc) {
     // Before any calculation there is no snapshot; the rows themselves then stand.
     const TBufferInputsList& rows =
@@ -84,4 +86,23 @@ TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc) {
 
 void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file) {
     TXMLExport(xmlExportSnapshotOf(doc)).exportTo(file);
+}
+
+TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleReportClass& model) {
+    TScheduleReportData d;
+    d.model = &model;
+    d.masks = TMasks(doc.textFormat().regional());
+    TRowCommands(doc).buildReportRows();
+    d.cashFlowRows = doc.reportRows().items;
+    d.roundingMessage = doc.roundingMessage();
+    d.nominalRate = doc.nominalRate();
+    d.effectiveRate = doc.effectiveRate();
+    d.periodicRate = doc.periodicRate();
+    d.dailyRate = doc.dailyRate();
+    d.apr = doc.apr();
+    d.totalInterest = doc.totalInterest();
+    d.totalPrincipal = doc.totalPrincipal();
+    d.totalPayments = doc.totalPayments();
+    d.compounding = doc.compounding();
+    return d;
 }

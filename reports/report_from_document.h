@@ -10,6 +10,7 @@
 #include "buf_tamsel.h"
 #include "column_layout.h"
 #include "schedule_report.h"
+#include "schedule_variables.h"
 #include "xml_export.h"
 
 #include <filesystem>
@@ -28,6 +29,10 @@ TScheduleReportInput scheduleReportInputOf(const TbufTamsel& doc);
 // Prepare: the document's regional settings and report input into `model`, rows cleared;
 // build() follows.
 void prepareScheduleReport(TAmortScheduleReportClass& model, const TbufTamsel& doc);
+// What the printed schedule shows beside the rows of `model` (prepared and built from
+// `doc`): the report rows of the cash-flow data (built here), the rates, APR, totals and
+// rounding message. `now` and the alternate shading are the caller's.
+TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleReportClass& model);
 // The snapshot of the XML export: finance charge, amount financed and total of payments
 // are the schedule's total interest, total principal and total payments.
 TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc);

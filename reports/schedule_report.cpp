@@ -194,6 +194,12 @@ std::array<TReportFont, kScheduleFontCount> TAmortScheduleReportClass::reportFon
     for (int k = 0; k < kScheduleFontCount; ++k)
         fonts[static_cast<std::size_t>(k)] =
             m_in.options.font(documentFontOf(static_cast<TScheduleFontKind>(k)));
+    // A font under 5 points cannot be read on paper: it prints at 11 points, regular.
+    for (TReportFont& f : fonts)
+        if (f.size < 5) {
+            f.bold = f.italic = f.underline = f.strikeOut = false;
+            f.setSize(11);
+        }
     const int code = m_in.layout.code;
     if (code % 6 >= 2) {
         // Three or more event columns only fit in a plain, small face.

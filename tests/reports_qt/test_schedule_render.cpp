@@ -1,0 +1,222 @@
+// The printed schedule rendered for real on the offscreen platform: the page count of a
+// 30-year mortgage, the PDF's text against the engine's figures, every image format,
+// the HTML tables, failed exports and the preview widget.
+#include "buf_tamsel.h"
+#include "calculate_command.h"
+#include "report_painter.h"
+#include "report_preview.h"
+#include "schedule_output.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <unistd.h>
+#include <map>
+
+namespace {
+
+QString money(double v) {
+    // The schedule's amount mask: thousands separators, two decimals.
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
+}
+
+double cents(double v) { return std::round(v * 100) / 100; }
+
+} // namespace
+
+class ScheduleRenderTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+    std::unique_ptr<TbufTamsel> m_doc;
+    TReportDocument m_pages;
+
+    std::unique_ptr<TbufTamsel> openCalculated(const QString& name) {
+        auto doc = std::make_unique<TbufTamsel>(nullptr);
+        doc->openFromFile(QDir(TAMSEL_EXAMPLES_DIR).filePath(name).toStdString());
+        if (calculateDocument(*doc, true) != CalculateOutcome::Calculated)
+            return nullptr;
+        return doc;
+    }
+
+    QString pdfText(const QString& pdf) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        if (!p.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TAMSEL_DATA_DIR", m_tmp.filePath("data").toUtf8());
+        m_doc = openCalculated("mortgage-30y-payment-unknown.tm1");
+        QVERIFY(m_doc);
+        TScheduleRenderOptions o;
+        o.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+        m_pages = schedulePages(*m_doc, o);
+    }
+
+    void mortgagePageCountAtDefaultMargins() {
+        // 360 payments, the loan and 31 year totals under a 10-point face: about 50
+        // schedule lines fit a letter page between half-inch margins, so 8 to 9 pages.
+        QCOMPARE(m_pages.setup.left, 48.0);
+        QVERIFY2(m_pages.pages.size() >= 8 && m_pages.pages.size() <= 9,
+                 qPrintable(QString::number(m_pages.pages.size())));
+    }
+
+    void pdfTextHoldsHeadingPaymentAndEveryTotal() {
+        const QString pdf = m_tmp.filePath("mortgage.pdf");
+        QCOMPARE(exportReport(m_pages, pdf), QString());
+        const QString text = pdfText(pdf);
+        QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
+        QVERIFY(text.contains("AMORTIZATION SCHEDULE - Normal Amortization, 360 Day Year"));
+        QVERIFY(text.contains("30-year mortgage: 200,000 at 6.5 %"));
+        // The payment of 200,000 over 360 months at 6.5 %/12: 1,264.136 -> 1,264.14.
+        QVERIFY(text.contains("1,264.14"));
+        // Every year's interest and principal, summed here from the engine's lines.
+        std::map<int, std::pair<double, double>> years;
+        for (const TTransactionClass& t : m_doc->transactions()) {
+            auto& y = years[civilFromSerial(t.date).year];
+            y.first += cents(static_cast<double>(t.interest));
+            y.second += cents(static_cast<double>(t.principal));
+        }
+        QCOMPARE(years.size(), std::size_t(31));
+        const QStringList lines = text.split('\n');
+        for (const auto& [year, sums] : years) {
+            const QString label = QString("%1 Totals :").arg(year);
+            const auto it = std::find_if(lines.begin(), lines.end(),
+                                         [&](const QString& l) { return l.contains(label); });
+            QVERIFY2(it != lines.end(), qPrintable(label));
+            QVERIFY2(it->contains(money(sums.first)), qPrintable(*it + " / " + money(sums.first)));
+            QVERIFY2(it->contains(money(sums.second)), qPrintable(*it));
+        }
+        const auto grand = std::find_if(lines.begin(), lines.end(),
+                                        [](const QString& l) { return l.contains("Grand Total"); });
+        QVERIFY(grand != lines.end());
+        QVERIFY2(grand->contains(money(m_doc->totalInterest())), qPrintable(*grand));
+        QVERIFY2(grand->contains(money(m_doc->totalPrincipal())), qPrintable(*grand));
+        QCOMPARE(money(m_doc->totalPrincipal()), QString("200,000.00"));
+    }
+
+    void everyImageFormatWritesReadablePages() {
+        for (const char* ext : {"png", "jpg", "bmp", "tif"}) {
+            const QString path = m_tmp.filePath(QString("page.%1").arg(ext));
+            QCOMPARE(exportReport(m_pages, path), QString());
+            const QStringList files = imageExportPaths(path, int(m_pages.pages.size()));
+            QCOMPARE(files.size(), int(m_pages.pages.size()));
+            for (const QString& f : {files.first(), files.last()}) {
+                QImageReader reader(f);
+                const QImage image = reader.read();
+                QVERIFY2(!image.isNull(), qPrintable(f + ": " + reader.errorString()));
+                // Letter at 150 dpi.
+                QCOMPARE(image.size(), QSize(1275, 1650));
+                // Something is printed on it: not every pixel is white.
+                bool ink = false;
+                for (int y = 0; y < image.height() && !ink; y += 3)
+                    for (int x = 0; x < image.width() && !ink; x += 3)
+                        ink = qGray(image.pixel(x, y)) < 128;
+                QVERIFY2(ink, qPrintable(f));
+            }
+        }
+    }
+
+    void htmlHoldsOneRowPerScheduleLine() {
+        const QString path = m_tmp.filePath("schedule.html");
+        QCOMPARE(exportReport(m_pages, path), QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        const int start = html.indexOf("<table class=\"schedule\">");
+        QVERIFY(start >= 0);
+        const int end = html.indexOf("</table>", start);
+        const QString table = html.mid(start, end - start);
+        // The loan, 360 payments, 31 year totals and the grand total, each a <tr>, plus
+        // the caption row.
+        QCOMPARE(table.count("<tr"), 1 + 1 + 360 + 31 + 1);
+        QCOMPARE(table.count("<tr class=\"year\">"), 31);
+        for (const char* ext : {"csv", "txt"})
+            QCOMPARE(exportReport(m_pages, m_tmp.filePath(QString("s.%1").arg(ext))), QString());
+    }
+
+    void failedExportsSayWhy() {
+        const QString missing = m_tmp.filePath("no/such/folder/s.pdf");
+        QVERIFY(!exportReport(m_pages, missing).isEmpty());
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(exportReport(m_pages, m_tmp.filePath("s.doc")).contains("extension"));
+        QVERIFY(exportReport(TReportDocument{}, m_tmp.filePath("s.pdf")).contains("calculate"));
+        // A failed export leaves the file that was there.
+        const QString kept = m_tmp.filePath("kept.txt");
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QFile::setPermissions(m_tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const QString error = exportReport(m_pages, kept);
+        QFile::setPermissions(m_tmp.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() != 0) // root writes anywhere
+            QVERIFY(!error.isEmpty());
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (::geteuid() != 0)
+            QCOMPARE(f.readAll(), QByteArray("old"));
+    }
+
+    void painterInksThePageItIsGiven() {
+        QImage image(816, 1056, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        TReportPainter::paintPage(p, m_pages, 0);
+        p.end();
+        // Inside the margins there is ink, outside there is none.
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 1056; ++y)
+            for (int x = 0; x < 816; ++x) {
+                const bool dark = qGray(image.pixel(x, y)) < 200;
+                const bool margin = x < 44 || x > 816 - 44 || y < 44 || y > 1056 - 44;
+                (margin ? outside : inside) += dark;
+            }
+        QVERIFY(inside > 1000);
+        QCOMPARE(outside, 0);
+    }
+
+    void previewShowsAndPagesThrough() {
+        TReportPreview preview;
+        preview.resize(800, 600);
+        preview.show();
+        QSignalSpy changed(&preview, &TReportPreview::pageChanged);
+        preview.setReport(m_pages);
+        QCOMPARE(preview.pageCount(), int(m_pages.pages.size()));
+        QVERIFY(!changed.isEmpty());
+        preview.lastPage();
+        QCOMPARE(preview.currentPage(), preview.pageCount());
+        preview.previousPage();
+        QCOMPARE(preview.currentPage(), preview.pageCount() - 1);
+        preview.firstPage();
+        QCOMPARE(preview.currentPage(), 1);
+        preview.previousPage(); // stays on the first page
+        QCOMPARE(preview.currentPage(), 1);
+        const double before = preview.zoomFactor();
+        preview.zoomIn();
+        QVERIFY(preview.zoomFactor() > before);
+        preview.setReport(TReportDocument{});
+        QCOMPARE(preview.pageCount(), 0);
+    }
+};
+
+QTEST_MAIN(ScheduleRenderTest)
+#include "test_schedule_render.moc"

@@ -1,0 +1,40 @@
+#include "file_delete_form.h"
+
+#include "options_reset.h"
+#include "prompts.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmFileDeleteFormSettings::TfrmFileDeleteFormSettings(TAppInfoXML& store, QWidget* parent)
+    : TTamselDialog(parent), m_store(store) {
+    setObjectName(QStringLiteral("frmFileDeleteFormSettings"));
+    setWindowTitle(QStringLiteral("Reset Program Options"));
+    setHelpTopic(5870);
+    auto* layout = new QVBoxLayout(this);
+    for (const char* line :
+         {"Do you want to reset all program options?", "If so, then close all calculators, schedules",
+          "and advisers and click \"Yes\" to reset."}) {
+        auto* l = new QLabel(QString::fromLatin1(line), this);
+        l->setAlignment(Qt::AlignCenter);
+        layout->addWidget(l);
+    }
+    layout->addSpacing(8);
+    QDialogButtonBox* box = makeButtons();
+    okButton()->setText(QStringLiteral("&Yes"));
+    okButton()->setObjectName(QStringLiteral("btnYes"));
+    cancelButton()->setText(QStringLiteral("&No"));
+    cancelButton()->setObjectName(QStringLiteral("btnNo"));
+    box->setCenterButtons(true);
+    layout->addWidget(box);
+}
+
+void TfrmFileDeleteFormSettings::accept() {
+    if (!OptionsReset::resetProgramOptions(m_store)) {
+        prompts().error(QString::fromLatin1(OptionsReset::kFailedText));
+        return;
+    }
+    TTamselDialog::accept();
+}

@@ -1,0 +1,175 @@
+#include "tamsel_points_fees_dlg.h"
+
+#include "prompts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
+    : TTamselDialog(parent), m_masks(TMasks::fromEnvironment()) {
+    setObjectName(QStringLiteral("frmPointsFeesDlg"));
+    setDialogTitle(QStringLiteral("Points and Fees for APR Calculations"));
+    setHelpTopic(1530);
+
+    m_loan = numEdit(this, "edtLoan", m_masks.moneyFormat());
+    m_loan->setAllowUnknown(true);
+    m_percent = numEdit(this, "edtPointsPercent", m_masks.percentFormat());
+    m_points = numEdit(this, "edtPointsAmount", m_masks.moneyFormat());
+    m_points->setAcceptNegatives(false);
+    m_days = numEdit(this, "edtDays", 3, 0);
+    m_days->setAcceptNegatives(false);
+    m_other = numEdit(this, "edtOtherCharges", m_masks.moneyFormat());
+    m_other->setAcceptNegatives(false);
+    m_percent->setAcceptNegatives(false);
+    m_perDay = readOnlyField("edtPerDay");
+    m_prepaid = readOnlyField("edtPrepaid");
+    m_financed = readOnlyField("edtFinanced");
+    m_oddDays = new QLabel(this);
+    m_oddDays->setObjectName(QStringLiteral("lblOddDays"));
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto addRow = [&](const char* text, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        if (extra != nullptr)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    addRow("Amount of &Loan:", m_loan);
+    addRow("Points &paid on loan:", m_percent, m_points);
+    auto* days = new QWidget(this);
+    auto* daysRow = new QHBoxLayout(days);
+    daysRow->setContentsMargins(0, 0, 0, 0);
+    auto* at = new QLabel(QStringLiteral("days @"), this);
+    daysRow->addWidget(m_days, 1);
+    daysRow->addWidget(at);
+    daysRow->addWidget(m_perDay, 1);
+    addRow("P&repaid interest:", days, m_prepaid);
+    addRow("&Other Charges:", m_other);
+    addRow("Amount &Financed:", m_financed);
+    grid->addWidget(m_oddDays, row, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(makeButtons());
+
+    connect(m_loan, &TEzNumEd::OnChange, this, &TfrmPointsFeesDlg::loanChanged);
+    connect(m_percent, &TEzNumEd::OnChange, this, [this] {
+        if (m_updating)
+            return;
+        m_figures.setPointsPercent(m_percent->numValue());
+        showFigures();
+    });
+    connect(m_points, &TEzNumEd::OnChange, this, [this] {
+        if (m_updating)
+            return;
+        m_figures.setPointsAmount(m_points->numValue());
+        showFigures();
+    });
+    connect(m_days, &TEzNumEd::OnChange, this, [this] {
+        if (m_updating)
+            return;
+        m_figures.setPrepaidDays(static_cast<int>(m_days->numValue()));
+        showFigures();
+    });
+    connect(m_other, &TEzNumEd::OnChange, this, [this] {
+        if (m_updating)
+            return;
+        m_figures.setOtherCharges(m_other->numValue());
+        showFigures();
+    });
+}
+
+QLineEdit* TfrmPointsFeesDlg::readOnlyField(const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
+    return e;
+}
+
+void TfrmPointsFeesDlg::setMasks(const TMasks& masks, bool wholeDollar) {
+    m_masks = masks;
+    m_wholeDollar = wholeDollar;
+    EditFormat money = masks.moneyFormat();
+    if (wholeDollar)
+        money.decimals = 0;
+    for (TmwNumEdit* e : {m_loan, m_points, m_other}) {
+        e->setRegional(masks.regional());
+        e->setFormats(money);
+    }
+    m_percent->setRegional(masks.regional());
+    m_percent->setFormats(masks.percentFormat());
+    m_days->setRegional(masks.regional());
+}
+
+void TfrmPointsFeesDlg::setPointsFees(const TPointsFees& figures) {
+    m_figures = figures;
+    m_updating = true;
+    showUnknown(m_loan, figures.loanUnknown());
+    if (!figures.loanUnknown())
+        showValue(m_loan, figures.loan());
+    showValue(m_percent, figures.pointsPercent());
+    showValue(m_days, figures.prepaidDays());
+    showValue(m_other, figures.otherCharges());
+    m_updating = false;
+    const std::string_view odd = oddDaysPaidName(figures.oddDaysPaid());
+    m_oddDays->setText(QStringLiteral("Odd Days Interest Paid When?: ") +
+                       QString::fromLatin1(odd.data(), static_cast<int>(odd.size())));
+    showFigures();
+}
+
+void TfrmPointsFeesDlg::loanChanged() {
+    if (m_updating)
+        return;
+    m_figures.setLoan(m_loan->isUnknown() ? std::nullopt
+                                          : std::optional<long double>(m_loan->numValue()));
+    showFigures();
+}
+
+QString TfrmPointsFeesDlg::amountText(long double value) const {
+    EditFormat f = m_masks.moneyFormat();
+    f.decimals = m_wholeDollar ? 0 : 2;
+    return QString::fromStdString(m_masks.formatWith(value, f));
+}
+
+void TfrmPointsFeesDlg::showFigures() {
+    m_updating = true;
+    const QString pending = QString::fromLatin1(kPendingText);
+    // An Unknown loan leaves nothing to take points of: the box waits, grey and skipped.
+    TEzDisplayFormat zero = m_points->displayFormat();
+    zero.zeroValue = m_figures.pointsPending() ? pending : QString();
+    m_points->setDisplayFormat(zero);
+    m_points->setReadOnly(m_figures.pointsPending());
+    m_points->setEnabled(!m_figures.pointsPending());
+    if (!m_points->hasFocus())
+        showValue(m_points, m_figures.pointsAmount());
+    m_perDay->setText(m_figures.prepaidPending() ? pending : amountText(m_figures.prepaidPerDay()));
+    m_prepaid->setText(m_figures.prepaidPending() ? pending
+                                                  : amountText(m_figures.prepaidInterest()));
+    m_financed->setText(m_figures.financedPending() ? pending
+                                                    : amountText(m_figures.amountFinanced()));
+    if (!m_percent->hasFocus())
+        showValue(m_percent, m_figures.pointsPercent());
+    m_updating = false;
+}
+
+void TfrmPointsFeesDlg::accept() {
+    if (const auto refusal = m_figures.checkOk()) {
+        prompts().show(PromptKind::None, QString::fromStdString(*refusal), PromptButtons::Ok);
+        return;
+    }
+    TTamselDialog::accept();
+}

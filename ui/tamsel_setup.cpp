@@ -1,0 +1,501 @@
+#include "tamsel_setup.h"
+
+#include "compute_rules.h"
+#include "prompts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
+
+QStringList listOf(const std::vector<std::string>& names) {
+    QStringList l;
+    for (const std::string& n : names)
+        l << QString::fromStdString(n);
+    return l;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setMaxVisibleItems(13);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const QString& caption, QWidget* buddy) {
+    auto* l = new QLabel(caption, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+constexpr std::array<const char*, 10> kIncludeNames = {
+    "&Date", "&Time", "&Label", "C&ompounding", "Page &Break Before Amortization",
+    "Totals O&nly", "&Quarterly Totals", "Ann&ual Totals", "&Grand Totals", "A&PR Information"};
+constexpr std::array<const char*, 5> kRateNames = {"Nominal Rate", "Effective Rate",
+                                                   "Periodic Rate", "Daily Rate", "Rate Changes"};
+constexpr std::array<const char*, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<int, 4> kHelpTopics = {1500, 1470, 1570, 1480};
+
+} // namespace
+
+TfrmSetup::TfrmSetup(QWidget* parent) : TTamselDialog(parent) {
+    setObjectName(QStringLiteral("frmSetup"));
+    setDialogTitle(QStringLiteral("Setup"));
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pgcSetup"));
+    m_tabs->addTab(buildInputPage(), QStringLiteral("&Input Setup"));
+    m_tabs->addTab(buildComputePage(), QStringLiteral("&Compute Setup"));
+    m_tabs->addTab(buildReportPage(), QStringLiteral("&Report Setup"));
+    m_tabs->addTab(buildEventPage(), QStringLiteral("&Event Setup"));
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int page) { setHelpTopic(kHelpTopics[static_cast<std::size_t>(std::clamp(page, 0, 3))]); });
+    setHelpTopic(kHelpTopics[0]);
+
+    m_saveDefault = new QCheckBox(
+        QStringLiteral("&Save settings from ALL tabs as the default for new schedules "), this);
+    m_saveDefault->setObjectName(QStringLiteral("chkSaveDefault"));
+    QDialogButtonBox* box = makeButtons();
+    QPushButton* reset = box->addButton(QStringLiteral("R&eset"), QDialogButtonBox::ResetRole);
+    reset->setObjectName(QStringLiteral("btnReset"));
+    reset->setAutoDefault(false);
+    connect(reset, &QPushButton::clicked, this, &TfrmSetup::resetClicked);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_saveDefault);
+    layout->addWidget(box);
+}
+
+// ---------------------------------------------------------------------------------
+// Pages
+
+QWidget* TfrmSetup::buildInputPage() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    QStringList compounding;
+    for (int c = 0; c <= 12; ++c)
+        compounding << text(frequencyName(frequencyFromCode(c)));
+    m_compounding = combo(page, "cbxCompounding", compounding);
+    form->addRow(label(page, QStringLiteral("Com&pounding?:"), m_compounding), m_compounding);
+    m_event = combo(page, "cbxEvent", {});
+    form->addRow(label(page, QStringLiteral("E&vent?:"), m_event), m_event);
+
+    auto* dates = new QGroupBox(QStringLiteral("Date of second cash flow line?:"), page);
+    auto* dv = new QVBoxLayout(dates);
+    m_secondDate = new QButtonGroup(this);
+    const char* dateChoices[] = {"One period &after first cash flow line",
+                                 "Same &date as first cash flow line"};
+    for (int k = 0; k < 2; ++k) {
+        auto* r = new QRadioButton(QString::fromLatin1(dateChoices[k]), dates);
+        r->setObjectName(QStringLiteral("rbSecondDate%1").arg(k));
+        m_secondDate->addButton(r, k);
+        dv->addWidget(r);
+    }
+    form->addRow(dates);
+    m_wholeDollar = new QCheckBox(QStringLiteral("&Whole Dollar (only use whole dollar amounts)"), page);
+    m_wholeDollar->setObjectName(QStringLiteral("chkWholeDollar"));
+    form->addRow(m_wholeDollar);
+    m_multipleLoans = new QCheckBox(QStringLiteral("Show warning if line one has &multiple loans"), page);
+    m_multipleLoans->setObjectName(QStringLiteral("chkMultipleLoans"));
+    form->addRow(m_multipleLoans);
+
+    m_directory = new QLineEdit(page);
+    m_directory->setObjectName(QStringLiteral("edtDirectory"));
+    m_directory->setMaxLength(TSetupSettings::kMaxDirectoryLength);
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), page);
+    browse->setObjectName(QStringLiteral("btnBrowse"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &TfrmSetup::browseClicked);
+    auto* dirRow = new QHBoxLayout;
+    dirRow->addWidget(m_directory, 1);
+    dirRow->addWidget(browse);
+    form->addRow(label(page, QStringLiteral("Default Direc&tory (for File Open and Save)?:"),
+                       m_directory));
+    form->addRow(dirRow);
+    return page;
+}
+
+QWidget* TfrmSetup::buildComputePage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    m_method = combo(page, "cbxMethod", listOf(TSetupSettings::methodNames()));
+    form->addRow(label(page, QStringLiteral("Compute &Method?:"), m_method), m_method);
+    m_yearLength = combo(page, "cbxYearLength", listOf(TSetupSettings::yearLengthNames()));
+    form->addRow(label(page, QStringLiteral("&Days In Year?:"), m_yearLength), m_yearLength);
+    QStringList odd, shortPeriod;
+    for (int k = 0; k < 4; ++k)
+        odd << text(oddDaysPaidName(static_cast<OddDaysPaid>(k)));
+    for (int k = 0; k < 3; ++k)
+        shortPeriod << text(shortPeriodPaidName(static_cast<ShortPeriodPaid>(k)));
+    m_oddDaysPaid = combo(page, "cbxOddDaysPaid", odd);
+    form->addRow(label(page, QStringLiteral("&Odd Days Interest Paid When?:"), m_oddDaysPaid),
+                 m_oddDaysPaid);
+    m_shortPeriod = combo(page, "cbxShortPeriod", shortPeriod);
+    form->addRow(label(page, QStringLiteral("S&hort Period Interest Paid How?:"), m_shortPeriod),
+                 m_shortPeriod);
+    v->addLayout(form);
+
+    m_canadian = new QGroupBox(QStringLiteral("Canadian Options"), page);
+    m_canadian->setObjectName(QStringLiteral("grpCanadian"));
+    auto* cf = new QFormLayout(m_canadian);
+    m_basis = combo(m_canadian, "cbxCanadianBasis",
+                    {text(frequencyName(Frequency::Semiannually)),
+                     text(frequencyName(Frequency::Annually))});
+    cf->addRow(label(m_canadian, QStringLiteral("Canadian &Basis?:"), m_basis), m_basis);
+    m_canadianOddDays = combo(m_canadian, "cbxCanadianOddDays",
+                              {text(canadianOddDaysName(CanadianOddDays::Simple)),
+                               text(canadianOddDaysName(CanadianOddDays::Compounded))});
+    cf->addRow(label(m_canadian, QStringLiteral("Odd Da&ys?:"), m_canadianOddDays),
+               m_canadianOddDays);
+    v->addWidget(m_canadian);
+    v->addStretch(1);
+
+    connect(m_method, &QComboBox::activated, this, &TfrmSetup::methodChosen);
+    connect(m_canadianOddDays, &QComboBox::activated, this, &TfrmSetup::oddDaysChosen);
+    return page;
+}
+
+QWidget* TfrmSetup::buildReportPage() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+
+    auto* include = new QGroupBox(QStringLiteral("Information to Include"), page);
+    auto* ig = new QGridLayout(include);
+    for (std::size_t k = 0; k < m_include.size(); ++k) {
+        m_include[k] = new QCheckBox(QString::fromLatin1(kIncludeNames[k]), include);
+        m_include[k]->setObjectName(QStringLiteral("chkInclude%1").arg(k));
+        ig->addWidget(m_include[k], static_cast<int>(k % 5), static_cast<int>(k / 5));
+    }
+    grid->addWidget(include, 0, 0, 1, 2);
+
+    auto* columns = new QGroupBox(QStringLiteral("User Event Columns"), page);
+    auto* cv = new QVBoxLayout(columns);
+    m_combine = new QCheckBox(
+        QStringLiteral("Com&bine user events into two columns (e.g., Loan && Payment)"), columns);
+    m_combine->setObjectName(QStringLiteral("chkCombine"));
+    cv->addWidget(m_combine);
+    grid->addWidget(columns, 1, 0, 1, 2);
+
+    auto* rates = new QGroupBox(QStringLiteral("Rate Information to Include"), page);
+    auto* rv = new QVBoxLayout(rates);
+    for (std::size_t k = 0; k < m_rates.size(); ++k) {
+        m_rates[k] = new QCheckBox(QString::fromLatin1(kRateNames[k]), rates);
+        m_rates[k]->setObjectName(QStringLiteral("chkRate%1").arg(k));
+        rv->addWidget(m_rates[k]);
+    }
+    grid->addWidget(rates, 2, 0, 3, 1);
+
+    auto* fiscalBox = new QWidget(page);
+    auto* fl = new QFormLayout(fiscalBox);
+    fl->setContentsMargins(0, 0, 0, 0);
+    QStringList months;
+    for (const char* m : kMonths)
+        months << QString::fromLatin1(m);
+    m_fiscal = combo(fiscalBox, "cbxFiscalYearEnd", months);
+    fl->addRow(label(fiscalBox, QStringLiteral("Fiscal &Year-end:"), m_fiscal), m_fiscal);
+    grid->addWidget(fiscalBox, 2, 1);
+
+    const auto radios = [&](const char* title, const char* name,
+                            std::initializer_list<const char*> captions, QButtonGroup*& group) {
+        auto* g = new QGroupBox(QString::fromLatin1(title), page);
+        auto* h = new QHBoxLayout(g);
+        group = new QButtonGroup(this);
+        int id = 0;
+        for (const char* c : captions) {
+            auto* r = new QRadioButton(QString::fromLatin1(c), g);
+            r->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(id));
+            group->addButton(r, id++);
+            h->addWidget(r);
+        }
+        return g;
+    };
+    grid->addWidget(radios("Rounding Message", "rbRoundingMessage",
+                           {"End of Report", "Separate Page", "None"}, m_roundingMessage),
+                    3, 1);
+    grid->addWidget(radios("Cash Flow Data", "rbCashFlow",
+                           {"Start of Report", "End of Report", "None"}, m_cashFlow),
+                    4, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const std::pair<const char*, ReportDialog> dialogs[] = {
+        {"&Header && Footer...", ReportDialog::HeaderFooter},
+        {"&Fonts...", ReportDialog::Fonts},
+        {"Mar&gins...", ReportDialog::Margins},
+        {"Report Ra&nge...", ReportDialog::Range}};
+    int n = 0;
+    for (const auto& [caption, which] : dialogs) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), page);
+        b->setObjectName(QStringLiteral("btnReport%1").arg(n++));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, w = which] { openReportDialog(w); });
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    return page;
+}
+
+QWidget* TfrmSetup::buildNameGroup(int group, const char* includeText,
+                                   const std::array<const char*, 6>& labels) {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    QCheckBox*& include = m_groups[static_cast<std::size_t>(group + 1)];
+    include = new QCheckBox(QString::fromLatin1(includeText), box);
+    include->setObjectName(QStringLiteral("chkGroup%1").arg(group + 1));
+    v->addWidget(include);
+    auto* g = new QGridLayout;
+    for (std::size_t k = 0; k < 6; ++k) {
+        auto* e = new QLineEdit(box);
+        e->setObjectName(QStringLiteral("edtName%1_%2").arg(group + 1).arg(k));
+        e->setMaxLength(TSetupSettings::kMaxNameLength);
+        m_names[static_cast<std::size_t>(group)][k] = e;
+        // Loan (deposit) names on the left, payment (withdrawal) names on the right.
+        const int col = static_cast<int>(k % 2) * 2;
+        const int row = static_cast<int>(k / 2);
+        auto* l = new QLabel(QString::fromLatin1(labels[k]), box);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(l, row, col);
+        g->addWidget(e, row, col + 1);
+        connect(e, &QLineEdit::textEdited, this, [this, group] { applyNameEnabling(group); });
+    }
+    v->addLayout(g);
+    connect(include, &QCheckBox::toggled, this, [this, group] { applyNameEnabling(group); });
+    return box;
+}
+
+QWidget* TfrmSetup::buildEventPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    m_groups[0] = new QCheckBox(
+        QStringLiteral("I&nclude these standard Tamsel events in the Event list."), page);
+    m_groups[0]->setObjectName(QStringLiteral("chkGroup0"));
+    v->addWidget(m_groups[0]);
+    auto* std = new QGridLayout;
+    const char* stdLabels[] = {"Loan Name?:", "Payment Name?:", "Deposit Name?:",
+                               "Withdrawal Name?:"};
+    const char* stdNames[] = {"Loan", "Payment", "Deposit", "Withdrawal"};
+    for (int k = 0; k < 4; ++k) {
+        auto* e = new QLineEdit(QString::fromLatin1(stdNames[k]), page);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        auto* l = new QLabel(QString::fromLatin1(stdLabels[k]), page);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        std->addWidget(l, k / 2, (k % 2) * 2);
+        std->addWidget(e, k / 2, (k % 2) * 2 + 1);
+    }
+    v->addLayout(std);
+    v->addWidget(buildNameGroup(0, "Include &these Loan && Payment User events in the Event list.",
+                                {"User Loan Name 1?:", "User Payment Name 1?:", "Name 2?:",
+                                 "Name 2?:", "Name 3?:", "Name 3?:"}));
+    v->addWidget(
+        buildNameGroup(1, "Include these &Deposit && Withdrawal User events in the Event list.",
+                       {"User Deposit Name 1?:", "User Withdrawal Name 1?:", "Name 2?:",
+                        "Name 2?:", "Name 3?:", "Name 3?:"}));
+    v->addStretch(1);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------
+// Values
+
+void TfrmSetup::setEventNames(const QStringList& names) {
+    const int current = m_event->currentIndex();
+    m_event->clear();
+    m_event->addItems(names);
+    m_event->setCurrentIndex(current);
+}
+
+void TfrmSetup::setSettings(const TSetupSettings& settings) {
+    m_settings = settings;
+    showSettings();
+}
+
+void TfrmSetup::setPage(int page) {
+    m_tabs->setCurrentIndex(std::clamp(page, 0, 3));
+}
+
+void TfrmSetup::showSettings() {
+    const TSetupSettings& s = m_settings;
+    m_report = s.report;
+    m_compounding->setCurrentIndex(code(s.compoundIndex));
+    m_event->setCurrentIndex(s.eventIndex < m_event->count() ? s.eventIndex : -1);
+    m_secondDate->button(s.dateOnePeriodAfter ? 0 : 1)->setChecked(true);
+    m_wholeDollar->setChecked(s.wholeDollar);
+    m_multipleLoans->setChecked(s.multipleLoanWarning);
+    m_directory->setText(QString::fromStdString(s.defaultDirectory));
+    m_method->setCurrentIndex(code(s.computeMethod));
+    m_heldMethod = code(s.computeMethod);
+    m_yearLength->setCurrentIndex(std::clamp(s.yearLength, 0, 2));
+    m_oddDaysPaid->setCurrentIndex(code(s.oddDaysPaid));
+    m_shortPeriod->setCurrentIndex(code(s.shortPeriodPaid));
+    m_basis->setCurrentIndex(s.canadianBasis == Frequency::Annually ? 1 : 0);
+    m_canadianOddDays->setCurrentIndex(code(s.canadianOddDays));
+    m_heldOddDays = code(s.canadianOddDays);
+    const TReportSettings& r = s.report;
+    const std::array<bool, 10> include = {r.displayDate,    r.displayTime,    r.displayLabel,
+                                          r.displayCompound, r.amortPageBreak, r.totalsOnly,
+                                          r.qtrTotals,      r.yearTotals,     r.grandTotals,
+                                          r.aprInfo};
+    for (std::size_t k = 0; k < include.size(); ++k)
+        m_include[k]->setChecked(include[k]);
+    m_combine->setChecked(r.combineColumns);
+    const std::array<bool, 5> rates = {r.includeNominalRate, r.includeEffectiveRate,
+                                       r.includePeriodicRate, r.includeDailyRate,
+                                       r.includeRateChanges};
+    for (std::size_t k = 0; k < rates.size(); ++k)
+        m_rates[k]->setChecked(rates[k]);
+    m_fiscal->setCurrentIndex(std::clamp(r.fiscalYearEnd, 1, 12) - 1);
+    m_roundingMessage->button(TSetupSettings::choiceOfRoundingMessage(r.roundingMessage))
+        ->setChecked(true);
+    m_cashFlow->button(std::clamp(r.cashFlowPosition, 0, 2))->setChecked(true);
+    m_groups[0]->setChecked(s.stdEvents);
+    m_groups[1]->setChecked(s.userLoanPmtEvents);
+    m_groups[2]->setChecked(s.userDepositWithdrawEvents);
+    for (std::size_t k = 0; k < 6; ++k) {
+        m_names[0][k]->setText(QString::fromStdString(s.userLoanPmt[k]));
+        m_names[1][k]->setText(QString::fromStdString(s.userDepositWithdraw[k]));
+    }
+    applyNameEnabling(0);
+    applyNameEnabling(1);
+    applyCanadianEnabling();
+}
+
+TSetupSettings TfrmSetup::gather() const {
+    TSetupSettings s = m_settings;
+    s.compoundIndex = frequencyFromCode(std::max(0, m_compounding->currentIndex()));
+    s.eventIndex = std::max(0, m_event->currentIndex());
+    s.dateOnePeriodAfter = m_secondDate->checkedId() != 1;
+    s.wholeDollar = m_wholeDollar->isChecked();
+    s.multipleLoanWarning = m_multipleLoans->isChecked();
+    s.defaultDirectory = m_directory->text().toStdString();
+    s.computeMethod = static_cast<ComputeMethod>(std::max(0, m_method->currentIndex()));
+    s.yearLength = std::max(0, m_yearLength->currentIndex());
+    s.oddDaysPaid = static_cast<OddDaysPaid>(std::max(0, m_oddDaysPaid->currentIndex()));
+    s.shortPeriodPaid = static_cast<ShortPeriodPaid>(std::max(0, m_shortPeriod->currentIndex()));
+    s.canadianBasis = m_basis->currentIndex() == 1 ? Frequency::Annually : Frequency::Semiannually;
+    s.canadianOddDays = static_cast<CanadianOddDays>(std::max(0, m_canadianOddDays->currentIndex()));
+    TReportSettings r = m_report;
+    bool* include[] = {&r.displayDate,    &r.displayTime, &r.displayLabel, &r.displayCompound,
+                       &r.amortPageBreak, &r.totalsOnly,  &r.qtrTotals,    &r.yearTotals,
+                       &r.grandTotals,    &r.aprInfo};
+    for (std::size_t k = 0; k < m_include.size(); ++k)
+        *include[k] = m_include[k]->isChecked();
+    r.combineColumns = m_combine->isChecked();
+    bool* rates[] = {&r.includeNominalRate, &r.includeEffectiveRate, &r.includePeriodicRate,
+                     &r.includeDailyRate, &r.includeRateChanges};
+    for (std::size_t k = 0; k < m_rates.size(); ++k)
+        *rates[k] = m_rates[k]->isChecked();
+    r.fiscalYearEnd = std::max(0, m_fiscal->currentIndex()) + 1;
+    r.roundingMessage = TSetupSettings::roundingMessageOfChoice(m_roundingMessage->checkedId());
+    r.cashFlowPosition = std::max(0, m_cashFlow->checkedId());
+    s.report = r;
+    s.stdEvents = m_groups[0]->isChecked();
+    s.userLoanPmtEvents = m_groups[1]->isChecked();
+    s.userDepositWithdrawEvents = m_groups[2]->isChecked();
+    for (std::size_t k = 0; k < 6; ++k) {
+        s.userLoanPmt[k] = m_names[0][k]->text().toStdString();
+        s.userDepositWithdraw[k] = m_names[1][k]->text().toStdString();
+    }
+    return s;
+}
+
+bool TfrmSetup::saveAsDefault() const {
+    return m_saveDefault->isChecked();
+}
+
+// ---------------------------------------------------------------------------------
+// Rules
+
+void TfrmSetup::methodChosen(int index) {
+    if (m_doc != nullptr && index != m_heldMethod) {
+        if (const auto refusal = ComputeRules::methodRefusal(
+                *m_doc, static_cast<ComputeMethod>(index), m_doc->compounding())) {
+            prompts().show(PromptKind::None, QString::fromStdString(*refusal), PromptButtons::Ok);
+            m_method->setCurrentIndex(m_heldMethod);
+            return;
+        }
+    }
+    m_heldMethod = index;
+    applyCanadianEnabling();
+}
+
+void TfrmSetup::oddDaysChosen(int index) {
+    const Frequency compounding = m_doc != nullptr ? m_doc->compounding() : Frequency::Monthly;
+    if (const auto refusal = ComputeRules::oddDaysRefusal(
+            static_cast<ComputeMethod>(m_method->currentIndex()), compounding,
+            static_cast<CanadianOddDays>(index))) {
+        m_canadianOddDays->setCurrentIndex(m_heldOddDays);
+        prompts().error(QString::fromStdString(*refusal));
+        return;
+    }
+    m_heldOddDays = index;
+}
+
+void TfrmSetup::applyCanadianEnabling() {
+    m_canadian->setEnabled(m_method->currentIndex() == code(ComputeMethod::Canadian));
+}
+
+void TfrmSetup::applyNameEnabling(int group) {
+    TUserNames names;
+    auto& edits = m_names[static_cast<std::size_t>(group)];
+    for (std::size_t k = 0; k < 6; ++k)
+        names[k] = edits[k]->text().toStdString();
+    const auto on = TSetupSettings::nameBoxesEnabled(
+        m_groups[static_cast<std::size_t>(group + 1)]->isChecked(), names);
+    for (std::size_t k = 0; k < 6; ++k)
+        edits[k]->setEnabled(on[k]);
+}
+
+void TfrmSetup::resetClicked() {
+    if (m_doc == nullptr)
+        return;
+    TSetupSettings::resetDocument(*m_doc);
+    m_settings = TSetupSettings::fromDocument(*m_doc);
+    showSettings();
+}
+
+void TfrmSetup::browseClicked() {
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Browse for Folder"),
+                                                             m_directory->text());
+    if (!folder.isEmpty())
+        m_directory->setText(folder.left(TSetupSettings::kMaxDirectoryLength));
+}
+
+void TfrmSetup::openReportDialog(ReportDialog which) {
+    if (!m_reportOpener)
+        return;
+    TReportSettings copy = m_report;
+    if (m_reportOpener(which, copy))
+        m_report = copy;
+}
+
+void TfrmSetup::accept() {
+    const TSetupSettings s = gather();
+    if (const auto refusal = s.checkOk()) {
+        prompts().error(QString::fromStdString(*refusal));
+        return;
+    }
+    m_settings = s;
+    TTamselDialog::accept();
+}
