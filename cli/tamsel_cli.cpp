@@ -1,7 +1,7 @@
 // tamsel-cli: the calculator for scripts.
 //
 //   tamsel-cli calc FILE [--format text|csv|json] [--sort]
-//   tamsel-cli export FILE OUT        (.xml, .tm1, .rv5)
+//   tamsel-cli export FILE OUT        (.xml, .xlsx, .docx, .tm1, .rv5)
 //   tamsel-cli balance FILE --date YYYY-MM-DD | --amount X
 //
 // Exit status: 0 success; 1 the calculation or the command failed (the window's message
@@ -10,6 +10,7 @@
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "cli_output.h"
+#include "report_from_document.h"
 #include "engine_exceptions.h"
 #include "schedule_report.h"
 #include "tamsel_file_data.h"
@@ -35,7 +36,7 @@ int usage(const std::string& problem = {}) {
     if (!problem.empty())
         std::cerr << "tamsel-cli: " << problem << "\n";
     std::cerr << "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]\n"
-                 "       tamsel-cli export FILE OUT   (OUT ending in .xml, .tm1 or .rv5)\n"
+                 "       tamsel-cli export FILE OUT   (OUT ending in .xml, .xlsx, .docx, .tm1 or .rv5)\n"
                  "       tamsel-cli balance FILE --date YYYY-MM-DD | --amount X\n";
     return kUsage;
 }
@@ -123,19 +124,22 @@ int commandExport(const std::vector<std::string>& args) {
     const std::string& file = args[0];
     const std::filesystem::path out = args[1];
     const std::string ext = lowerExtension(out);
-    if (ext != ".xml" && ext != ".tm1" && ext != ".rv5") {
-        if (ext == ".xlsx" || ext == ".docx")
-            return usage("export to " + ext + " is not available in this version");
+    const bool schedule = ext == ".xml" || ext == ".xlsx" || ext == ".docx";
+    if (!schedule && ext != ".tm1" && ext != ".rv5")
         return usage("unknown export format: " + out.string());
-    }
     TbufTamsel doc(nullptr);
     if (!openDocument(doc, file))
         return kUsage;
     try {
-        if (ext == ".xml") {
+        if (schedule) {
             if (!calculate(doc, false))
                 return kFailed;
-            exportScheduleXml(doc, out);
+            if (ext == ".xml")
+                exportScheduleXml(doc, out);
+            else if (ext == ".xlsx")
+                exportWorkbook(doc, out);
+            else
+                exportWordDocument(doc, out);
         } else {
             doc.setFileKind(ext == ".rv5" ? FileKind::Rv5 : FileKind::Tm1);
             doc.saveToFile(out);

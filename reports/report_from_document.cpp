@@ -1,6 +1,11 @@
 #include "report_from_document.h"
 
+#include "balance_query.h"
+#include "excel_report.h"
 #include "row_commands.h"
+#include "word_report.h"
+
+#include <ctime>
 
 std::vector<EventType> computedRowEventTypes(const TbufTamsel& doc) {
     // Before any calculation there is no snapshot; the rows themselves then stand.
@@ -86,6 +91,66 @@ TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc) {
 
 void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file) {
     TXMLExport(xmlExportSnapshotOf(doc)).exportTo(file);
+}
+
+namespace {
+
+// The current time as the regional settings show it: hours and minutes, 24-hour clock
+// except in the United States.
+std::string timeText(const RegionalSettings& regional) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const bool twelveHour = regional.countryCode == 1;
+    std::strftime(text, sizeof text, twelveHour ? "%I:%M %p" : "%H:%M", &local);
+    std::string out = text;
+    if (twelveHour && out.front() == '0')
+        out.erase(0, 1);
+    return out;
+}
+
+} // namespace
+
+TOfficeReportInput officeReportInputOf(TbufTamsel& doc) {
+    TRowCommands(doc).buildReportRows();
+    doc.updateRateDisplay();
+    TOfficeReportInput in;
+    in.schedule = scheduleReportInputOf(doc);
+    in.rows = doc.reportRows();
+    in.effectiveRate = doc.effectiveRate();
+    in.periodicRate = doc.periodicRate();
+    in.dailyRate = doc.dailyRate();
+    in.pointsPercent = doc.pointsPercent();
+    in.prepaidDays = doc.prepaidDays();
+    in.otherCharges = doc.otherCharges();
+    in.documentPointsAmount = static_cast<double>(doc.pointsAmount());
+    in.roundingMessage = doc.roundingMessage();
+    in.apr = doc.apr();
+    in.totalPrincipal = doc.totalPrincipal();
+    in.totalPayments = doc.totalPayments();
+    in.totalInterest = doc.totalInterest();
+    in.todayText = TMasks(doc.textFormat().regional()).formatDate(doc.today());
+    in.nowText = timeText(doc.textFormat().regional());
+    return in;
+}
+
+TOfficeReport officeReportOf(TbufTamsel& doc) {
+    return buildOfficeReport(officeReportInputOf(doc), TMasks(doc.textFormat().regional()));
+}
+
+void exportWorkbook(TbufTamsel& doc, const std::filesystem::path& file) {
+    const TMasks masks(doc.textFormat().regional());
+    TExcelReport(masks).write(buildOfficeReport(officeReportInputOf(doc), masks), file);
+}
+
+void exportWordDocument(TbufTamsel& doc, const std::filesystem::path& file) {
+    TWordReport().write(officeReportOf(doc), file);
+}
+
+TChartValues chartValuesOf(const TbufTamsel& doc) {
+    // Savings by the rule of the balance query: a first row that deposits or withdraws.
+    return chartValues(doc.transactions(), balanceGrows(doc));
 }
 
 TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleReportClass& model) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "buf_tamsel.h"
+#include "chart_values.h"
 #include "column_layout.h"
+#include "office_report.h"
 #include "schedule_report.h"
 #include "schedule_variables.h"
 #include "xml_export.h"
@@ -36,3 +38,16 @@ TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleRe
 // The snapshot of the XML export: finance charge, amount financed and total of payments
 // are the schedule's total interest, total principal and total payments.
 TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc);
+
+// What the spreadsheet and word-processor exports copy: the lines, the rows with their
+// report texts (built here), the figures of the heading and the APR box, and today's date
+// and time as the page header shows them.
+TOfficeReportInput officeReportInputOf(TbufTamsel& doc);
+// The office report of a calculated document, in its regional settings.
+TOfficeReport officeReportOf(TbufTamsel& doc);
+// Writes the .xlsx or the .docx of a calculated document. Throws EOfficeExportError.
+void exportWorkbook(TbufTamsel& doc, const std::filesystem::path& file);
+void exportWordDocument(TbufTamsel& doc, const std::filesystem::path& file);
+// The charts of a calculated document: savings charts when its first row is a deposit
+// or withdrawal.
+TChartValues chartValuesOf(const TbufTamsel& doc);

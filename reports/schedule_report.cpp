@@ -20,25 +20,6 @@ bool sameText(std::string_view a, std::string_view b) {
            });
 }
 
-// Types whose rows carry the running payment number.
-bool isNumberedPayment(EventType t) {
-    switch (code(t)) {
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string quarterLabel(int quarter) {
-    static const std::array<const char*, 4> names = {"1st", "2nd", "3rd", "4th"};
-    return std::string(names[static_cast<std::size_t>(std::clamp(quarter, 1, 4) - 1)]) +
-           " Q Totals" + kSeparator;
-}
-
 int wholeDay(double serial) {
     return static_cast<int>(std::floor(serial));
 }
@@ -218,6 +199,33 @@ std::array<TReportFont, kScheduleFontCount> TAmortScheduleReportClass::reportFon
     return fonts;
 }
 
+bool TAmortScheduleReportClass::isNumberedPayment(EventType t) {
+    switch (code(t)) {
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string TAmortScheduleReportClass::quarterLabel(int quarter) {
+    static const std::array<const char*, 4> names = {"1st", "2nd", "3rd", "4th"};
+    return std::string(names[static_cast<std::size_t>(std::clamp(quarter, 1, 4) - 1)]) +
+           " Q Totals" + kSeparator;
+}
+
+TAmortScheduleReportClass::PeriodEnds
+TAmortScheduleReportClass::periodEnds(int yearEndMonth, double date, double nextDate) {
+    const int next = wholeDay(nextDate);
+    const int day = wholeDay(date);
+    const int quarterEnd = wholeDay(TMasks::fiscalQuarterEnd(yearEndMonth, date));
+    const int yearEnd = wholeDay(TMasks::fiscalYearEnd(yearEndMonth, date));
+    return {day <= quarterEnd && quarterEnd < next, day <= yearEnd && yearEnd < next};
+}
+
 int TAmortScheduleReportClass::fiscalQuarter(int yearEndMonth, double date) {
     const int e = std::clamp(yearEndMonth, 1, 12);
     const int endMonth = civilFromSerial(TMasks::fiscalQuarterEnd(e, date)).month;
@@ -281,6 +289,11 @@ void TAmortScheduleReportClass::filterRange() {
             m_lines.push_back(t);
 }
 
+void TAmortScheduleReportClass::buildCaptions() {
+    setCaptions();
+    buildTitle();
+}
+
 void TAmortScheduleReportClass::reset() {
     m_rows.clear();
     m_index = 1;
@@ -294,10 +307,12 @@ void TAmortScheduleReportClass::reset() {
     buildTitle();
 }
 
-bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t, EventType& type) const {
-    const int n = static_cast<int>(m_in.rowEventTypes.size());
+bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t,
+                                              const std::vector<EventType>& rowEventTypes,
+                                              int category, EventType& type) {
+    const int n = static_cast<int>(rowEventTypes.size());
     if (t.rowNumber >= 1 && t.rowNumber <= n) {
-        type = m_in.rowEventTypes[static_cast<std::size_t>(t.rowNumber - 1)];
+        type = rowEventTypes[static_cast<std::size_t>(t.rowNumber - 1)];
         return true;
     }
     if (t.rowNumber != -1)
@@ -307,7 +322,7 @@ bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t, EventT
     static const std::array<std::pair<int, int>, 4> kFirstTypes = {
         {{8, 9}, {10, 11}, {12, 13}, {14, 15}}};
     const auto& pair =
-        kFirstTypes[static_cast<std::size_t>(std::clamp(m_in.layout.category, 1, 4) - 1)];
+        kFirstTypes[static_cast<std::size_t>(std::clamp(category, 1, 4) - 1)];
     if (t.flowKind == FlowKind::RateChange)
         type = EventType::RateChange;
     else
@@ -322,34 +337,40 @@ std::string TAmortScheduleReportClass::rateChangeText(const TTransactionClass& t
            " %    " + m_compoundingCaption + kSeparator + compounding;
 }
 
-void TAmortScheduleReportClass::fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
-                                                const std::string& eventName) {
+std::array<long double, 6>
+TAmortScheduleReportClass::typeColumnAmounts(const TColumnLayout& layout, const TTransactionClass& t,
+                                             const std::string& eventName) {
+    std::array<long double, 6> amounts{};
     const bool advance = t.flowKind == FlowKind::Advance;
     const bool payment = t.flowKind == FlowKind::Repayment;
-    for (std::string& text : row.dType)
-        text = amount(0);
-    const auto put = [&](int column, long double value) {
-        row.dType[static_cast<std::size_t>(column)] = amount(value);
-        addTo(column, static_cast<double>(value));
-    };
-    if (m_in.layout.combined) {
+    if (layout.combined) {
         // Two columns: every advance in the first, every payment in the second.
         if (advance)
-            put(0, t.advance);
+            amounts[0] = t.advance;
         else if (payment)
-            put(1, t.payment);
-        return;
+            amounts[1] = t.payment;
+        return amounts;
     }
-    for (int k = 0; k < 6; ++k) {
-        const std::string& name = m_in.layout.columnNames[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < 6; ++k) {
+        const std::string& name = layout.columnNames[k];
         if (name.empty())
             continue;
         if (advance && eventName == name)
-            put(k, t.advance);
+            amounts[k] = t.advance;
         else if (payment && eventName == name)
-            put(k, t.payment);
+            amounts[k] = t.payment;
         else if (k == 0 && advance && t.payment > 0)
-            put(0, t.payment);
+            amounts[0] = t.payment;
+    }
+    return amounts;
+}
+
+void TAmortScheduleReportClass::fillTypeColumns(TScheduleClass& row, const TTransactionClass& t,
+                                                const std::string& eventName) {
+    const std::array<long double, 6> amounts = typeColumnAmounts(m_in.layout, t, eventName);
+    for (std::size_t k = 0; k < 6; ++k) {
+        row.dType[k] = amount(amounts[k]);
+        addTo(static_cast<int>(k), static_cast<double>(amounts[k]));
     }
 }
 
@@ -439,19 +460,16 @@ bool TAmortScheduleReportClass::buildRow() {
         return false;
     const TTransactionClass& t = m_lines[m_index - 1];
     EventType type{};
-    if (!lineEventType(t, type))
+    if (!lineEventType(t, m_in.rowEventTypes, m_in.layout.category, type))
         return false;
     const std::string eventName = m_in.eventNames.nameOf(type);
     const bool last = m_index == m_lines.size();
     const int fiscalEnd = m_in.options.fiscalYearEnd;
 
     if (!last) {
-        const int next = wholeDay(m_lines[m_index].date);
-        const int day = wholeDay(t.date);
-        const int quarterEnd = wholeDay(TMasks::fiscalQuarterEnd(fiscalEnd, t.date));
-        const int yearEnd = wholeDay(TMasks::fiscalYearEnd(fiscalEnd, t.date));
-        m_quarterEnd = day <= quarterEnd && quarterEnd < next;
-        m_yearEnd = day <= yearEnd && yearEnd < next;
+        const PeriodEnds ends = periodEnds(fiscalEnd, t.date, m_lines[m_index].date);
+        m_quarterEnd = ends.quarter;
+        m_yearEnd = ends.year;
     } else {
         // The schedule ends here: the running quarter and year close on this row.
         m_quarterEnd = m_yearEnd = true;

@@ -116,6 +116,31 @@ public:
 
     // Fiscal quarter number (1..4) of a date for a fiscal year ending in `yearEndMonth`.
     static int fiscalQuarter(int yearEndMonth, double date);
+    // Sets the captions, title and rate captions alone, without building rows.
+    void buildCaptions();
+
+    // ---- rules the exports of the schedule share ----
+    // Whether rows of this event type carry the running payment number.
+    static bool isNumberedPayment(EventType t);
+    // "1st Q Totals : " .. "4th Q Totals : ".
+    static std::string quarterLabel(int quarter);
+    // Whether a fiscal quarter, and a fiscal year, ends on or after `date` and before
+    // `nextDate` (whole days).
+    struct PeriodEnds {
+        bool quarter = false, year = false;
+    };
+    static PeriodEnds periodEnds(int yearEndMonth, double date, double nextDate);
+    // The event type a line stands for, by the row it came from; a line the engine made
+    // itself (a balloon) takes the first loan or payment name of `category`. False when
+    // its row is not among `rowEventTypes`.
+    static bool lineEventType(const TTransactionClass& t, const std::vector<EventType>& rowEventTypes,
+                              int category, EventType& type);
+    // The amount each event column shows for a cash line (0 where it shows none), by the
+    // layout's column names; with combined columns every advance goes to the first and
+    // every payment to the second.
+    static std::array<long double, 6> typeColumnAmounts(const TColumnLayout& layout,
+                                                        const TTransactionClass& t,
+                                                        const std::string& eventName);
 
 private:
     // The three sets of running totals.
@@ -151,8 +176,6 @@ private:
     void addTo(int column, double amount);
     std::string amount(long double value) const;
     std::string rateChangeText(const TTransactionClass& t) const;
-    // The event type a line stands for; false when its row is not in the copied rows.
-    bool lineEventType(const TTransactionClass& t, EventType& type) const;
 
     TMasks m_masks;
     TScheduleReportInput m_in;

@@ -192,6 +192,20 @@ TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
         EXPECT_DOUBLE_EQ(jsonNumber(again.out, "amount"), jsonNumber(original.out, "amount"));
     }
     EXPECT_EQ(cli("export " + src + " '" + (dir / "a.pdf").string() + "'").status, 2);
+    // The workbook and the document are zip containers; a folder that is not there fails
+    // with the reason and exit status 1.
+    for (const char* name : {"s.xlsx", "s.docx"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = cli("export " + src + " '" + (dir / name).string() + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::ifstream in(dir / name, std::ios::binary);
+        char magic[2] = {};
+        in.read(magic, 2);
+        EXPECT_EQ(std::string(magic, 2), "PK");
+        const CliRun bad = cli("export " + src + " '" + (dir / "none" / name).string() + "'");
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_FALSE(bad.err.empty());
+    }
     fs::remove_all(dir);
 }
 

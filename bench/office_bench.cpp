@@ -1,0 +1,92 @@
+// Writing the spreadsheet and word-processor exports of the 30-year mortgage, and the
+// chart values of a 30-year daily schedule.
+#include "buf_tamsel.h"
+#include "calculate_command.h"
+#include "cash_compute.h"
+#include "excel_report.h"
+#include "report_from_document.h"
+#include "word_report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct Mortgage {
+    Mortgage() : doc(nullptr) {
+        ::setenv("TAMSEL_LOCALE", "en_US.UTF-8", 1);
+        doc.openFromFile(TAMSEL_EXAMPLES "/mortgage-30y-payment-unknown.tm1");
+        calculateDocument(doc, false);
+        report = officeReportOf(doc);
+        out = std::filesystem::temp_directory_path() / "tamsel-office-bench";
+        std::filesystem::create_directories(out);
+    }
+    TbufTamsel doc;
+    TOfficeReport report;
+    std::filesystem::path out;
+};
+
+Mortgage& mortgage() {
+    static Mortgage m;
+    return m;
+}
+
+// 200,000 at 6.5 % paid back daily for 30 years: 10,950 lines.
+const TTransactionsList& dailyLines() {
+    static const TTransactionsList lines = [] {
+        TCashInputsList inputs;
+        TCashInputClass loan;
+        loan.flowKind = FlowKind::Advance;
+        loan.date = serialFromCivil(2025, 1, 1);
+        loan.amount = 200000;
+        loan.number = 1;
+        loan.period = Frequency::Daily;
+        loan.compounding = Frequency::Daily;
+        TCashInputClass pay = loan;
+        pay.flowKind = FlowKind::Repayment;
+        pay.date = serialFromCivil(2025, 1, 2);
+        pay.amount = 41.60;
+        pay.number = 10950;
+        inputs.add(loan);
+        inputs.add(pay);
+        TComputeSettings s;
+        s.nominalRatePercent = 6.5;
+        s.compounding = Frequency::Daily;
+        s.roundingOption = RoundingOption::OpenBalance;
+        return computeCashFlow(inputs, s).lines;
+    }();
+    return lines;
+}
+
+} // namespace
+
+static void BM_BuildOfficeReportMortgage30y(benchmark::State& state) {
+    Mortgage& m = mortgage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(officeReportOf(m.doc));
+}
+BENCHMARK(BM_BuildOfficeReportMortgage30y)->Unit(benchmark::kMillisecond);
+
+static void BM_WriteXlsxMortgage30y(benchmark::State& state) {
+    Mortgage& m = mortgage();
+    for (auto _ : state)
+        exportWorkbook(m.doc, m.out / "mortgage.xlsx");
+}
+BENCHMARK(BM_WriteXlsxMortgage30y)->Unit(benchmark::kMillisecond);
+
+static void BM_WriteDocxMortgage30y(benchmark::State& state) {
+    Mortgage& m = mortgage();
+    for (auto _ : state)
+        exportWordDocument(m.doc, m.out / "mortgage.docx");
+}
+BENCHMARK(BM_WriteDocxMortgage30y)->Unit(benchmark::kMillisecond);
+
+static void BM_ChartValuesDaily30y(benchmark::State& state) {
+    const TTransactionsList& lines = dailyLines();
+    state.counters["lines"] = static_cast<double>(lines.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chartValues(lines, false));
+}
+BENCHMARK(BM_ChartValuesDaily30y)->Unit(benchmark::kMillisecond);
