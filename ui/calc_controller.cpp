@@ -156,21 +156,15 @@ void TcalcController::installHandlers() {
         setHandler(id, [this, id] { trigger(menuCounterpart(id)); });
 
     setHandler(C::FileNew, [this] {
-        if (m_modified) {
-            const PromptAnswer a = m_prompts.show(PromptKind::Question,
-                                                  QStringLiteral("Do you want to save the changes?"),
-                                                  PromptButtons::YesNoCancel);
-            if (a == PromptAnswer::Cancel)
-                return;
-            if (a == PromptAnswer::Yes)
-                runCommand(C::FileSave);
-        }
-        newDocument();
+        if (askToSaveChanges(PromptKindForSave::Question))
+            newDocument();
     });
     for (C id : {C::FileRecent1, C::FileRecent2, C::FileRecent3, C::FileRecent4})
         setHandler(id, [this, id] {
             const int n = static_cast<int>(id) - static_cast<int>(C::FileRecent1) + 1;
             const QString path = QString::fromStdString(m_doc->recentFileName(n));
+            if (!askToSaveChanges(PromptKindForSave::Warning))
+                return;
             if (!path.isEmpty())
                 openPath(path);
             refreshEnabling();
@@ -566,6 +560,25 @@ bool TcalcController::openPath(const QString& path) {
     emit rowsChanged();
     refreshEnabling();
     return true;
+}
+
+bool TcalcController::askToSaveChanges(PromptKindForSave kind) {
+    if (!m_modified)
+        return true;
+    const PromptAnswer a = m_prompts.show(
+        kind == PromptKindForSave::Question ? PromptKind::Question : PromptKind::Warning,
+        QStringLiteral("Do you want to save the changes?"), PromptButtons::YesNoCancel);
+    if (a == PromptAnswer::Cancel)
+        return false;
+    if (a == PromptAnswer::Yes)
+        runCommand(C::FileSave);
+    return true;
+}
+
+bool TcalcController::askToSaveOnClose() {
+    if (!m_modified || !m_hasFileName || m_doc->rowCount() <= 1)
+        return true;
+    return askToSaveChanges(PromptKindForSave::Question);
 }
 
 void TcalcController::forgetFilePath() {

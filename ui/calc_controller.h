@@ -30,6 +30,9 @@ class TbufTamsel;
 class TDialogFactory;
 class TPrompts;
 
+// New and closing ask with a question mark, Open and dropped files with a warning.
+enum class PromptKindForSave { Question, Warning };
+
 class TcalcController : public QObject {
     Q_OBJECT
 public:
@@ -131,6 +134,13 @@ public:
     // Writes the document to "Last.tm1" in the data folder when "Automatically Save
     // Last" is checked; that file becomes the current path.
     void saveLastDocument();
+
+    // When the document is modified: "Do you want to save the changes?" with Yes (which
+    // saves first), No and Cancel. Returns false for Cancel.
+    bool askToSaveChanges(PromptKindForSave kind);
+    // The question of closing the window: asked only for a modified document that has a
+    // file name and more than one row. Returns false for Cancel (the window stays open).
+    bool askToSaveOnClose();
 
     // --- view options -----------------------------------------------------------------------
     // Copies the check marks of the two "Automatically ..." items into the document.

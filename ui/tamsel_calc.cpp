@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QTimer>
 #include <QFrame>
@@ -541,7 +544,12 @@ QWidget* TcalcTamsel::createRateBox() {
 
 void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
-    connect(&c, &TcalcController::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
+        setWindowTitle(caption);
+        m_statusPanels[3]->setText(m_controller->hasFileName()
+                                       ? QFileInfo(m_controller->filePath()).fileName()
+                                       : QString());
+    });
     connect(&c, &TcalcController::rowsChanged, this, &TcalcTamsel::refreshPlaceholderGrid);
     connect(&c, &TcalcController::documentReset, this, [this] {
         refreshBoxes();
@@ -776,9 +784,48 @@ bool TcalcTamsel::event(QEvent* e) {
 
 void TcalcTamsel::closeEvent(QCloseEvent* e) {
     m_controller->storeAutoLastOptions();
+    const bool close = m_controller->askToSaveOnClose();
+    // The closing steps run whatever the answer, so the last document is kept even when
+    // the window stays open.
     m_controller->saveLastDocument();
     savePlacement();
-    e->accept();
+    if (close)
+        e->accept();
+    else
+        e->ignore();
+}
+
+namespace {
+
+// The first dropped file that is a cash-flow document, "" when there is none.
+QString droppedDocument(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && path.size() <= 260 && (ext == QLatin1String("tm1") || ext == QLatin1String("rv5")))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+void TcalcTamsel::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedDocument(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TcalcTamsel::dropEvent(QDropEvent* e) {
+    const QString path = droppedDocument(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    if (!m_controller->askToSaveChanges(PromptKindForSave::Warning))
+        return;
+    m_controller->openPath(path);
+    m_controller->refreshEnabling();
 }
 
 void TcalcTamsel::resizeEvent(QResizeEvent* e) {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -50,6 +51,7 @@ private slots:
     void viewOptionsHideAndPersist();
     void statusBarShowsHintUnderMouse();
     void placementIsSavedAndBroughtBackOnScreen();
+    void closingAsksOnlyForANamedChangedDocument();
 };
 
 void TestWindowShell::cleanup() {
@@ -345,6 +347,28 @@ void TestWindowShell::placementIsSavedAndBroughtBackOnScreen() {
     TcalcTamsel window(env.store.get(), &env.prompts, &env.dialogs);
     QCOMPARE(window.pos().x(), 20);
     QVERIFY(env.prompts.shown().isEmpty());
+}
+
+void TestWindowShell::closingAsksOnlyForANamedChangedDocument() {
+    {
+        Window w; // started with New: never asks
+        w.c.trigger(C::EditInsert);
+        QVERIFY(w.c.isModified());
+        QVERIFY(w.window.close());
+        QVERIFY(w.env.prompts.shown().isEmpty());
+    }
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    w.c.markEdited();
+    w.env.prompts.answerNext(PromptAnswer::Cancel);
+    QVERIFY(!w.window.close());
+    QCOMPARE(w.env.prompts.shown().size(), 1);
+    QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Question);
+    QCOMPARE(w.env.prompts.shown()[0].text, QStringLiteral("Do you want to save the changes?"));
+    // The closing steps ran all the same: the cash flow is kept as the last document.
+    const QString last = w.env.dir.path() + QStringLiteral("/Last.tm1");
+    QVERIFY(QFile::exists(last));
+    QCOMPARE(QFileInfo(w.c.filePath()).fileName(), QStringLiteral("Last.tm1"));
 }
 
 QTEST_MAIN(TestWindowShell)
