@@ -244,7 +244,10 @@ TRateDisplay TRateDisplay::fromNominal(long double nominalPercent, Frequency com
     const long double n = isPeriodic(compounding) ? periodsPerYear(compounding) : daysInYear;
     TRateDisplay r;
     r.periodic = nominalPercent / n;
-    r.effective = (TequPower::power(n, 1 + nominalPercent / n / 100) - 1) * 100;
+    // Continuous compounding grows by e^N over a year, not by daily steps.
+    r.effective = compounding == Frequency::Continuous
+                      ? std::expm1(nominalPercent / 100) * 100
+                      : (TequPower::power(n, 1 + nominalPercent / n / 100) - 1) * 100;
     r.daily = nominalPercent / daysInYear;
     return r;
 }

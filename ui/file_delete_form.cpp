@@ -14,9 +14,9 @@ TfrmFileDeleteFormSettings::TfrmFileDeleteFormSettings(TAppInfoXML& store, QWidg
     setWindowTitle(QStringLiteral("Reset Program Options"));
     setHelpTopic(5870);
     auto* layout = new QVBoxLayout(this);
-    for (const char* line :
-         {"Do you want to reset all program options?", "If so, then close all calculators, schedules",
-          "and advisers and click \"Yes\" to reset."}) {
+    for (const char* line : {"Do you want to reset all program options?",
+                             "If so, then close all calculators, schedules",
+                             "and advisers and click \"Yes\" to reset."}) {
         auto* l = new QLabel(QString::fromLatin1(line), this);
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);

@@ -3,12 +3,14 @@
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
+#include "calc_dialogs.h"
 #include "dialog_factory.h"
 #include "ez_num_ed.h"
 #include "help_commands.h"
 #include "help_viewer.h"
 #include "skin_settings.h"
 #include "tips_dlg.h"
+#include "input_grid.h"
 #include "masks.h"
 #include "prompts.h"
 
@@ -40,7 +42,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,6 +143,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_prompts = prompts;
     m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
+    m_calcDialogs = new TCalcDialogs(*m_controller, this);
 
     buildMenus();
     buildToolBar();
@@ -188,7 +190,6 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     applyViewOptions();
     refreshBoxes();
     refreshComputeBar();
-    refreshPlaceholderGrid();
     m_controller->refreshEnabling();
     setWindowTitle(m_controller->caption());
     connect(qApp, &QApplication::focusChanged, this, &TcalcTamsel::focusChanged);
@@ -324,8 +325,12 @@ QWidget* TcalcTamsel::buildDataPage() {
     labelMore->setText(QStringLiteral(">>"));
     labelMore->setStatusTip(QStringLiteral("Click to see all text."));
     labelMore->setToolTip(labelMore->statusTip());
-    connect(labelMore, &QToolButton::clicked, this,
-            [this] { m_prompts->information(QStringLiteral("\"Label\" is not available yet in this version.")); });
+    connect(labelMore, &QToolButton::clicked, this, [this] {
+        if (m_calcDialogs->label())
+            m_labelBox->setText(m_controller->labelText().section(QStringLiteral("\r\n"), 0, 0));
+        m_labelBox->setFocus();
+        m_labelBox->deselect();
+    });
 
     m_compoundingCaption = new QLabel(page);
     m_compounding = new QComboBox(page);
@@ -348,8 +353,10 @@ QWidget* TcalcTamsel::buildDataPage() {
     rateMore->setText(QStringLiteral(">>"));
     rateMore->setStatusTip(QStringLiteral("Click to see rate details."));
     rateMore->setToolTip(rateMore->statusTip());
-    connect(rateMore, &QToolButton::clicked, this,
-            [this] { m_prompts->information(QStringLiteral("\"Rate details\" is not available yet in this version.")); });
+    connect(rateMore, &QToolButton::clicked, this, [this] {
+        m_calcDialogs->rateDetails();
+        m_rateBox->setFocus();
+    });
 
     boxes->addWidget(labelCaption, 0, 0);
     boxes->addWidget(m_labelBox, 0, 1, 1, 3);
@@ -464,28 +471,16 @@ void TcalcTamsel::buildStatusBar() {
 // The input grid of the data page. Until the editing grid is mounted, a read-only table
 // shows the rows.
 QWidget* TcalcTamsel::createGrid() {
-    auto* table = new QTableWidget(0, 8);
-    table->setObjectName(QStringLiteral("inputGrid"));
-    table->setHorizontalHeaderLabels({QString(), QStringLiteral("Event"), QStringLiteral("Date"),
-                                      QStringLiteral("Amount"), QStringLiteral("Number"),
-                                      QStringLiteral("Period"), QStringLiteral("End Date"),
-                                      QStringLiteral("Special Series...")});
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& p) {
-        const int row = table->rowAt(p.y());
-        if (row < 0 || row >= m_controller->document().rowCount())
-            return;
-        m_controller->setCurrentRow(row + 1);
-        m_rowPopup->popup(table->viewport()->mapToGlobal(p));
+    auto* grid = new TInputGrid(*m_controller);
+    connect(grid, &TInputGrid::rowMenuRequested, this,
+            [this](const QPoint& globalPos) { m_rowPopup->popup(globalPos); });
+    connect(grid, &TInputGrid::leaveToRateBox, this, [this] { m_rateBox->setFocus(); });
+    connect(grid, &TInputGrid::compoundingChanged, this, [this] {
+        refreshBoxes();
+        refreshComputeBar();
     });
-    connect(table, &QTableWidget::currentCellChanged, this,
-            [this](int row) { m_controller->setCurrentRow(row + 1); });
-    return table;
+    m_controller->setHandler(CalcCommand::EditSelectAll, [grid] { grid->selectAllRows(); });
+    return grid;
 }
 
 // The schedule preview of the amortization schedule page.
@@ -550,7 +545,6 @@ void TcalcTamsel::connectController() {
                                        ? QFileInfo(m_controller->filePath()).fileName()
                                        : QString());
     });
-    connect(&c, &TcalcController::rowsChanged, this, &TcalcTamsel::refreshPlaceholderGrid);
     connect(&c, &TcalcController::documentReset, this, [this] {
         refreshBoxes();
         refreshComputeBar();
@@ -634,8 +628,8 @@ void TcalcTamsel::applyViewOptions() {
     statusBar()->setVisible(doc.viewStatusBar());
     m_computeBar->setVisible(doc.viewComputeSettings());
     m_helpBox->setVisible(doc.viewHelp());
-    if (auto* table = qobject_cast<QTableWidget*>(m_grid))
-        table->setAlternatingRowColors(doc.viewAlternateRowColor());
+    if (auto* grid = qobject_cast<TInputGrid*>(m_grid))
+        grid->setBanding(doc.viewAlternateRowColor());
 }
 
 void TcalcTamsel::refreshBoxes() {
@@ -655,53 +649,6 @@ void TcalcTamsel::refreshComputeBar() {
                               static_cast<int>(doc.computeMethod()),
                               static_cast<int>(doc.canadianBasis()),
                               static_cast<int>(doc.canadianOddDays()), doc.yearLength())));
-}
-
-void TcalcTamsel::refreshPlaceholderGrid() {
-    auto* table = qobject_cast<QTableWidget*>(m_grid);
-    if (table == nullptr)
-        return;
-    const TbufTamsel& doc = m_controller->document();
-    const TMasks& masks = doc.textFormat().masks();
-    table->setRowCount(std::max(doc.rowCount() + 10, 30));
-    table->clearContents();
-    const auto& periods = TbufTamsel::periodNames();
-    for (int i = 1; i <= doc.rowCount(); ++i) {
-        const TBufferInputClass& r = *doc.row(i);
-        auto put = [table, i](int col, const QString& text, Qt::Alignment align = Qt::AlignLeft) {
-            auto* item = new QTableWidgetItem(text);
-            item->setTextAlignment(align | Qt::AlignVCenter);
-            table->setItem(i - 1, col, item);
-        };
-        const bool series = r.number > 1 || r.number == -1;
-        put(0, QString::number(i), Qt::AlignRight);
-        put(1, QString::fromStdString(
-                   TMasks::eventName(static_cast<int>(r.eventType), doc.userLoanPmtStrs(),
-                                     doc.userDepositWithdrawStrs(), "")));
-        put(2, QString::fromStdString(masks.formatDate(r.date)));
-        const bool amountText = r.amountText.find(kUnknownText) != std::string::npos ||
-                                r.amountText == kInterestOnlyText;
-        put(3,
-            amountText ? QString::fromStdString(r.amountText)
-            : r.isRateChange()
-                ? QString::fromStdString(masks.formatNumber(r.amount, 4)) + QLatin1Char('%')
-                : QString::fromStdString(masks.formatAmount(r.amount)),
-            Qt::AlignRight);
-        if (!r.isRateChange())
-            put(4, QString::fromStdString(r.numberText), Qt::AlignRight);
-        const int p = static_cast<int>(r.period) - 1;
-        if (series && p >= 0 && p < static_cast<int>(periods.size()))
-            put(5, QString::fromStdString(periods[static_cast<std::size_t>(p)]));
-        if (series)
-            put(6, r.endDateText == "Pending" || r.endDateText.empty()
-                       ? QStringLiteral("Pending")
-                       : QString::fromStdString(masks.formatDate(r.endDate)));
-        put(7, QString::fromStdString(r.description));
-    }
-    const double fractions[] = {0.04, 0.15, 0.12, 0.15, 0.10, 0.17, 0.12, 0.15};
-    const int w = table->viewport()->width();
-    for (int col = 0; col < 8; ++col)
-        table->setColumnWidth(col, static_cast<int>(std::lround(fractions[col] * w)));
 }
 
 void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
@@ -730,7 +677,6 @@ void TcalcTamsel::startUp(const QString& pathArgument) {
             c.forgetFilePath();
     }
     setAcceptDrops(true);
-    refreshPlaceholderGrid();
     c.refreshEnabling();
 }
 
@@ -834,7 +780,6 @@ void TcalcTamsel::resizeEvent(QResizeEvent* e) {
     const int w = statusBar()->width();
     for (int i = 0; i < 3; ++i)
         m_statusPanels[i]->setFixedWidth(static_cast<int>(std::lround(w * 170.0 / 868.0)));
-    refreshPlaceholderGrid();
 }
 
 void TcalcTamsel::showEvent(QShowEvent* e) {

@@ -25,6 +25,7 @@ class QToolButton;
 class QVBoxLayout;
 class TAppInfoXML;
 class TcalcController;
+class TCalcDialogs;
 class TDialogFactory;
 class TPrompts;
 
@@ -41,6 +42,7 @@ public:
     ~TcalcTamsel() override;
 
     TcalcController& controller() { return *m_controller; }
+    TCalcDialogs& calcDialogs() { return *m_calcDialogs; }
     TPrompts& prompts() { return *m_prompts; }
     TDialogFactory& dialogs() { return *m_dialogs; }
 
@@ -91,7 +93,6 @@ private:
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();
-    void refreshPlaceholderGrid();
     void onPageChanged(int page);
     void onTabChanged(int index);
     void restorePlacement();
@@ -114,6 +115,7 @@ private:
     QLabel* m_compoundingCaption = nullptr;
     QComboBox* m_compounding = nullptr;
     QWidget* m_rateBox = nullptr;
+    TCalcDialogs* m_calcDialogs = nullptr;
     QPlainTextEdit* m_helpBox = nullptr;
     QWidget* m_grid = nullptr;
     QWidget* m_preview = nullptr;

@@ -47,10 +47,16 @@ TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
     auto* daysRow = new QHBoxLayout(days);
     daysRow->setContentsMargins(0, 0, 0, 0);
     auto* at = new QLabel(QStringLiteral("days @"), this);
-    daysRow->addWidget(m_days, 1);
+    // Three digits of days, then the rate a day: the room goes to the amount.
+    m_days->setMinimumWidth(60);
+    m_days->setMaximumWidth(80);
+    m_perDay->setMinimumWidth(110);
+    daysRow->addWidget(m_days);
     daysRow->addWidget(at);
     daysRow->addWidget(m_perDay, 1);
     addRow("P&repaid interest:", days, m_prepaid);
+    // The caption of the days row takes the days box as its buddy, not the row.
+    static_cast<QLabel*>(grid->itemAtPosition(row - 1, 0)->widget())->setBuddy(m_days);
     addRow("&Other Charges:", m_other);
     addRow("Amount &Financed:", m_financed);
     grid->addWidget(m_oddDays, row, 0, 1, 3);

@@ -48,7 +48,8 @@ TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : TTamselDialog(parent) {
     m_rateButton = new QPushButton(QStringLiteral(">>"), this);
     m_rateButton->setObjectName(QStringLiteral("btnRate"));
     m_rateButton->setToolTip(QStringLiteral("Click to see rate details."));
-    m_rateButton->setFixedWidth(m_rateButton->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);
+    m_rateButton->setFixedWidth(
+        m_rateButton->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);
     m_rateButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
@@ -113,8 +114,8 @@ QString TfrmRateChangeDlg::currentRateText() const {
 }
 
 void TfrmRateChangeDlg::compoundingChosen(int index) {
-    if (const auto refusal = ComputeRules::compoundingRefusal(m_values.method,
-                                                              frequencyFromCode(index))) {
+    if (const auto refusal =
+            ComputeRules::compoundingRefusal(m_values.method, frequencyFromCode(index))) {
         prompts().show(PromptKind::None, QString::fromStdString(*refusal), PromptButtons::Ok);
         m_compounding->setCurrentIndex(m_heldCompounding);
         return;
@@ -138,9 +139,9 @@ void TfrmRateChangeDlg::openRateDialog() {
 }
 
 void TfrmRateChangeDlg::accept() {
-    if (const auto refusal = ComputeRules::unknownRateRefusal(m_rate->isUnknown(),
-                                                              m_values.unknownAmountElsewhere,
-                                                              m_values.unknownNumberElsewhere)) {
+    if (const auto refusal =
+            ComputeRules::unknownRateRefusal(m_rate->isUnknown(), m_values.unknownAmountElsewhere,
+                                             m_values.unknownNumberElsewhere)) {
         prompts().error(QString::fromStdString(*refusal));
         return;
     }

@@ -46,14 +46,21 @@ QLabel* label(QWidget* parent, const QString& caption, QWidget* buddy) {
     return l;
 }
 
-constexpr std::array<const char*, 10> kIncludeNames = {
-    "&Date", "&Time", "&Label", "C&ompounding", "Page &Break Before Amortization",
-    "Totals O&nly", "&Quarterly Totals", "Ann&ual Totals", "&Grand Totals", "A&PR Information"};
+constexpr std::array<const char*, 10> kIncludeNames = {"&Date",
+                                                       "&Time",
+                                                       "&Label",
+                                                       "C&ompounding",
+                                                       "Page &Break Before Amortization",
+                                                       "Totals O&nly",
+                                                       "&Quarterly Totals",
+                                                       "Ann&ual Totals",
+                                                       "&Grand Totals",
+                                                       "A&PR Information"};
 constexpr std::array<const char*, 5> kRateNames = {"Nominal Rate", "Effective Rate",
                                                    "Periodic Rate", "Daily Rate", "Rate Changes"};
-constexpr std::array<const char*, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<int, 4> kHelpTopics = {1500, 1470, 1570, 1480};
 
 } // namespace
@@ -67,8 +74,9 @@ TfrmSetup::TfrmSetup(QWidget* parent) : TTamselDialog(parent) {
     m_tabs->addTab(buildComputePage(), QStringLiteral("&Compute Setup"));
     m_tabs->addTab(buildReportPage(), QStringLiteral("&Report Setup"));
     m_tabs->addTab(buildEventPage(), QStringLiteral("&Event Setup"));
-    connect(m_tabs, &QTabWidget::currentChanged, this,
-            [this](int page) { setHelpTopic(kHelpTopics[static_cast<std::size_t>(std::clamp(page, 0, 3))]); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
+        setHelpTopic(kHelpTopics[static_cast<std::size_t>(std::clamp(page, 0, 3))]);
+    });
     setHelpTopic(kHelpTopics[0]);
 
     m_saveDefault = new QCheckBox(
@@ -112,10 +120,12 @@ QWidget* TfrmSetup::buildInputPage() {
         dv->addWidget(r);
     }
     form->addRow(dates);
-    m_wholeDollar = new QCheckBox(QStringLiteral("&Whole Dollar (only use whole dollar amounts)"), page);
+    m_wholeDollar =
+        new QCheckBox(QStringLiteral("&Whole Dollar (only use whole dollar amounts)"), page);
     m_wholeDollar->setObjectName(QStringLiteral("chkWholeDollar"));
     form->addRow(m_wholeDollar);
-    m_multipleLoans = new QCheckBox(QStringLiteral("Show warning if line one has &multiple loans"), page);
+    m_multipleLoans =
+        new QCheckBox(QStringLiteral("Show warning if line one has &multiple loans"), page);
     m_multipleLoans->setObjectName(QStringLiteral("chkMultipleLoans"));
     form->addRow(m_multipleLoans);
 
@@ -129,8 +139,8 @@ QWidget* TfrmSetup::buildInputPage() {
     auto* dirRow = new QHBoxLayout;
     dirRow->addWidget(m_directory, 1);
     dirRow->addWidget(browse);
-    form->addRow(label(page, QStringLiteral("Default Direc&tory (for File Open and Save)?:"),
-                       m_directory));
+    form->addRow(
+        label(page, QStringLiteral("Default Direc&tory (for File Open and Save)?:"), m_directory));
     form->addRow(dirRow);
     return page;
 }
@@ -159,9 +169,9 @@ QWidget* TfrmSetup::buildComputePage() {
     m_canadian = new QGroupBox(QStringLiteral("Canadian Options"), page);
     m_canadian->setObjectName(QStringLiteral("grpCanadian"));
     auto* cf = new QFormLayout(m_canadian);
-    m_basis = combo(m_canadian, "cbxCanadianBasis",
-                    {text(frequencyName(Frequency::Semiannually)),
-                     text(frequencyName(Frequency::Annually))});
+    m_basis = combo(
+        m_canadian, "cbxCanadianBasis",
+        {text(frequencyName(Frequency::Semiannually)), text(frequencyName(Frequency::Annually))});
     cf->addRow(label(m_canadian, QStringLiteral("Canadian &Basis?:"), m_basis), m_basis);
     m_canadianOddDays = combo(m_canadian, "cbxCanadianOddDays",
                               {text(canadianOddDaysName(CanadianOddDays::Simple)),
@@ -292,8 +302,8 @@ QWidget* TfrmSetup::buildEventPage() {
     m_groups[0]->setObjectName(QStringLiteral("chkGroup0"));
     v->addWidget(m_groups[0]);
     auto* std = new QGridLayout;
-    const char* stdLabels[] = {"Loan Name?:", "Payment Name?:", "Deposit Name?:",
-                               "Withdrawal Name?:"};
+    const char* stdLabels[] = {
+        "Loan Name?:", "Payment Name?:", "Deposit Name?:", "Withdrawal Name?:"};
     const char* stdNames[] = {"Loan", "Payment", "Deposit", "Withdrawal"};
     for (int k = 0; k < 4; ++k) {
         auto* e = new QLineEdit(QString::fromLatin1(stdNames[k]), page);
@@ -310,8 +320,8 @@ QWidget* TfrmSetup::buildEventPage() {
                                  "Name 2?:", "Name 3?:", "Name 3?:"}));
     v->addWidget(
         buildNameGroup(1, "Include these &Deposit && Withdrawal User events in the Event list.",
-                       {"User Deposit Name 1?:", "User Withdrawal Name 1?:", "Name 2?:",
-                        "Name 2?:", "Name 3?:", "Name 3?:"}));
+                       {"User Deposit Name 1?:", "User Withdrawal Name 1?:", "Name 2?:", "Name 2?:",
+                        "Name 3?:", "Name 3?:"}));
     v->addStretch(1);
     return page;
 }
@@ -353,10 +363,9 @@ void TfrmSetup::showSettings() {
     m_canadianOddDays->setCurrentIndex(code(s.canadianOddDays));
     m_heldOddDays = code(s.canadianOddDays);
     const TReportSettings& r = s.report;
-    const std::array<bool, 10> include = {r.displayDate,    r.displayTime,    r.displayLabel,
-                                          r.displayCompound, r.amortPageBreak, r.totalsOnly,
-                                          r.qtrTotals,      r.yearTotals,     r.grandTotals,
-                                          r.aprInfo};
+    const std::array<bool, 10> include = {
+        r.displayDate, r.displayTime, r.displayLabel, r.displayCompound, r.amortPageBreak,
+        r.totalsOnly,  r.qtrTotals,   r.yearTotals,   r.grandTotals,     r.aprInfo};
     for (std::size_t k = 0; k < include.size(); ++k)
         m_include[k]->setChecked(include[k]);
     m_combine->setChecked(r.combineColumns);
@@ -394,7 +403,8 @@ TSetupSettings TfrmSetup::gather() const {
     s.oddDaysPaid = static_cast<OddDaysPaid>(std::max(0, m_oddDaysPaid->currentIndex()));
     s.shortPeriodPaid = static_cast<ShortPeriodPaid>(std::max(0, m_shortPeriod->currentIndex()));
     s.canadianBasis = m_basis->currentIndex() == 1 ? Frequency::Annually : Frequency::Semiannually;
-    s.canadianOddDays = static_cast<CanadianOddDays>(std::max(0, m_canadianOddDays->currentIndex()));
+    s.canadianOddDays =
+        static_cast<CanadianOddDays>(std::max(0, m_canadianOddDays->currentIndex()));
     TReportSettings r = m_report;
     bool* include[] = {&r.displayDate,    &r.displayTime, &r.displayLabel, &r.displayCompound,
                        &r.amortPageBreak, &r.totalsOnly,  &r.qtrTotals,    &r.yearTotals,
@@ -442,9 +452,9 @@ void TfrmSetup::methodChosen(int index) {
 
 void TfrmSetup::oddDaysChosen(int index) {
     const Frequency compounding = m_doc != nullptr ? m_doc->compounding() : Frequency::Monthly;
-    if (const auto refusal = ComputeRules::oddDaysRefusal(
-            static_cast<ComputeMethod>(m_method->currentIndex()), compounding,
-            static_cast<CanadianOddDays>(index))) {
+    if (const auto refusal =
+            ComputeRules::oddDaysRefusal(static_cast<ComputeMethod>(m_method->currentIndex()),
+                                         compounding, static_cast<CanadianOddDays>(index))) {
         m_canadianOddDays->setCurrentIndex(m_heldOddDays);
         prompts().error(QString::fromStdString(*refusal));
         return;
@@ -476,15 +486,22 @@ void TfrmSetup::resetClicked() {
 }
 
 void TfrmSetup::browseClicked() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Browse for Folder"),
-                                                             m_directory->text());
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Browse for Folder"), m_directory->text());
     if (!folder.isEmpty())
         m_directory->setText(folder.left(TSetupSettings::kMaxDirectoryLength));
 }
 
 void TfrmSetup::openReportDialog(ReportDialog which) {
-    if (!m_reportOpener)
+    if (!m_reportOpener) {
+        QString name = qobject_cast<QPushButton*>(sender()) != nullptr
+                           ? qobject_cast<QPushButton*>(sender())->text()
+                           : QStringLiteral("Report setup");
+        name.remove(QLatin1Char('&'));
+        prompts().information(QStringLiteral("\"%1\" is not available yet in this version.")
+                                  .arg(name.remove(QStringLiteral("..."))));
         return;
+    }
     TReportSettings copy = m_report;
     if (m_reportOpener(which, copy))
         m_report = copy;

@@ -91,7 +91,7 @@ private:
     QComboBox* m_fiscal = nullptr;
     QButtonGroup* m_roundingMessage = nullptr;
     QButtonGroup* m_cashFlow = nullptr;
-    std::array<QCheckBox*, 3> m_groups{};              // standard, user loan, user deposit
+    std::array<QCheckBox*, 3> m_groups{};               // standard, user loan, user deposit
     std::array<std::array<QLineEdit*, 6>, 2> m_names{}; // user loan, user deposit groups
     QCheckBox* m_saveDefault = nullptr;
 };

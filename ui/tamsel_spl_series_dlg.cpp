@@ -14,9 +14,9 @@
 namespace {
 
 constexpr std::array<const char*, TfrmSplSeriesDlg::kPageCount> kTabNames = {
-    "&Normal",      "&Interest Only", "&Fixed Principal + Interest",
+    "&Normal",         "&Interest Only",   "&Fixed Principal + Interest",
     "&Existing Fixed", "P&rincipal First", "&Amount Step",
-    "&Percent Step", "&Skip Series",   "&Monthly Skip"};
+    "&Percent Step",   "&Skip Series",     "&Monthly Skip"};
 
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -105,12 +105,14 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
     m_activate[static_cast<std::size_t>(kind)] = box;
     connect(box, &QCheckBox::toggled, this, [this, kind](bool on) { activateToggled(kind, on); });
     v->addWidget(box);
-    auto* explain = new QLabel(QString::fromLatin1(kExplanations[static_cast<std::size_t>(kind)]), page);
+    auto* explain =
+        new QLabel(QString::fromLatin1(kExplanations[static_cast<std::size_t>(kind)]), page);
     explain->setWordWrap(true);
     v->addWidget(explain);
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     v->addLayout(form);
     const EditFormat money = m_masks.moneyFormat();
     const auto amount = [&](const char* label, const char* name) {
@@ -159,7 +161,8 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
         amount("Amount on s&kipped months:", "edtMSSkipAmount");
         auto* grid = new QGridLayout;
         for (int m = 0; m < 12; ++m) {
-            auto* c = new QCheckBox(QString::fromLatin1(kMonthNames[static_cast<std::size_t>(m)]), page);
+            auto* c =
+                new QCheckBox(QString::fromLatin1(kMonthNames[static_cast<std::size_t>(m)]), page);
             c->setObjectName(QStringLiteral("chkMonth%1").arg(m + 1));
             m_months[static_cast<std::size_t>(m)] = c;
             grid->addWidget(c, m % 4, m / 4);

@@ -416,4 +416,9 @@ TEST(Financial, RateDisplay) {
     const TRateDisplay daily = TRateDisplay::fromNominal(12, Frequency::Daily, 365);
     EXPECT_NEAR(static_cast<double>(daily.periodic), 12.0 / 365, 1e-16);
     EXPECT_NEAR(static_cast<double>(daily.effective), 12.7474615638402600786, 1e-12);
+    // Continuous: e^0.12 - 1 = 12.7496851579376 %, the growth the engine's continuous
+    // interest gives over a year.
+    const TRateDisplay continuous = TRateDisplay::fromNominal(12, Frequency::Continuous, 365);
+    EXPECT_NEAR(static_cast<double>(continuous.effective), 12.7496851579376, 1e-12);
+    EXPECT_NEAR(static_cast<double>(continuous.daily), 12.0 / 365, 1e-16);
 }

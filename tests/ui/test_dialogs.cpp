@@ -4,11 +4,15 @@
 // with its message shown through the prompts.
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
+#include "calc_controller.h"
+#include "calc_dialogs.h"
 #include "calculate_command.h"
 #include "compute_rules.h"
 #include "dialog_factory.h"
 #include "file_delete_form.h"
 #include "prompts.h"
+#include "tamsel_calc.h"
+#include "tamsel_file_data.h"
 #include "tamsel_label_dlg.h"
 #include "tamsel_points_fees_dlg.h"
 #include "tamsel_rate_change_dlg.h"
@@ -16,19 +20,18 @@
 #include "tamsel_round_dlg.h"
 #include "tamsel_setup.h"
 #include "tamsel_spl_series_dlg.h"
-#include "tamsel_file_data.h"
 #include "ui_test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -38,7 +41,9 @@
 
 namespace {
 
-double day(int y, int m, int d) { return serialFromCivil(y, m, d); }
+double day(int y, int m, int d) {
+    return serialFromCivil(y, m, d);
+}
 
 TBufferInputClass makeRow(EventType type, double date, const std::string& amount, int number) {
     TBufferInputClass r;
@@ -70,11 +75,17 @@ void fillLoan(TbufTamsel& doc, const std::string& payment) {
 }
 
 // Everything the dialogs may change, to compare before and after a Cancel.
-TTamselFileData stateOf(const TbufTamsel& doc) { return doc.gatherFileData(); }
+TTamselFileData stateOf(const TbufTamsel& doc) {
+    return doc.gatherFileData();
+}
 
-void typeInto(QWidget* w, const char* keys) { QTest::keyClicks(w, QString::fromLatin1(keys)); }
+void typeInto(QWidget* w, const char* keys) {
+    QTest::keyClicks(w, QString::fromLatin1(keys));
+}
 
-double value(const TEzNumEd* e) { return static_cast<double>(e->numValue()); }
+double value(const TEzNumEd* e) {
+    return static_cast<double>(e->numValue());
+}
 
 } // namespace
 
@@ -101,6 +112,8 @@ private slots:
     void setupOkSavesDefaultsForTheNextNew();
     void setupResetThenCancelKeepsReloadedDefaults();
     void resetOptionsRemovesStoredOptions();
+    void windowCommandsRunTheDialogs();
+    void windowRowDialogByRow();
 
 private:
     std::unique_ptr<UiTestEnv> m_env;
@@ -185,8 +198,9 @@ void TestDialogs::rateChangeRefusalsKeepTheDialogOpen() {
     dlg.accept();
     QVERIFY(dlg.result() != QDialog::Accepted);
     QCOMPARE(m_prompts.shown().last().kind, PromptKind::Error);
-    QCOMPARE(m_prompts.shown().last().text,
-             QStringLiteral("Unknown values can only be calculated for one variable type at a time"));
+    QCOMPARE(
+        m_prompts.shown().last().text,
+        QStringLiteral("Unknown values can only be calculated for one variable type at a time"));
     // A known rate can.
     typeInto(dlg.rateBox(), "8");
     dlg.accept();
@@ -272,7 +286,9 @@ void TestDialogs::pointsAndFeesFiguresAndOk() {
     QCOMPARE(dlg.perDayField()->text(), QStringLiteral("$3.29"));
     QCOMPARE(dlg.prepaidField()->text(), QStringLiteral("$49.35"));
     QCOMPARE(dlg.financedField()->text(), QStringLiteral("$19,355.65"));
-    QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblOddDays"))->text().contains(QLatin1String("With First")));
+    QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lblOddDays"))
+                ->text()
+                .contains(QLatin1String("With First")));
 
     dlg.reject();
     QCOMPARE(stateOf(doc), before);
@@ -464,8 +480,7 @@ void TestDialogs::setupMethodAndOddDaysRefusals() {
     method->setCurrentIndex(3);
     emit method->activated(3);
     QCOMPARE(method->currentIndex(), 0);
-    QCOMPARE(m_prompts.shown().last().text,
-             QString::fromLatin1(ComputeRules::kRule78Text));
+    QCOMPARE(m_prompts.shown().last().text, QString::fromLatin1(ComputeRules::kRule78Text));
     QVERIFY(!dlg.control<QGroupBox>("grpCanadian")->isEnabled());
     method->setCurrentIndex(2);
     emit method->activated(2);
@@ -495,8 +510,7 @@ void TestDialogs::setupOkChecksAndNameBoxes() {
     dlg.control<QCheckBox>("chkGroup0")->setChecked(false);
     dlg.accept();
     QVERIFY(dlg.result() != QDialog::Accepted);
-    QCOMPARE(m_prompts.shown().last().text,
-             QString::fromLatin1(TSetupSettings::kNoEventNamesText));
+    QCOMPARE(m_prompts.shown().last().text, QString::fromLatin1(TSetupSettings::kNoEventNamesText));
 
     // User loan names: clearing name 1 disables names 2 and 3.
     dlg.control<QCheckBox>("chkGroup1")->setChecked(true);
@@ -603,6 +617,102 @@ void TestDialogs::resetOptionsRemovesStoredOptions() {
     TbufTamsel doc(&next);
     doc.loadSettings();
     QCOMPARE(doc.computeMethod(), ComputeMethod::Normal);
+}
+
+// The window's commands open the dialogs through its factory; OK writes into the
+// document, Cancel does not.
+void TestDialogs::windowCommandsRunTheDialogs() {
+    TAppInfoXML store(std::filesystem::path(m_env->dataDir().toStdString()),
+                      RegionalSettings::unitedStates());
+    TScriptedPrompts prompts;
+    TScriptedDialogFactory dialogs;
+    TcalcTamsel window(&store, &prompts, &dialogs);
+    TcalcController& c = window.controller();
+    TbufTamsel& doc = c.document();
+    QVERIFY(doc.rowCount() >= 1);
+    const TTamselFileData before = stateOf(doc);
+
+    // Cancel of every dialog changes nothing.
+    dialogs.answer = [](QDialog&) { return int(QDialog::Rejected); };
+    for (CalcCommand id :
+         {CalcCommand::ComputeSetup, CalcCommand::Rounding, CalcCommand::PointsFees})
+        c.trigger(id);
+    QCOMPARE(dialogs.ran, (QStringList{QStringLiteral("frmSetup"), QStringLiteral("frmRoundDlg"),
+                                       QStringLiteral("frmPointsFeesDlg")}));
+    QCOMPARE(stateOf(doc), before);
+    QVERIFY(!c.isModified());
+
+    // OK of the setup dialog on its compute page: 365 days, With First.
+    dialogs.answer = [](QDialog& d) {
+        auto& setup = static_cast<TfrmSetup&>(d);
+        if (setup.pages()->currentIndex() != TfrmSetup::ComputePage)
+            return int(QDialog::Rejected);
+        setup.control<QComboBox>("cbxYearLength")->setCurrentIndex(2);
+        setup.control<QComboBox>("cbxOddDaysPaid")->setCurrentIndex(2);
+        setup.accept();
+        return setup.result();
+    };
+    c.trigger(CalcCommand::ComputeSetup);
+    QCOMPARE(doc.yearLength(), 2);
+    QCOMPARE(doc.longInterestPmtMthd(), OddDaysPaid::WithFirst);
+    QVERIFY(c.isModified());
+
+    // Rounding: Ignore.
+    dialogs.answer = [](QDialog& d) {
+        auto& round = static_cast<TfrmRoundDlg&>(d);
+        round.choice(4)->setChecked(true);
+        round.accept();
+        return round.result();
+    };
+    c.trigger(CalcCommand::Rounding);
+    QCOMPARE(doc.roundingOption(), RoundingOption::Ignore);
+
+    // The rate dialog behind ">>": 0.5 % a month is 6 % a year.
+    dialogs.answer = [](QDialog& d) {
+        auto& rate = static_cast<TfrmRateDlg&>(d);
+        QTest::keyClick(rate.box(RateBox::Periodic), Qt::Key_Delete);
+        QTest::keyClicks(rate.box(RateBox::Periodic), QStringLiteral(".5"));
+        rate.accept();
+        return rate.result();
+    };
+    QVERIFY(window.calcDialogs().rateDetails());
+    QCOMPARE(c.rateText(), QStringLiteral("6"));
+}
+
+void TestDialogs::windowRowDialogByRow() {
+    TScriptedPrompts prompts;
+    TScriptedDialogFactory dialogs;
+    TcalcTamsel window(nullptr, &prompts, &dialogs);
+    TcalcController& c = window.controller();
+    TbufTamsel& doc = c.document();
+    while (doc.rowCount() > 0)
+        doc.rows().items.pop_back();
+    fillLoan(doc, "450");
+    TRateChangeValues rc = TRateChangeEdit::loadFrom(doc, 3);
+    rc.rateText = "7";
+    TRateChangeEdit::applyTo(doc, 3, rc);
+    emit c.rowsChanged();
+    c.refreshEnabling();
+
+    dialogs.answer = [](QDialog&) { return int(QDialog::Rejected); };
+    for (int row : {1, 2, 3})
+        window.calcDialogs().rowDialog(row);
+    QCOMPARE(dialogs.ran,
+             (QStringList{QStringLiteral("frmPointsFeesDlg"), QStringLiteral("frmSplSeriesDlg"),
+                          QStringLiteral("frmRateChangeDlg")}));
+
+    // A deposit row cannot take Interest Only: refused after the dialog, row unchanged.
+    doc.row(2)->eventType = EventType::Deposit;
+    dialogs.answer = [](QDialog& d) {
+        auto& s = static_cast<TfrmSplSeriesDlg&>(d);
+        s.activateBox(1)->setChecked(true);
+        s.accept();
+        return s.result();
+    };
+    window.calcDialogs().specialSeries(2);
+    QCOMPARE(prompts.shown().last().text,
+             QString::fromLatin1(TSpecialSeriesEdit::kDepositSeriesText));
+    QCOMPARE(doc.row(2)->seriesKind, 0);
 }
 
 int main(int argc, char** argv) {
