@@ -366,10 +366,10 @@ void TestTamselCalc::resetToDefaultSize() {
 
 void TestTamselCalc::pendingCommandSaysSo() {
     Window w;
-    w.c.trigger(C::Tips);
+    w.c.trigger(C::FileWizard); // the wizard window is not built yet
     QCOMPARE(w.env.prompts.shown().size(), 1);
     QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Information);
-    QVERIFY(w.env.prompts.shown()[0].text.contains(QStringLiteral("Tips")));
+    QVERIFY(w.env.prompts.shown()[0].text.contains(QStringLiteral("Wizard...")));
 }
 
 // Runs 1 to 5 (run counter 0 to 4) on a 640-pixel screen show the notice; later runs
