@@ -2,7 +2,7 @@
 // chart values of a 30-year daily schedule.
 #include "buf_tamsel.h"
 #include "calculate_command.h"
-#include "cash_compute.h"
+#include "daily_schedule.h"
 #include "excel_report.h"
 #include "report_from_document.h"
 #include "word_report.h"
@@ -33,33 +33,6 @@ Mortgage& mortgage() {
     return m;
 }
 
-// 200,000 at 6.5 % paid back daily for 30 years: 10,950 lines.
-const TTransactionsList& dailyLines() {
-    static const TTransactionsList lines = [] {
-        TCashInputsList inputs;
-        TCashInputClass loan;
-        loan.flowKind = FlowKind::Advance;
-        loan.date = serialFromCivil(2025, 1, 1);
-        loan.amount = 200000;
-        loan.number = 1;
-        loan.period = Frequency::Daily;
-        loan.compounding = Frequency::Daily;
-        TCashInputClass pay = loan;
-        pay.flowKind = FlowKind::Repayment;
-        pay.date = serialFromCivil(2025, 1, 2);
-        pay.amount = 41.60;
-        pay.number = 10950;
-        inputs.add(loan);
-        inputs.add(pay);
-        TComputeSettings s;
-        s.nominalRatePercent = 6.5;
-        s.compounding = Frequency::Daily;
-        s.roundingOption = RoundingOption::OpenBalance;
-        return computeCashFlow(inputs, s).lines;
-    }();
-    return lines;
-}
-
 } // namespace
 
 static void BM_BuildOfficeReportMortgage30y(benchmark::State& state) {
@@ -84,7 +57,7 @@ static void BM_WriteDocxMortgage30y(benchmark::State& state) {
 BENCHMARK(BM_WriteDocxMortgage30y)->Unit(benchmark::kMillisecond);
 
 static void BM_ChartValuesDaily30y(benchmark::State& state) {
-    const TTransactionsList& lines = dailyLines();
+    static const TTransactionsList lines = dailyLoanLines(10950, 41.60);
     state.counters["lines"] = static_cast<double>(lines.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(chartValues(lines, false));

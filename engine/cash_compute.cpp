@@ -59,6 +59,7 @@ TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings&
     out.totalInterest = r.totalInterest;
     out.roundingResidual = r.residual;
     out.pointsAmount = r.pointsAmount;
+    out.prepaidInterest = r.prepaidInterest;
     out.otherCharges = r.otherCharges;
     out.finalPrincipal = r.finalPrincipal;
     out.interestDue = r.interestDue;

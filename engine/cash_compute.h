@@ -45,6 +45,7 @@ struct TComputeResults {
     long double roundingResidual = 0;
     std::string roundingMessage;
     long double pointsAmount = 0;
+    long double prepaidInterest = 0; // prepaid days' interest, paid at closing
     long double otherCharges = 0;
     long double finalPrincipal = 0;
     long double interestDue = 0;

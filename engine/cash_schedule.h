@@ -127,10 +127,12 @@ struct TTransactionClass {
     long double dailyRate = 0;
     std::int16_t oddDays = 0;
     double wholePeriods = 0;
-    double totalPayments = 0;
-    double totalAdvances = 0;
-    double totalPrincipal = 0;
-    double totalInterest = 0;
+    // Running totals, summed in extended precision so that they equal the columns they
+    // total also for amounts of 10^12.
+    long double totalPayments = 0;
+    long double totalAdvances = 0;
+    long double totalPrincipal = 0;
+    long double totalInterest = 0;
     Frequency period = Frequency::Monthly;
     Frequency compounding = Frequency::Monthly;
     FlowKind flowKind = FlowKind::Advance;
@@ -187,6 +189,8 @@ struct TScheduleResults {
     long double otherCharges = 0;
     long double finalPrincipal = 0; // principal-and-interest split of the last line
     long double interestDue = 0;
+    int trialSchedules = 0; // schedules the number search built to find its count
+    long double prepaidInterest = 0; // interest of the prepaid days, paid at closing
 };
 
 // Amount shaping of the amount-step, percent-step, skip and monthly-skip series while a
@@ -262,6 +266,11 @@ protected:
     void mergeInputs(TCashInputsList& list);
     void classifyUnknown();
     void measureEachInterval();
+    // The period the interval from p to k is counted in.
+    virtual Frequency countingPeriod(const TCashInputClass& p, const TCashInputClass& k) const;
+    Frequency ratePeriod(std::size_t i) const;
+    // The rate per occurrence interval of a series, for the closed-form number solve.
+    virtual long double seriesPeriodicRate(const TCashInputClass& s) const;
     void findFirstRepayment();
     void classifyFirstPeriod(double referenceDate);
     void splitOddDays(double referenceDate);
@@ -281,8 +290,18 @@ protected:
     void rebuildLines();
     void remeasure();
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
+    // Where a count-down stops: the count t, its residual u and the residual o one above.
+    struct CountStop {
+        int t;
+        long double u, o;
+    };
+    CountStop countDownByWalk(const TCashInputClass& s0, int c, long double atFullCount,
+                              const std::function<long double(int)>& residual);
+    CountStop countDownBySearch(const TCashInputClass& s0, int c, long double atFullCount,
+                                const std::function<long double(int)>& residual);
     int countUpLastSeries(std::size_t seriesIndex);
     bool closedFormAmountApplies(bool shapingSeries) const;
+    bool chargesRateThroughout(long double i) const;
     long double discountFlows(const std::function<long double(const TCashInputClass&)>& flowOf,
                               bool compoundOddDays);
 
@@ -299,6 +318,7 @@ protected:
 
     // Common line steps shared by the methods' Amortize.
     void originationLine();
+    bool oddDaysPaidAtOrigination() const;
     // Interest of the first repayment line for the odd days of the first period (B) and
     // the solved-payment adjustment that goes with it; returns the interest to use.
     long double firstPeriodOddDaysStep(TTransactionClass& k, const TTransactionClass& p,
@@ -385,6 +405,9 @@ protected:
     long double discountKnown() override;
     long double discountUnknown() override;
     void measureIntervals() override;
+
+    Frequency countingPeriod(const TCashInputClass& p, const TCashInputClass& k) const override;
+    long double seriesPeriodicRate(const TCashInputClass& s) const override;
 
     long double m_pendingOddDaysInterest = 0;
 

@@ -224,8 +224,34 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
     }
 }
 
-// Whole periods and odd days of every interval, counted in the more frequent of the
-// previous input's period and compounding (in days under simple interest).
+// The period an interval from p to k is counted in: the more frequent of p's period and
+// compounding, or the repayment's own period when that is shorter still and shorter than
+// the compounding. A first payment one month after a loan dated at a semiannual
+// compounding is then one whole month at the month's equivalent rate, not 31 odd days.
+Frequency TCash_Schedule_Base::countingPeriod(const TCashInputClass& p,
+                                              const TCashInputClass& k) const {
+    const Frequency unit = std::min(p.period, p.compounding);
+    if (k.isRepayment() && isPeriodic(k.period) &&
+        isPeriodic(p.compounding) && k.period < p.compounding && k.period < unit)
+        return k.period;
+    return unit;
+}
+
+// The period input i's periodic rate is per: that of the interval after it when it is a
+// single flow whose next interval is counted in the next repayment's period, else its own.
+Frequency TCash_Schedule_Base::ratePeriod(std::size_t i) const {
+    const auto& in = m_inputs->items;
+    const TCashInputClass& x = in[i];
+    if (x.number == 1 && i + 1 < in.size() && !x.simpleInterest) {
+        const Frequency unit = countingPeriod(x, in[i + 1]);
+        if (unit != std::min(x.period, x.compounding))
+            return unit;
+    }
+    return x.period;
+}
+
+// Whole periods and odd days of every interval, counted in countingPeriod (in days under
+// simple interest).
 void TCash_Schedule_Base::measureEachInterval() {
     auto& in = *m_inputs;
     m_results.totalPeriods = 0;
@@ -240,8 +266,7 @@ void TCash_Schedule_Base::measureEachInterval() {
             x.wholePeriods = 0;
             x.oddDays = dayDiff(x.date, p.date);
         } else {
-            const Frequency c = std::min(p.period, p.compounding);
-            x.wholePeriods = m_dates.countPeriods(c, x.date, p.date);
+            x.wholePeriods = m_dates.countPeriods(countingPeriod(p, x), x.date, p.date);
             x.oddDays = m_dates.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
@@ -321,15 +346,17 @@ void TCash_Schedule_Base::prepareRates() {
         throw ECashScheduleException(1012);
     auto& in = *m_inputs;
     long double rate = settings.nominalRate;
+    Frequency previousPeriod = Frequency::Continuous;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
         if (code(x.compounding) > 12)
             throw ECashScheduleException(1012);
-        // The periodic rate is per period of the input's own series: a change of period
-        // (monthly payments after a loan dated at the quarterly compounding) needs its own
-        // rate as much as a change of compounding does.
+        // The periodic rate is per period the interval after the input is counted in (its
+        // own series' period, or the next repayment's, see ratePeriod): a change of period
+        // needs its own rate as much as a change of compounding does.
+        const Frequency period = ratePeriod(i);
         if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding ||
-            x.period != in[i - 1].period) {
+            period != previousPeriod) {
             if (x.isRateChange())
                 rate = x.amount;
             if (x.rateUnknown != 0) {
@@ -338,13 +365,14 @@ void TCash_Schedule_Base::prepareRates() {
             } else {
                 x.dailyRate = rate / settings.daysInYear;
                 x.periodicRate =
-                    TequRate::periodicRate(x.period, x.compounding, settings.daysInYear, rate)
+                    TequRate::periodicRate(period, x.compounding, settings.daysInYear, rate)
                         .periodic;
             }
         } else {
             x.periodicRate = in[i - 1].periodicRate;
             x.dailyRate = in[i - 1].dailyRate;
         }
+        previousPeriod = period;
     }
     computeOddDaysInterest();
 }
@@ -352,21 +380,24 @@ void TCash_Schedule_Base::prepareRates() {
 void TCash_Schedule_Base::computeOddDaysInterest() {
     m_oddDaysDailyInterest = 0;
     m_oddDaysInterest = 0;
+    m_results.prepaidInterest = 0;
     if (m_firstRepaymentIndex >= 1) {
         const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
         m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
         m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
+        m_results.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
     }
 }
 
 void TCash_Schedule_Base::setTrialRate(long double rate) {
     if (code(settings.compounding) >= 13)
         throw ECashScheduleException(1012);
-    for (auto& x : m_inputs->items) {
+    for (std::size_t i = 0; i < m_inputs->size(); ++i) {
+        TCashInputClass& x = (*m_inputs)[i];
         if (x.rateUnknown == 0)
             continue;
         const TPeriodicRates r =
-            TequRate::periodicRate(x.period, x.compounding, settings.daysInYear, rate);
+            TequRate::periodicRate(ratePeriod(i), x.compounding, settings.daysInYear, rate);
         x.periodicRate = r.periodic;
         x.dailyRate = r.daily;
     }
@@ -448,7 +479,15 @@ void TCash_Schedule_Base::compute() {
     if (m_unknownKind == UnknownKind::None && m_inputs->size() > 1 &&
         (*m_inputs)[1].specialSeries == SpecialSeries::InterestOnly && m_lines.size() > 1)
         m_results.solvedAmount = m_lines[1].interest;
-    m_results.apr = computeAprPercent(m_lines, m_results.pointsAmount, m_results.otherCharges);
+    // Interest paid at closing is a prepaid finance charge, as the points are.
+    const long double prepaidCharges = m_results.pointsAmount + m_results.prepaidInterest +
+                                       (oddDaysPaidAtOrigination() ? m_oddDaysInterest : 0);
+    m_results.apr = computeAprPercent(m_lines, prepaidCharges, m_results.otherCharges);
+}
+
+bool TCash_Schedule_Base::oddDaysPaidAtOrigination() const {
+    return m_firstRepaymentIndex == 1 && m_firstPeriod == FirstPeriod::Long &&
+           settings.oddDaysPaid == OddDaysPaid::WithOrigination;
 }
 
 void TCash_Schedule_Base::copyTransactions(TTransactionsList* list) const {
@@ -469,16 +508,15 @@ void TCash_Schedule_Base::originationLine() {
     first.principal = first.payment;
     first.principalBalance = first.balance;
     if (m_firstRepaymentIndex == 1) {
-        first.interest = m_results.pointsAmount;
-        if (m_firstPeriod == FirstPeriod::Long &&
-            settings.oddDaysPaid == OddDaysPaid::WithOrigination)
+        first.interest = m_results.pointsAmount + m_results.prepaidInterest;
+        if (oddDaysPaidAtOrigination())
             first.interest += m_oddDaysInterest;
         first.interestPaid = first.interest;
     }
-    first.totalPayments = static_cast<double>(first.payment);
-    first.totalAdvances = static_cast<double>(first.advance);
-    first.totalPrincipal = static_cast<double>(first.principal);
-    first.totalInterest = static_cast<double>(first.interest);
+    first.totalPayments = first.payment;
+    first.totalAdvances = first.advance;
+    first.totalPrincipal = first.principal;
+    first.totalInterest = first.interest;
 }
 
 long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
@@ -488,8 +526,6 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
     pending = 0;
     if (k.lineNumber != m_firstRepaymentLine || m_firstRepaymentLine <= 0 || m_oddDays <= 0)
         return interest;
-    TequFinancial& fin = m_equFinancial[1];
-    const long double m = fin.interestFor(1, p.compounding, p.balance, p.periodicRate);
     const long double base = (m_firstPeriod == FirstPeriod::Long && m_firstRepaymentIndex > 1)
                                  ? p.balance + interest
                                  : p.balance;
@@ -499,14 +535,18 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         interest += b;
         pending = b;
         if (k.solvedAmount) {
-            k.payment += interest - m;
+            // The solved payment amortizes the interval's whole periods; the first payment
+            // adds the odd days on top (the whole periods may be more than one, or none
+            // where the interval is counted in days).
+            k.payment += b;
             writeSolvedPaymentBack(k.date, k.payment);
         }
     } else if (m_firstPeriod == FirstPeriod::Short &&
                settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst) {
         k.wholePeriods = 0;
         if (k.solvedAmount) {
-            k.payment = k.payment - interest + b;
+            // The interest the line is charged is in cents, and so is the payment.
+            k.payment = k.payment - (p.rateUnknown ? interest : roundCents(interest)) + b;
             writeSolvedPaymentBack(k.date, k.payment);
         }
         interest = b;
@@ -531,10 +571,10 @@ void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double paymen
 }
 
 void TCash_Schedule_Base::addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const {
-    k.totalPrincipal = p.totalPrincipal + static_cast<double>(k.principal);
-    k.totalPayments = p.totalPayments + static_cast<double>(k.payment);
-    k.totalAdvances = p.totalAdvances + static_cast<double>(k.advance);
-    k.totalInterest = p.totalInterest + static_cast<double>(k.interest);
+    k.totalPrincipal = p.totalPrincipal + k.principal;
+    k.totalPayments = p.totalPayments + k.payment;
+    k.totalAdvances = p.totalAdvances + k.advance;
+    k.totalInterest = p.totalInterest + k.interest;
 }
 
 // A trial schedule of the number search drops the lines that already overshoot.

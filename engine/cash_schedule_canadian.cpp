@@ -64,6 +64,16 @@ void TCash_Schedule_Canadian::setTrialRate(long double rate) {
     }
 }
 
+// The Canadian rates are per the input's own period, so an interval is counted in the
+// previous input's period (annual payments on a monthly document compounding are one
+// year at the annual rate, not twelve months at it); a daily compounding counts days.
+Frequency TCash_Schedule_Canadian::countingPeriod(const TCashInputClass& p,
+                                                  const TCashInputClass&) const {
+    if (p.compounding == Frequency::Daily || !isPeriodic(p.period))
+        return std::min(p.period, p.compounding);
+    return p.period;
+}
+
 void TCash_Schedule_Canadian::measureIntervals() {
     auto& in = *m_inputs;
     for (const auto& x : in.items)
@@ -77,8 +87,7 @@ void TCash_Schedule_Canadian::measureIntervals() {
     const TCashInputClass& second = in[1];
     m_dates.monthEnd = second.monthEnd != 0;
     m_dates.preferredDay = second.dayOfMonth;
-    const double reference =
-        m_dates.stepBack(std::min(second.period, second.compounding), second.date);
+    const double reference = m_dates.stepBack(countingPeriod(second, second), second.date);
     classifyFirstPeriod(reference);
     splitOddDays(reference);
 }
@@ -141,10 +150,9 @@ void TCash_Schedule_Canadian::amortize() {
         settleCompoundLine(k, p, periodInterest(k, p));
     }
     trialModeCleanup();
-    const std::size_t lastLoopLine = m_lines.size() - 1;
     // A trial of the number search (last number still unknown) must leave the residual,
     // the last input and the line count as they are.
     if (m_inputs->back().number != -1)
         applyRounding();
-    setTotalsFromLastLine(m_lines[lastLoopLine]);
+    setTotalsFromLastLine(m_lines.back());
 }

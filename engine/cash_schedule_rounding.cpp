@@ -16,11 +16,12 @@ void TCash_Schedule_Base::applyRounding() {
             // its own payment was 0 (a skipped occurrence); else the cents would vanish.
             if (std::fabs(last.advance) < 0.01L) {
                 last.payment += r;
-                last.principal += r;
-            } else if (last.advance != 0) {
-                last.principal += r;
+                last.totalPayments += r;
+            } else {
                 last.interest -= r;
+                last.totalInterest -= r;
             }
+            last.principal += r;
             last.principalBalance -= r;
             last.balance -= r;
         } else {
@@ -28,10 +29,10 @@ void TCash_Schedule_Base::applyRounding() {
             last.principal += r;
             last.principalBalance += std::fabs(r);
             last.balance += std::fabs(r);
+            last.totalPayments += r;
         }
         last.netChange -= r;
-        last.totalPayments += static_cast<double>(r);
-        last.totalPrincipal += static_cast<double>(r);
+        last.totalPrincipal += r;
         m_inputs->back().amount = static_cast<double>(last.payment + last.advance);
         break;
     case RoundingOption::Balloon:
@@ -41,8 +42,8 @@ void TCash_Schedule_Base::applyRounding() {
             last.principalBalance -= r;
             last.balance -= r;
             last.netChange -= r;
-            last.totalPayments += static_cast<double>(r);
-            last.totalPrincipal += static_cast<double>(r);
+            last.totalPayments += r;
+            last.totalPrincipal += r;
         } else {
             appendBalloonLine(r);
         }
@@ -57,6 +58,9 @@ void TCash_Schedule_Base::applyRounding() {
         }
         last.principal += r;
         last.netChange -= r;
+        // The totals follow the columns they total.
+        last.totalInterest -= r;
+        last.totalPrincipal += r;
         break;
     case RoundingOption::FirstLoan:
     case RoundingOption::SpecificLine:
@@ -84,10 +88,9 @@ void TCash_Schedule_Base::appendBalloonLine(long double r) {
     b.netChange = -r;
     b.flowKind = FlowKind::Repayment;
     b.solvedAmount = 0;
-    b.totalPrincipal = static_cast<double>(r) + previous.totalPrincipal;
-    b.totalPayments =
-        static_cast<double>(r) + previous.totalPayments + static_cast<double>(b.interest);
-    b.totalInterest = static_cast<double>(b.interest) + previous.totalInterest;
+    b.totalPrincipal = r + previous.totalPrincipal;
+    b.totalPayments = r + previous.totalPayments + b.interest;
+    b.totalInterest = b.interest + previous.totalInterest;
     m_lines.push_back(b);
 
     TCashInputClass input = m_inputs->back();

@@ -115,18 +115,17 @@ void TCash_Schedule_Rule78::allocate() {
     origin.principal = origin.payment;
     origin.netChange = origin.balance;
     origin.principalBalance = origin.balance;
-    origin.totalPayments = static_cast<double>(origin.payment);
-    origin.totalAdvances = static_cast<double>(origin.advance);
-    origin.totalPrincipal = static_cast<double>(origin.principal);
+    origin.totalPayments = origin.payment;
+    origin.totalAdvances = origin.advance;
+    origin.totalPrincipal = origin.principal;
     origin.totalInterest = 0;
 
     if (n > 0)
         allocateFinanceCharge(financeCharge);
 
     trialModeCleanup();
-    const std::size_t lastLoopLine = lines.size() - 1;
     applyRounding();
-    setTotalsFromLastLine(lines[lastLoopLine]);
+    setTotalsFromLastLine(lines.back());
     // The principal-and-interest split belongs to the compound method only.
     m_results.finalPrincipal = 0;
     m_results.interestDue = 0;

@@ -7,6 +7,7 @@
 #include "engine_exceptions.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -113,6 +114,33 @@ bool TCash_Schedule_Base::closedFormAmountApplies(bool shapingSeries) const {
            firstPeriodFits;
 }
 
+// True when every interval of the cash flow is charged the periodic rate i.
+bool TCash_Schedule_Base::chargesRateThroughout(long double i) const {
+    const auto& in = m_inputs->items;
+    const std::size_t last = in.size() == 2 ? 1 : in.size() - 2;
+    for (std::size_t k = 0; k <= last; ++k)
+        if (std::fabs(in[k].periodicRate - i) > 1e-15L * std::max(1.0L, std::fabs(i)))
+            return false;
+    return true;
+}
+
+// The rate one occurrence interval of a series earns (periodic compounding): its periodic
+// rate compounded over the counting periods of one step when the series is less frequent
+// than the compounding.
+long double TCash_Schedule_Base::seriesPeriodicRate(const TCashInputClass& s) const {
+    const Frequency unit = std::min(s.period, s.compounding);
+    if (unit == s.period)
+        return s.periodicRate;
+    const long double steps = static_cast<long double>(periodsPerYear(unit)) /
+                              static_cast<long double>(periodsPerYear(s.period));
+    return std::pow(1 + s.periodicRate, steps) - 1;
+}
+
+// The Canadian rates are per the input's own period.
+long double TCash_Schedule_Canadian::seriesPeriodicRate(const TCashInputClass& s) const {
+    return s.periodicRate;
+}
+
 long double TCash_Schedule_Base::solveAmount() {
     auto& in = m_inputs->items;
     bool anyUnknown = false;
@@ -129,11 +157,16 @@ long double TCash_Schedule_Base::solveAmount() {
                                   ? periodsPerYear(settings.compounding)
                                   : settings.daysInYear;
         const long double i = TequRate::equivalentRate(f, g, settings.nominalRate) / f;
-        long double n = 0;
-        for (const auto& x : in)
-            if (x.isRepayment() && x.amountUnknown != 0)
-                n += x.number;
-        return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+        // The annuity settles the cash flow only at the rate the schedule charges on every
+        // interval; another rate (payments of another period than the loan, a Canadian
+        // annual basis charging x/12 a month) is left to the present-value sums.
+        if (chargesRateThroughout(i)) {
+            long double n = 0;
+            for (const auto& x : in)
+                if (x.isRepayment() && x.amountUnknown != 0)
+                    n += x.number;
+            return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+        }
     }
     if (!anyUnknown)
         return 0;
@@ -179,6 +212,16 @@ void TCash_Schedule_Base::rebuildLines() {
 }
 
 long double TCash_Schedule_Base::solveRate() {
+    // Money that only goes one way has no rate: payments of 0 repay nothing at any rate.
+    bool repays = false, advances = false;
+    for (const auto& x : m_inputs->items) {
+        if (x.amount == 0 || x.specialSeries == SpecialSeries::InterestOnly)
+            continue;
+        repays = repays || x.isRepayment();
+        advances = advances || x.isAdvance();
+    }
+    if (!repays || !advances)
+        throw ECashScheduleException(1020);
     prepareRates();
     const RoundingOption savedOption = settings.roundingOption;
     settings.roundingOption = RoundingOption::OpenBalance;
@@ -245,6 +288,8 @@ long double TCash_Schedule_Base::solveRate() {
 void TCash_Schedule_Base::remeasure() {
     expandInputs(*m_inputs, 0, 0, settings.simpleInterest);
     measureIntervals();
+    // The rate before a series' last occurrence follows the interval after it.
+    prepareRates();
 }
 
 int TCash_Schedule_Base::solveNumber() {
@@ -252,12 +297,13 @@ int TCash_Schedule_Base::solveNumber() {
     const std::size_t count = in.size();
     const bool series = hasAnySeries();
 
+    // The closed forms need one periodic rate for every occurrence interval; counted in days
+    // (daily, exact or continuous compounding) months differ, so the count is searched.
+    const bool periodicRate = isPeriodic(settings.compounding) && !settings.simpleInterest;
     // Two inputs: a loan and a series of payments.
-    if (m_firstPeriod == FirstPeriod::Regular && count == 2 && in[1].number == -1 &&
-        in[0].isAdvance() && in[1].isRepayment() && !series) {
-        const long double i = isPeriodic(settings.compounding)
-                                  ? in[0].periodicRate
-                                  : settings.nominalRate / periodsPerYear(in[0].period);
+    if (periodicRate && m_firstPeriod == FirstPeriod::Regular && count == 2 &&
+        in[1].number == -1 && in[0].isAdvance() && in[1].isRepayment() && !series) {
+        const long double i = seriesPeriodicRate(in[1]);
         const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, m_firstAmount,
                                                            -in[1].amount, i);
         in[1].number = checkedCount(n);
@@ -266,8 +312,8 @@ int TCash_Schedule_Base::solveNumber() {
     }
 
     // The last series: the balance before it decides the count in closed form.
-    if (count > 2 && in.back().number == -1 && in[0].isAdvance() && in.back().isRepayment() &&
-        !series) {
+    if (periodicRate && count > 2 && in.back().number == -1 && in[0].isAdvance() &&
+        in.back().isRepayment() && !series) {
         const TCashInputsList saved = *m_inputs;
         in.back().amountUnknown = 0;
         in.back().number = 1;
@@ -280,7 +326,7 @@ int TCash_Schedule_Base::solveNumber() {
         const long double before = m_lines.size() >= 2 ? m_lines[m_lines.size() - 2].balance : 0;
         const long long n = TequFinancial::numberOfPeriods(m_sameDayStart ? 1 : 0, 0, before,
                                                            -m_inputs->back().amount,
-                                                           (*m_inputs)[k - 2].periodicRate);
+                                                           seriesPeriodicRate((*m_inputs)[k - 1]));
         *m_inputs = saved;
         m_inputs->back().number = checkedCount(n);
         remeasure();
@@ -319,11 +365,18 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
         return c;
     }
     const TCashInputsList saved = *m_inputs;
+    bool signCrossed = false;
     auto trial = [&](int t, bool trialMode) {
+        ++m_results.trialSchedules;
         *m_inputs = saved;
         (*m_inputs)[si].amountUnknown = 0;
         (*m_inputs)[si].number = checkedCount(t);
         remeasure();
+        for (std::size_t k = si; k < si + static_cast<std::size_t>(t); ++k) {
+            const double amount = (*m_inputs)[k].amount;
+            if (s0.amount > 0 ? amount <= 0 : amount >= 0)
+                signCrossed = true;
+        }
         m_lines.clear();
         buildTransactions();
         const std::size_t built = m_lines.size();
@@ -335,22 +388,82 @@ int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     const std::size_t built = trial(c, true);
     if ((m_lines.size() < built && s0.isAdvance()) || (m_lines.size() > built && s0.isRepayment()))
         throw ECashScheduleException(1060);
-    long double u = m_results.residual;
-    long double o = 0;
-    int t = c;
-    while (t > 1 && unpaidForCountDown(s0, u)) {
-        --t;
+    const long double atFullCount = m_results.residual;
+    // Every occurrence there is time for still leaves the balance unsettled: more would be
+    // needed before the next flow. The rounding option settles cents, not a failed count.
+    if (!unpaidForCountDown(s0, atFullCount) &&
+        std::fabs(atFullCount) >= 0.01L * static_cast<long double>(m_lines.size()))
+        throw ECashScheduleException(1060);
+    auto residual = [&](int t) {
         trial(t, false);
-        o = u;
-        u = m_results.residual;
-    }
-    const int n = (((s0.isRepayment() || s0.amount < 0) && std::fabs(u) < std::fabs(o)) || t == c)
-                      ? t
-                      : t + 1;
+        return m_results.residual;
+    };
+    const CountStop stop = signCrossed ? countDownByWalk(s0, c, atFullCount, residual)
+                                       : countDownBySearch(s0, c, atFullCount, residual);
+    const int n =
+        (((s0.isRepayment() || s0.amount < 0) && std::fabs(stop.u) < std::fabs(stop.o)) ||
+         stop.t == c)
+            ? stop.t
+            : stop.t + 1;
     *m_inputs = saved;
     (*m_inputs)[si].number = checkedCount(n);
     remeasure();
     return n;
+}
+
+// The count-down one count at a time from the full count c: stops at the first count
+// that no longer overshoots (or at 1), with the residuals there (u) and one count above (o).
+TCash_Schedule_Base::CountStop
+TCash_Schedule_Base::countDownByWalk(const TCashInputClass& s0, int c, long double atFullCount,
+                                     const std::function<long double(int)>& residual) {
+    CountStop stop{c, atFullCount, 0};
+    while (stop.t > 1 && unpaidForCountDown(s0, stop.u)) {
+        --stop.t;
+        stop.o = stop.u;
+        stop.u = residual(stop.t);
+    }
+    return stop;
+}
+
+// The same stop found by stepping down from c in doubling steps and bisecting: while the
+// series' occurrences keep one sign, the residual moves one way with the count, so a count
+// that overshoots has only overshooting counts above it.
+TCash_Schedule_Base::CountStop
+TCash_Schedule_Base::countDownBySearch(const TCashInputClass& s0, int c, long double atFullCount,
+                                       const std::function<long double(int)>& residual) {
+    if (c <= 1 || !unpaidForCountDown(s0, atFullCount))
+        return {c, atFullCount, 0};
+    int high = c; // overshoots
+    long double highResidual = atFullCount;
+    int low = 0;
+    long double lowResidual = 0;
+    for (int step = 1;; step = std::min(step * 2, c)) {
+        const int candidate = std::max(1, c - step);
+        const long double r = residual(candidate);
+        if (!unpaidForCountDown(s0, r) || candidate == 1) {
+            low = candidate;
+            lowResidual = r;
+            break;
+        }
+        high = candidate;
+        highResidual = r;
+    }
+    if (unpaidForCountDown(s0, lowResidual)) {
+        // Even one occurrence overshoots: the walk would stop at 1, with o taken at 2.
+        return {1, lowResidual, high == 2 ? highResidual : residual(2)};
+    }
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        const long double r = residual(mid);
+        if (unpaidForCountDown(s0, r)) {
+            high = mid;
+            highResidual = r;
+        } else {
+            low = mid;
+            lowResidual = r;
+        }
+    }
+    return {low, lowResidual, highResidual};
 }
 
 // Counts occurrences of the last series until its balance is paid. While every
@@ -365,6 +478,7 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
     settings.roundingOption = RoundingOption::OpenBalance;
     bool signCrossed = false;
     auto lastBalance = [&](int t) {
+        ++m_results.trialSchedules;
         *m_inputs = saved;
         (*m_inputs)[si].amountUnknown = 0;
         (*m_inputs)[si].number = checkedCount(t);

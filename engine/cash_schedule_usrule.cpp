@@ -146,12 +146,11 @@ void TCash_Schedule_USRule::amortize() {
         addRunningTotals(k, p);
     }
     trialModeCleanup();
-    const std::size_t lastLoopLine = m_lines.size() - 1;
     // A trial of the number search (last number still unknown) must leave the residual,
     // the last input and the line count as they are.
     if (m_inputs->back().number != -1)
         applyRounding();
-    setTotalsFromLastLine(m_lines[lastLoopLine]);
+    setTotalsFromLastLine(m_lines.back());
 }
 
 // Final balance of the schedule with every unknown amount set to `amount`. The inputs are

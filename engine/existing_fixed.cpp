@@ -60,6 +60,7 @@ TComputeResults TExisting_Fixed::compute(TCashInputsList& inputs) {
     if (inputs[0].isRateChange())
         throw ECashScheduleException(1010);
     m_dates.setReference(inputs[1].date);
+    refuseSecondUnknown(inputs);
 
     std::size_t i = 0;
     while (i < inputs.size()) {
@@ -73,13 +74,39 @@ TComputeResults TExisting_Fixed::compute(TCashInputsList& inputs) {
         amortizeNote(inputs, i, end);
         i = end;
     }
+    const long double notePayment = m_notePaymentSolved;
     m_results = computeCashFlow(inputs, m_settings);
+    // A note payment that was the unknown is the cash flow's solved amount.
+    if (m_hasNoteUnknown)
+        m_results.solvedAmount = notePayment;
     return m_results;
 }
 
+// A note's unknown payment is solved in the note's own schedule, so the rest of the cash
+// flow must be fully known: a second unknown would leave the whole cash flow's sums with
+// nothing to solve (every line came out 0).
+void TExisting_Fixed::refuseSecondUnknown(const TCashInputsList& inputs) {
+    m_hasNoteUnknown = false;
+    bool otherUnknown = false;
+    for (const auto& x : inputs.items) {
+        if (x.amountUnknown == 0)
+            continue;
+        if (x.specialSeries == SpecialSeries::ExistingFixed)
+            m_hasNoteUnknown = true;
+        else
+            otherUnknown = true;
+    }
+    if (!m_hasNoteUnknown)
+        return;
+    if (m_settings.rateUnknown)
+        throw ECashScheduleException(1007);
+    if (otherUnknown)
+        throw ECashScheduleException(1009);
+}
+
 // The note of inputs [first, end): a loan of the note balance one period before the first
-// payment, then the payments as fixed principal plus interest at the note rate. Each
-// payment takes principal + interest from its line and becomes a plain flow.
+// payment, then the note's level payments at the note rate (solved there when they are
+// the unknown). Each payment takes the amount of its line and becomes a plain flow.
 void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, std::size_t end) {
     const TCashInputClass& head = inputs[first];
     const TSpecialSeriesClass note = head.series.value_or(TSpecialSeriesClass{});
@@ -100,8 +127,7 @@ void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, s
     sub.add(loan);
     for (std::size_t j = first; j < end; ++j) {
         TCashInputClass payment = inputs[j];
-        payment.specialSeries = SpecialSeries::FixedPrincipal;
-        payment.amountUnknown = 0;
+        payment.specialSeries = SpecialSeries::None;
         payment.wasUnknown = 0;
         payment.rowNumber = kNoteTagBase + static_cast<std::int32_t>(j);
         sub.add(payment);
@@ -134,6 +160,10 @@ void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, s
         taken[j - first] = true;
         inputs[j].amount = static_cast<double>(line.payment);
     }
-    for (std::size_t j = first; j < end; ++j)
+    if (inputs[first].amountUnknown != 0)
+        m_notePaymentSolved = schedule->results().solvedAmount;
+    for (std::size_t j = first; j < end; ++j) {
         inputs[j].specialSeries = SpecialSeries::None;
+        inputs[j].amountUnknown = 0;
+    }
 }

@@ -1,11 +1,11 @@
 // Existing Fixed notes inside a cash flow.
 //
-// A run of consecutive Existing Fixed inputs is an existing fixed-principal note: each
-// input's amount is the principal part of one note payment, the series record holds the
-// note balance and the note's annual rate (percent). The note is first amortized on its
-// own terms (a loan of the note balance one period before the run, at the note rate),
-// which turns every run input into a plain flow of principal plus note interest; the
-// whole cash flow is then computed with the document's settings.
+// A run of consecutive Existing Fixed inputs is an existing level-payment note: each
+// input is one note payment (the unknown when its amount is Unknown), the series record
+// holds the note balance and the note's annual rate (percent). The note is first
+// amortized on its own terms (a loan of the note balance one period before the run, at
+// the note rate), which solves an unknown note payment and turns every run input into a
+// plain flow; the whole cash flow is then computed with the document's settings.
 #pragma once
 
 #include "cash_compute.h"
@@ -21,10 +21,13 @@ public:
 private:
     void prepare(TCashInputsList& inputs);
     void amortizeNote(TCashInputsList& inputs, std::size_t first, std::size_t end);
+    void refuseSecondUnknown(const TCashInputsList& inputs);
 
     TComputeSettings m_settings;
     TcalcDateMathEx m_dates;
     TComputeResults m_results;
+    bool m_hasNoteUnknown = false;
+    long double m_notePaymentSolved = 0;
 };
 
 // True when any input carries the Existing Fixed series.

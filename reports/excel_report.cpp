@@ -97,6 +97,9 @@ private:
         if (c.kind == TOfficeCell::Kind::Number)
             format_set_num_format(f,
                                   m_excel.numberFormat(c.format, m_report.wholeDollar).c_str());
+        // A rate stands inside a line of text ("Rate:", the rate, the compounding).
+        if (c.kind == TOfficeCell::Kind::Number && c.format == TOfficeFormat::Percent3)
+            format_set_align(f, LXW_ALIGN_LEFT);
         m_formats.emplace(key, f);
         return f;
     }

@@ -4,6 +4,7 @@
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
+#include "charts_view.h"
 #include "dialog_factory.h"
 #include "ez_num_ed.h"
 #include "help_commands.h"
@@ -12,7 +13,9 @@
 #include "tips_dlg.h"
 #include "input_grid.h"
 #include "masks.h"
+#include "office_export_command.h"
 #include "prompts.h"
+#include "report_from_document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -494,12 +497,34 @@ QWidget* TcalcTamsel::createPreview() {
 
 // The three charts of the charts page.
 QWidget* TcalcTamsel::createCharts() {
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("chartTabs"));
-    for (const char* title : {"Allocation by Amount", "Allocation by Percent", "Running Totals"})
-        tabs->addTab(placeholderText(QStringLiteral("The chart appears here."), tabs),
-                     QString::fromLatin1(title));
-    return tabs;
+    auto* charts = new TChartsView;
+    charts->tabs()->setObjectName(QStringLiteral("chartTabs"));
+    return charts;
+}
+
+// The charts fill when their page is shown and empty when it is left; Print Chart
+// prints the tab shown; To Excel and To Word write the schedule for the office programs.
+void TcalcTamsel::connectCharts() {
+    TcalcController& c = *m_controller;
+    auto* charts = static_cast<TChartsView*>(m_charts);
+    connect(&c, &TcalcController::chartsPageShown, charts, [this, charts] {
+        charts->showValues(chartValuesOf(m_controller->document()));
+    });
+    connect(&c, &TcalcController::chartsPageLeft, charts, &TChartsView::clear);
+    connect(charts, &TChartsView::saveFailed, this,
+            [this](const QString& text) { m_prompts->warning(text); });
+    c.setHandler(C::FilePrintChart, [this, charts] {
+        if (m_controller->page() != TcalcController::ChartsPage)
+            m_prompts->information(QStringLiteral("Please select a chart before printing."));
+        else
+            charts->printChart();
+    });
+    c.setHandler(C::PageToExcel, [this] {
+        TOfficeExportCommand(*m_controller, this).run(TOfficeExportCommand::Kind::Workbook);
+    });
+    c.setHandler(C::PageToWord, [this] {
+        TOfficeExportCommand(*m_controller, this).run(TOfficeExportCommand::Kind::WordDocument);
+    });
 }
 
 // The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
@@ -539,6 +564,7 @@ QWidget* TcalcTamsel::createRateBox() {
 
 void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
+    connectCharts();
     connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
         m_statusPanels[3]->setText(m_controller->hasFileName()

@@ -87,6 +87,7 @@ private:
     QWidget* createGrid();
     QWidget* createPreview();
     QWidget* createCharts();
+    void connectCharts();
     QWidget* createRateBox();
     void connectController();
     void installSkinCommands();

@@ -149,6 +149,55 @@ TEST(Apr, ComputeEntryStatesTheAprOfItsSchedule) {
     }
 }
 
+// Interest paid at closing is a prepaid finance charge, as points are.
+// - 10,000 at 9 % on 15 January 2024, payments from 1 March: the 17 odd days cost
+//   17 x 2.50 = 42.50. Paid "With Origination" they raise flow 0 to -9,957.50; with
+//   "None" nobody pays them and flow 0 stays -10,000. Payment k sits at k whole months
+//   and 17 days (17/30 of a unit period) from the advance.
+// - 10,000 at 9 % on 1 January, payments from 1 February, 5 prepaid days: 5 x 2.50 =
+//   12.50 paid at closing, shown on the origination line, flow 0 -9,987.50.
+// The expected rate is the bisection's on those flows and the schedule's own payments.
+TEST(Apr, InterestPaidAtClosingIsAPrepaidFinanceCharge) {
+    struct Case {
+        const char* name;
+        double loanDate, firstPayment;
+        OddDaysPaid oddDays;
+        int prepaidDays;
+        long double charge, fraction;
+    };
+    const Case cases[] = {
+        {"odd days with origination", day(2024, 1, 15), day(2024, 3, 1),
+         OddDaysPaid::WithOrigination, 0, 42.50L, 17.0L / 30},
+        {"odd days not charged", day(2024, 1, 15), day(2024, 3, 1), OddDaysPaid::None, 0, 0,
+         17.0L / 30},
+        {"5 prepaid days", day(2024, 1, 1), day(2024, 2, 1), OddDaysPaid::Amortized, 5, 12.50L,
+         0},
+    };
+    std::vector<long double> aprs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCashInputsList in = fixture::list(
+            {fixture::loan(c.loanDate, 10000),
+             fixture::unknownAmount(fixture::payments(c.firstPayment, 0, 12))});
+        TComputeSettings s = fixture::settings(9);
+        s.oddDaysPaid = c.oddDays;
+        s.prepaidDays = c.prepaidDays;
+        const TComputeResults r = computeCashFlow(in, s);
+        SCOPED_TRACE(describe(r.lines));
+        ASSERT_EQ(r.lines.size(), 13u);
+        EXPECT_NEAR(static_cast<double>(r.lines[0].interest), static_cast<double>(c.charge), 1e-9);
+        std::vector<HandFlow> flows{{-10000 + c.charge, 0, 0}};
+        for (std::size_t k = 1; k <= 12; ++k)
+            flows.push_back({r.lines[k].payment, static_cast<long double>(k), c.fraction});
+        const long double expected = bisectRate(flows, 12);
+        EXPECT_NEAR(static_cast<double>(r.apr), static_cast<double>(expected), 1e-4);
+        aprs.push_back(r.apr);
+    }
+    // The same loan and payments: odd days paid at closing cost more than odd days not
+    // charged at all.
+    EXPECT_GT(aprs[0], aprs[1] + 0.3L);
+}
+
 // No rate exists for a payment on the advance's own date; the schedule is still delivered
 // (interest 0, balance 0) and the APR is 0.
 TEST(Apr, ComputeEntryDeliversTheScheduleWhenNoAprExists) {

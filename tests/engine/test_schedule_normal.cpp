@@ -160,16 +160,17 @@ TEST(NormalSchedule, SolvedPaymentWithALongFirstPeriod) {
     }
 }
 
-// Payments whose period differs from the loan's each take the rate of their own period.
-// The first interval is counted in the loan's period, so its days earn simple interest at
-// 12 % / 360 (7, 15 or 31 days), and the payment is the loan grown by those days over the
-// annuity-due of the payment rate i:
-//   weekly payments, monthly compounding:   i = 1.01^(12/52) - 1, 52, 7 days:  204.2587;
-//   twice monthly, monthly compounding:      i = 1.01^(1/2) - 1,   24, 15 days: 443.1443;
+// Payments whose period differs from the loan's each take the rate of their own period,
+// and a payment period shorter than the compounding also measures the first interval: a
+// first payment one period after the loan is a regular period, not 7, 15 or 31 odd days.
+// The payment is then the plain annuity L i / (1 - (1 + i)^-n):
+//   weekly payments, monthly compounding:   i = 1.01^(12/52) - 1, 52:  204.2517;
+//   twice monthly, monthly compounding:      i = 1.01^(1/2) - 1,   24:  443.1389;
 //   monthly payments after a loan dated at the quarterly compounding: i = 1.03^(1/3) - 1,
-//   12, 31 days: 888.3153.
+//   12: 887.9358.
 // Carrying the loan's periodic rate instead charged a month's 1 % per week or per half
-// month, and 3 % a month.
+// month, and 3 % a month; counting the first interval in the loan's period charged it as
+// odd days of simple interest (204.26, 443.14, 888.32).
 TEST(NormalSchedule, PaymentsOfAnotherPeriodThanTheLoanTakeTheirOwnRate) {
     struct Case {
         const char* name;
@@ -181,11 +182,11 @@ TEST(NormalSchedule, PaymentsOfAnotherPeriodThanTheLoanTakeTheirOwnRate) {
     };
     const Case cases[] = {
         {"weekly", Frequency::Monthly, Frequency::Weekly, Frequency::Monthly, d(2027, 1, 8), 52,
-         std::pow(1.01L, 12.0L / 52) - 1, 204.26},
+         std::pow(1.01L, 12.0L / 52) - 1, 204.25},
         {"twice monthly", Frequency::Monthly, Frequency::TwiceMonthly, Frequency::Monthly,
          d(2027, 1, 16), 24, std::sqrt(1.01L) - 1, 443.14},
         {"monthly after a quarterly loan", Frequency::Quarterly, Frequency::Monthly,
-         Frequency::Quarterly, d(2027, 2, 1), 12, std::cbrt(1.03L) - 1, 888.32},
+         Frequency::Quarterly, d(2027, 2, 1), 12, std::cbrt(1.03L) - 1, 887.94},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 // present value of n monthly payments of 1. Schedules at 12 % charge 1 % of the balance
 // each month, rounded to cents half away from zero.
 #include "cash_compute.h"
+#include "engine_exceptions.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -199,36 +200,60 @@ TEST(SpecialSeries, InterestOnlyMonthsThenSolvedPayments) {
 
 // ---- Existing Fixed ----
 
+// An existing note is a level-payment note: a 12-month note of 5,000 at 8 % pays
+// 5,000 (0.08/12) / (1 - (1 + 0.08/12)^-12) = 434.9421, so 434.94 a month. Bought at a
+// 10 % yield the day before the first payment's month, its price is
+// 434.94 (1 - (1 + 0.1/12)^-12) / (0.1/12) = 4,947.2287, so 4,947.23. Reading the payment
+// as a principal part with the note's interest on top priced it at 5,148.24.
 TEST(ExistingFixed, NotePaymentsAreValuedInTheWholeCashFlow) {
-    // A note of 12,000 at 6 % repaying 1,000 of principal a month: payment k is
-    // 1,000 + 0.5 % of (12,000 - 1,000 (k - 1)), i.e. 1,060, 1,055, ..., 1,005. Bought on
-    // the day before the first payment's month at a 12 % yield, the price is
-    // sum of payment_k v^k = 11,627.54 (11,627.5387).
     TSpecialSeriesClass note;
-    note.existingNoteBalance = 12000;
-    note.existingNoteRate = 6;
+    note.existingNoteBalance = 5000;
+    note.existingNoteRate = 8;
     TCashInputsList in = list({unknownAmount(loan(d(2024, 1, 1), 0)),
-                               withSeries(payments(d(2024, 2, 1), 1000, 12),
+                               withSeries(payments(d(2024, 2, 1), 434.94, 12),
                                           SpecialSeries::ExistingFixed, note)});
-    const TComputeResults r = computeCashFlow(in, openBalance(12));
+    const TComputeResults r = computeCashFlow(in, openBalance(10));
     SCOPED_TRACE(describe(r));
     ASSERT_EQ(r.lines.size(), 13u);
-    long double price = 0;
-    for (int k = 1; k <= 12; ++k) {
-        SCOPED_TRACE("note payment " + std::to_string(k));
-        const long double payment = 1000 + 0.005L * (12000 - 1000 * (k - 1));
-        EXPECT_NEAR(r.lines[static_cast<std::size_t>(k)].payment, payment, kCent);
-        price += payment * v(k);
-    }
-    EXPECT_NEAR(r.solvedAmount, roundCents(price), kCent);
-    EXPECT_NEAR(r.solvedAmount, 11627.54L, kCent);
+    for (std::size_t k = 1; k <= 12; ++k)
+        EXPECT_NEAR(r.lines[k].payment, 434.94L, 1e-9);
+    EXPECT_NEAR(r.solvedAmount, 4947.23L, 1e-9);
     for (const auto& x : in.items) EXPECT_NE(x.specialSeries, SpecialSeries::ExistingFixed);
 }
 
-// The same note inside a cash flow: a loan of 15,000 at 12 % on 1 January 2024 is repaid
-// by the note's twelve payments (worth 11,627.5387 as above) and one payment on 1 March
-// 2025, fourteen months out, that is unknown: x = (15,000 - 11,627.5387) / v^14 =
-// 3,876.5573, so 3,876.56.
+// The note's payment Unknown: the note's own schedule solves it (434.94, as above), and
+// it is the cash flow's solved amount. A loan of 4,947.23 at 10 % is then repaid to within
+// the cent the payment was rounded by. With the loan also Unknown there are two unknowns:
+// refused (1009), not a schedule of zeros.
+TEST(ExistingFixed, UnknownNotePaymentIsTheLevelPaymentOfTheNote) {
+    TSpecialSeriesClass note;
+    note.existingNoteBalance = 5000;
+    note.existingNoteRate = 8;
+    const TCashInputClass notePayments = withSeries(unknownAmount(payments(d(2024, 2, 1), 0, 12)),
+                                                    SpecialSeries::ExistingFixed, note);
+    TCashInputsList in = list({loan(d(2024, 1, 1), 4947.23), notePayments});
+    const TComputeResults r = computeCashFlow(in, openBalance(10));
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 434.94L, 1e-9);
+    ASSERT_EQ(r.lines.size(), 13u);
+    for (std::size_t k = 1; k <= 12; ++k)
+        EXPECT_NEAR(r.lines[k].payment, 434.94L, 1e-9);
+    EXPECT_NEAR(in[1].amount, 434.94, 1e-9);
+    EXPECT_LT(std::fabs(r.roundingResidual), 0.12L);
+
+    TCashInputsList both = list({unknownAmount(loan(d(2024, 1, 1), 0)), notePayments});
+    try {
+        computeCashFlow(both, openBalance(10));
+        ADD_FAILURE() << "two unknowns were computed";
+    } catch (const ECashScheduleException& e) {
+        EXPECT_EQ(e.code(), 1009);
+    }
+}
+
+// The same kind of note inside a cash flow: a loan of 15,000 at 12 % on 1 January 2024 is
+// repaid by a note's twelve level payments of 1,000 (worth 1,000 a(12) at 1 %) and one
+// payment on 1 March 2025, fourteen months out, that is unknown:
+// x = (15,000 - 1,000 a(12)) / v^14 = 4,304.69.
 TEST(ExistingFixed, NoteAmongOtherFlows) {
     TSpecialSeriesClass note;
     note.existingNoteBalance = 12000;
@@ -240,17 +265,13 @@ TEST(ExistingFixed, NoteAmongOtherFlows) {
     const TComputeResults r = computeCashFlow(in, openBalance(12));
     SCOPED_TRACE(describe(r));
     ASSERT_EQ(r.lines.size(), 14u);
-    long double notes = 0;
-    for (int k = 1; k <= 12; ++k) {
-        const long double payment = 1000 + 0.005L * (12000 - 1000 * (k - 1));
-        EXPECT_NEAR(r.lines[static_cast<std::size_t>(k)].payment, payment, kCent);
-        notes += payment * v(k);
-    }
-    EXPECT_NEAR(r.solvedAmount, roundCents((15000 - notes) / v(14)), kCent);
-    EXPECT_NEAR(r.solvedAmount, 3876.56L, kCent);
+    for (std::size_t k = 1; k <= 12; ++k)
+        EXPECT_NEAR(r.lines[k].payment, 1000, 1e-9);
+    const long double expected = roundCents((15000 - 1000 * annuity(12)) / v(14));
+    EXPECT_NEAR(r.solvedAmount, expected, 1e-9);
     EXPECT_EQ(r.lines[13].date, d(2025, 3, 1));
-    EXPECT_NEAR(r.lines[13].payment, 3876.56L, kCent);
-    EXPECT_NEAR(in.back().amount, 3876.56, kCent);
+    EXPECT_NEAR(r.lines[13].payment, expected, 1e-9);
+    EXPECT_NEAR(in.back().amount, static_cast<double>(expected), 1e-9);
     EXPECT_NEAR(r.lines[13].balance, 0.0L, 0.05L);
 }
 

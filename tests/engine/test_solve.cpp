@@ -298,10 +298,10 @@ TEST(SolveRate, ConvergesNearZero) {
 
 // Solving the payment at 6.5 % and then the rate with that payment returns 6.5 % up to
 // the cent rounding of the payment (1,264.136 paid as 1,264.14 moves the rate by less
-// than 0.0001 %). Weekly payments after a loan dated monthly: the payment is the loan
-// grown by 7 days of simple interest at 6.5 % / 360 over the annuity-due of
-// w = (1 + 0.065/12)^(12/52) - 1 for 520 weeks, 522.9879, so 522.99; the rate search
-// must price the weeks with the same rate as the known-rate schedule.
+// than 0.0001 %). Weekly payments after a loan dated monthly: the first week is a regular
+// week, so the payment is the annuity of w = (1 + 0.065/12)^(12/52) - 1 for 520 weeks,
+// 522.9793, so 522.98; the rate search must price the weeks with the same rate as the
+// known-rate schedule.
 TEST(SolveRate, PaymentThenRateRoundTrip) {
     struct Case {
         const char* name;
@@ -312,7 +312,7 @@ TEST(SolveRate, PaymentThenRateRoundTrip) {
     };
     const Case cases[] = {
         {"monthly", Frequency::Monthly, d(2027, 2, 1), 360, 1264.14},
-        {"weekly", Frequency::Weekly, d(2027, 1, 8), 520, 522.99},
+        {"weekly", Frequency::Weekly, d(2027, 1, 8), 520, 522.98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -488,9 +488,7 @@ TEST(SolveNumber, PaymentNotAboveInterestRaises426) {
 }
 
 // A middle series counted before the next event, by hand at 12 % with interest to cents.
-// - 100 a month on 1,000 before 500 on 1 July: five fit (February to June) and still
-//   leave 540.91 owed, so all five are kept; the 1 July payment takes the rest.
-// - 300 a month before 50 on 1 July: five would overpay. Three leave 121.27 after 1 April;
+// 300 a month before 50 on 1 July: five would overpay. Three leave 121.27 after 1 April;
 //   three months of interest (3.67) and the 50 leave 74.94 owed, while four leave -231.09,
 //   so three payments, and "Last Payment" raises the 1 July payment to 124.94.
 TEST(SolveNumber, MiddleSeriesCountedBeforeTheNextEvent) {
@@ -501,7 +499,6 @@ TEST(SolveNumber, MiddleSeriesCountedBeforeTheNextEvent) {
         double lastDue;
     };
     const Case cases[] = {
-        {100, 5, 546.32, 500},
         {300, 3, 124.94, 50},
     };
     for (const auto& c : cases) {
@@ -540,7 +537,12 @@ TEST(SolveNumber, DailyMiddleSeriesCountsDays) {
 // - Deposits of 100 repaying an overdraft of 1,000 (a withdrawal first): the five that fit
 //   before 1 July leave the balance negative, the trial drops its lines;
 // - payments of 100 on 10,000 under "Balloon": five leave a balance, the trial adds a
-//   balloon line.
+//   balloon line;
+// - 100 a month on 1,000 before 500 on 1 July: the five that fit (February to June) leave
+//   540.91 owed on 1 July (by hand), 46.32 more than the 500 due then;
+// - 100 a month on 100,000 at 12 % before 12 x 5,000 from 1 June: four fit and leave
+//   about 58,388 to the last payment.
+// A rounding option settles cents; a count that leaves more than that is not a solution.
 TEST(SolveNumber, MiddleSeriesThatCannotFitRaises1060) {
     struct Case {
         const char* name;
@@ -557,11 +559,62 @@ TEST(SolveNumber, MiddleSeriesThatCannotFitRaises1060) {
          list({loan(d(2027, 1, 1), 10000), unknownNumber(payments(d(2027, 2, 1), 100, 1)),
                payments(d(2027, 7, 1), 500, 1)}),
          RoundingOption::Balloon},
+        {"a balance owed at the next event",
+         list({loan(d(2027, 1, 1), 1000), unknownNumber(payments(d(2027, 2, 1), 100, 1)),
+               payments(d(2027, 7, 1), 500, 1)}),
+         RoundingOption::LastPayment},
+        {"a later series of 12",
+         list({loan(d(2024, 1, 1), 100000), unknownNumber(payments(d(2024, 2, 1), 100, 1)),
+               payments(d(2024, 6, 1), 5000, 12)}),
+         RoundingOption::LastPayment},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codeOf(c.inputs, withRounding(settings(12), c.rounding)), 1060);
     }
+}
+
+// The count before the next flow is searched, not walked down one count at a time: a
+// daily series over six years has 2,191 counts to try. At 0 % the balance after t
+// payments of 100 on 100,000 is 100,000 - 100 t, and the last payment of 70 or 30 on
+// 1 January 2030 leaves 100,000 - 100 t - 70 (or - 30): t = 999 leaves 30 (70) owed,
+// t = 1,000 overpays 70 (30); the count nearer zero wins, 999 and 1,000.
+// Stepping down in doubling steps from 2,191 and bisecting takes about 2 log2(2,191) = 23
+// trial schedules, where the walk built 1,192 of 1,000 lines each.
+TEST(SolveNumber, LongCountDownIsSearched) {
+    struct Case {
+        double lastPayment;
+        int expected;
+    };
+    for (const Case& c : {Case{70, 999}, Case{30, 1000}}) {
+        SCOPED_TRACE(c.lastPayment);
+        auto l = list({loan(d(2024, 1, 1), 100000),
+                       unknownNumber(payments(d(2024, 1, 2), 100, 1, Frequency::Daily)),
+                       payments(d(2030, 1, 1), c.lastPayment, 1)});
+        TCash_Schedule_Normal schedule;
+        schedule.setup(&l, false, false, 360, Frequency::Monthly, 0);
+        schedule.compute();
+        EXPECT_LE(schedule.results().trialSchedules, 2 * 12 + 2);
+        EXPECT_EQ(schedule.results().totalPeriods, c.expected);
+
+        l = list({loan(d(2024, 1, 1), 100000),
+                  unknownNumber(payments(d(2024, 1, 2), 100, 1, Frequency::Daily)),
+                  payments(d(2030, 1, 1), c.lastPayment, 1)});
+        const auto r = computeCashFlow(l, settings(0));
+        EXPECT_EQ(r.totalPeriods, c.expected);
+        ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.expected) + 2);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+        EXPECT_NEAR(r.lines.back().payment, c.lastPayment == 70 ? 100 : 0, 1e-9);
+    }
+}
+
+// Payments of 0 repay nothing at any rate: there is no rate to find (1020), not a rate of
+// -1,199.98 %.
+TEST(SolveRate, NoRateWhenPaymentsRepayNothing) {
+    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 0, 12)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    EXPECT_EQ(codeOf(l, s), 1020);
 }
 
 // ---- The date for a balance ---------------------------------------------------------

@@ -1,0 +1,168 @@
+// The charts widget on the offscreen platform: what each chart holds for a 30-year loan
+// and a savings plan, the axis labels, clearing, the dense form of thousands of points,
+// and saving the chart as PNG and PDF.
+#include "buf_tamsel.h"
+#include "calculate_command.h"
+#include "charts_view.h"
+#include "report_from_document.h"
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <QFile>
+#include <QImage>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QBarSet* barSet(QChart* chart, const QString& title) {
+    for (QAbstractSeries* s : chart->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* set : bars->barSets())
+                if (set->label() == title)
+                    return set;
+    return nullptr;
+}
+
+QLineSeries* line(QChart* chart, const QString& title) {
+    for (QAbstractSeries* s : chart->series())
+        if (auto* l = qobject_cast<QLineSeries*>(s); l && l->name() == title)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+class ChartsViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(m_data.isValid());
+        qputenv("TAMSEL_DATA_DIR", m_data.path().toUtf8());
+        qputenv("TAMSEL_LOCALE", "en_US.UTF-8");
+    }
+
+    // 30 years from January 2025: one point per calendar year 2025..2055 in every series
+    // but the advances, which have their year only.
+    void loanPerYear() {
+        TChartsView view;
+        TbufTamsel doc(nullptr);
+        open(doc, "mortgage-30y-payment-unknown.tm1");
+        view.showValues(chartValuesOf(doc));
+        QCOMPARE(view.tabs()->count(), 3);
+        QCOMPARE(view.tabs()->tabText(0), QStringLiteral("Allocation by Amount"));
+        QChart* amount = view.chart(0);
+        QCOMPARE(amount->title(),
+                 QStringLiteral("Amount of Payment Allocated to Principal & Interest Per Year"));
+        QCOMPARE(amount->legend()->alignment(), Qt::AlignBottom);
+        QCOMPARE(view.seriesTitles(0), (QStringList{"Payment", "Advance", "Principal", "Interest"}));
+        QCOMPARE(view.seriesTitles(1), (QStringList{"Payment", "Interest", "Principal"}));
+        QCOMPARE(view.seriesTitles(2), (QStringList{"Payment", "Interest", "Principal", "Advances"}));
+        QCOMPARE(line(amount, "Payment")->count(), 31);
+        QCOMPARE(barSet(amount, "Interest")->count(), 31);
+        QCOMPARE(barSet(amount, "Interest")->color(), QColor(210, 30, 30));
+        QCOMPARE(barSet(amount, "Advance")->at(0), 200000.0);
+        QCOMPARE(barSet(amount, "Advance")->at(1), 0.0);
+        for (const char* s : {"Payment", "Interest", "Principal"})
+            QCOMPARE(line(view.chart(1), s)->count(), 31);
+        auto* years = qobject_cast<QBarCategoryAxis*>(amount->axes(Qt::Horizontal).value(0));
+        QVERIFY(years);
+        QCOMPARE(years->categories().first(), QStringLiteral("2025"));
+        QCOMPARE(years->categories().last(), QStringLiteral("2055"));
+        QCOMPARE(years->titleText(), QStringLiteral("Year"));
+        QCOMPARE(amount->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Amount"));
+        QCOMPARE(view.chart(1)->axes(Qt::Vertical).value(0)->titleText(),
+                 QStringLiteral("Percentage"));
+
+        view.clear();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(view.pointCount(i), 0);
+        QCOMPARE(amount->title(),
+                 QStringLiteral("Amount of Payment Allocated to Principal & Interest Per Year"));
+    }
+
+    // Savings: the savings titles, and running totals drawn as lines.
+    void savingsRunningTotalsAreLines() {
+        TChartsView view;
+        TbufTamsel doc(nullptr);
+        open(doc, "savings-number-unknown.tm1");
+        view.showValues(chartValuesOf(doc));
+        QCOMPARE(view.chart(0)->title(),
+                 QStringLiteral("Change in Deposits, Withdrawals, Interest and Balance"));
+        QChart* totals = view.chart(2);
+        QCOMPARE(totals->series().size(), 4);
+        for (QAbstractSeries* s : totals->series())
+            QVERIFY2(qobject_cast<QLineSeries*>(s), qPrintable(s->name()));
+        QCOMPARE(line(totals, "Cumulative Withdrawals")->at(0).y(), -11000.0);
+    }
+
+    // A daily schedule over two calendar years has a point per line: too many for bars,
+    // so the chart draws lines over a value axis.
+    void thousandsOfPointsDrawAsLines() {
+        TTransactionsList lines;
+        double balance = 100000;
+        for (int i = 0; i < 700; ++i) {
+            TTransactionClass t;
+            t.date = serialFromCivil(2025, 1, 1) + i;
+            t.flowKind = i == 0 ? FlowKind::Advance : FlowKind::Repayment;
+            t.advance = i == 0 ? balance : 0;
+            t.payment = i == 0 ? 0 : 150;
+            t.interest = i == 0 ? 0 : 10;
+            t.principal = t.payment - t.interest;
+            balance -= t.principal;
+            t.balance = balance;
+            lines.push_back(t);
+        }
+        const TChartValues values = chartValues(lines, false);
+        QVERIFY(!values.perYear);
+        TChartsView view;
+        view.showValues(values);
+        QChart* amount = view.chart(0);
+        QVERIFY(qobject_cast<QValueAxis*>(amount->axes(Qt::Horizontal).value(0)));
+        for (QAbstractSeries* s : amount->series()) {
+            auto* l = qobject_cast<QLineSeries*>(s);
+            QVERIFY2(l, qPrintable(s->name()));
+            QVERIFY(!l->pointLabelsVisible());
+        }
+        QCOMPARE(line(amount, "Interest")->count(), 700);
+    }
+
+    void saveAsPngAndPdf() {
+        TChartsView view;
+        TbufTamsel doc(nullptr);
+        open(doc, "mortgage-30y-payment-unknown.tm1");
+        view.showValues(chartValuesOf(doc));
+        view.tabs()->setCurrentIndex(2);
+        QTemporaryDir dir;
+        QString error;
+        const QString png = dir.filePath("chart.png");
+        QVERIFY2(view.saveCurrent(png, &error), qPrintable(error));
+        QImage image(png);
+        QVERIFY(image.width() >= 400);
+        const QString pdf = dir.filePath("chart.pdf");
+        QVERIFY2(view.saveCurrent(pdf, &error), qPrintable(error));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == "%PDF");
+        QVERIFY(!view.saveCurrent(dir.filePath("missing/chart.png"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+private:
+    static void open(TbufTamsel& doc, const char* name) {
+        doc.openFromFile(std::string(TAMSEL_EXAMPLES_DIR) + "/" + name);
+        QCOMPARE(calculateDocument(doc, false), CalculateOutcome::Calculated);
+    }
+
+    QTemporaryDir m_data;
+};
+
+QTEST_MAIN(ChartsViewTest)
+#include "test_charts_view.moc"
