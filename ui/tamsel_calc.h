@@ -74,6 +74,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -90,6 +92,7 @@ private:
     void connectCharts();
     QWidget* createRateBox();
     void connectController();
+    void installSkinCommands();
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();
