@@ -88,13 +88,6 @@ QString compoundingCaption(ComputeMethod m) {
     }
 }
 
-QPlainTextEdit* placeholderText(const QString& text, QWidget* parent) {
-    auto* p = new QPlainTextEdit(text, parent);
-    p->setReadOnly(true);
-    p->setFrameShape(QFrame::StyledPanel);
-    return p;
-}
-
 // The button runs the action and follows its enabling and hint.
 void mirrorAction(QAbstractButton* b, QAction* a) {
     b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
