@@ -89,6 +89,10 @@ public:
     std::string count(int v) const;
     std::string percent(long double v, int decimals) const;
     std::string date(double serial) const;
+    const std::string& dateMask() const { return m_dateMask; }
+    // The money format of the amount boxes: the user's with a country code other than
+    // 1, the program's own otherwise.
+    const EditFormat& moneyFormat() const { return m_numbers.moneyFormat(); }
 
 private:
     TMasks m_numbers;

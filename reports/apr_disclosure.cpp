@@ -112,6 +112,7 @@ TAprDisclosureTexts disclosureTexts(const TfrmAprInfoTransferClass& info,
     t.financeCharge = f.money(figures.totalFinanceCharge);
     t.amountFinanced = f.money(figures.netAmountFinanced);
     t.totalOfPayments = f.money(figures.totalOfPayments);
+    t.prepaidFinanceCharge = f.money(figures.amountOfLoan - figures.netAmountFinanced);
     for (const TPaymentRun& r : runs)
         t.schedule.push_back({std::to_string(r.count), f.money(r.amount), f.date(r.firstDate)});
 

@@ -39,6 +39,7 @@ struct TAprDisclosureTexts {
     std::string financeCharge;   // money
     std::string amountFinanced;
     std::string totalOfPayments;
+    std::string prepaidFinanceCharge; // points, fees and other charges paid up front
     struct Run {
         std::string count, amount, whenDue;
     };

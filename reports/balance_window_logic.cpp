@@ -17,6 +17,15 @@ long double toCents(long double v) {
 
 } // namespace
 
+bool cashFlowHasUnknowns(const TCash_Buffer& doc) {
+    if (doc.rateUnknown())
+        return true;
+    return std::any_of(doc.rows().items.begin(), doc.rows().items.end(),
+                       [](const TBufferInputClass& r) {
+                           return r.amountIsUnknown() || r.numberIsUnknown();
+                       });
+}
+
 double TBalanceWindowLogic::lastEventDate() const {
     double last = 0;
     for (const TBufferInputClass& r : m_doc.rows().items)

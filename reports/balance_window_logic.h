@@ -22,6 +22,10 @@ inline constexpr const char* kBalanceInstructions[3] = {
     "typing U or leaving blank. Tamsel! will solve for the unknown when",
     "you click the Calculate button."};
 
+// True when the rate or any row's amount or number is Unknown: the cash flow must be
+// calculated before its totals or balances mean anything.
+bool cashFlowHasUnknowns(const TCash_Buffer& doc);
+
 class TBalanceWindowLogic {
 public:
     enum class Solved { Nothing, Balance, Date };

@@ -404,7 +404,8 @@ void ScheduleLayout::scheduleSection() {
                     b.boxes.insert(b.boxes.begin(), {t.x0, 0, t.x1 - t.x0, b.height, true, kShade,
                                                      false, 0.75, 0});
             };
-            if (!r.dAmortNo.empty() || !r.dAmortDate.empty()) {
+            // The second row of a rate change prints as its rate text alone.
+            if (!r.dAmortNo.empty() || (!r.dAmortDate.empty() && r.dRateChangeStr.empty())) {
                 TBand b = scheduleLine(t, cols, r, &TScheduleColumn::detail,
                                        TFlowRowKind::Detail, flow);
                 shade(b);
@@ -503,15 +504,17 @@ void ScheduleLayout::cashFlowSection() {
                          const std::array<std::string, 3>& values) {
         TBand b;
         b.height = h;
-        const double x0 = t.cols[1].x, slot = (t.x1 - x0) / 3;
+        double x = t.cols[1].x;
         std::string joined;
         for (std::size_t k = 0; k < 3; ++k) {
             if (texts[k].empty() && values[k].empty())
                 continue;
-            const double x = x0 + slot * static_cast<double>(k);
+            // Each caption and its value, one after the other.
             const double cw = width(Kind::Body, texts[k]);
+            const double vw = width(Kind::Body, values[k]);
             b.text(x, 0, cw, h, texts[k], font(Kind::Body));
-            b.text(x + cw + 6, 0, slot - cw - 12, h, values[k], font(Kind::Body));
+            b.text(x + cw + 6, 0, vw, h, values[k], font(Kind::Body));
+            x += cw + 6 + vw + 24;
             joined += (joined.empty() ? "" : "   ") + texts[k] + (texts[k].empty() ? "" : " ") +
                       values[k];
         }

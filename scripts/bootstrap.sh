@@ -10,6 +10,7 @@ PACKAGES=(
     libzip-dev zipcmp zipmerge ziptool
     gettext
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools qt6-image-formats-plugins
+    adwaita-icon-theme
     poppler-utils clang libclang-rt-14-dev
     locales
 )

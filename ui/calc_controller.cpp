@@ -95,14 +95,8 @@ TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogF
       m_doc(std::make_unique<TbufTamsel>(store, TbufTamsel::kClassicSection)) {
     createActions();
     installHandlers();
-    try {
-        m_doc->loadSettings();
-    } catch (const std::exception& e) {
-        // A damaged default keeps the document's own value; say which.
-        m_prompts.error(QString::fromStdString(e.what()));
-    }
-    syncViewChecks();
     newDocument();
+    syncViewChecks();
 }
 
 TcalcController::~TcalcController() = default;
@@ -162,21 +156,15 @@ void TcalcController::installHandlers() {
         setHandler(id, [this, id] { trigger(menuCounterpart(id)); });
 
     setHandler(C::FileNew, [this] {
-        if (m_modified) {
-            const PromptAnswer a = m_prompts.show(PromptKind::Question,
-                                                  QStringLiteral("Do you want to save the changes?"),
-                                                  PromptButtons::YesNoCancel);
-            if (a == PromptAnswer::Cancel)
-                return;
-            if (a == PromptAnswer::Yes)
-                runCommand(C::FileSave);
-        }
-        newDocument();
+        if (askToSaveChanges(PromptKindForSave::Question))
+            newDocument();
     });
     for (C id : {C::FileRecent1, C::FileRecent2, C::FileRecent3, C::FileRecent4})
         setHandler(id, [this, id] {
             const int n = static_cast<int>(id) - static_cast<int>(C::FileRecent1) + 1;
             const QString path = QString::fromStdString(m_doc->recentFileName(n));
+            if (!askToSaveChanges(PromptKindForSave::Warning))
+                return;
             if (!path.isEmpty())
                 openPath(path);
             refreshEnabling();
@@ -337,12 +325,9 @@ QString TcalcController::rateText() const {
 }
 
 bool TcalcController::setRateText(const QString& text) {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.contains(QLatin1String(kUnknownText), Qt::CaseInsensitive)) {
-        m_annualRate = 0;
-        m_doc->setRateUnknown(true);
-        m_doc->setNominalRate(0);
-        emit rateTextChanged(rateText());
+        setRate(0, true);
         return true;
     }
     const RegionalSettings& regional = m_doc->textFormat().regional();
@@ -351,23 +336,24 @@ bool TcalcController::setRateText(const QString& text) {
     if (!regional.thousandsSeparator.empty())
         for (std::size_t at; (at = number.find(regional.thousandsSeparator)) != std::string::npos;)
             number.erase(at, regional.thousandsSeparator.size());
-    bool ok = true;
     double value = 0;
     if (!number.empty()) {
         try {
             value = parseNumber(number, regional);
         } catch (const std::exception&) {
-            ok = false;
+            return false;
         }
     }
-    if (!ok)
-        return false;
+    setRate(value, false);
+    return true;
+}
+
+void TcalcController::setRate(double percent, bool unknown) {
     // A magnitude above 1000 % is no rate anyone means; it is taken as 0.
-    m_annualRate = std::abs(value) > 1000 ? 0 : value;
-    m_doc->setRateUnknown(false);
+    m_annualRate = unknown || std::abs(percent) > 1000 ? 0 : percent;
+    m_doc->setRateUnknown(unknown);
     m_doc->setNominalRate(m_annualRate);
     emit rateTextChanged(rateText());
-    return true;
 }
 
 QString TcalcController::labelText() const { return QString::fromStdString(m_doc->labelText()); }
@@ -497,6 +483,7 @@ void TcalcController::newDocument() {
     try {
         m_doc->loadSettings();
     } catch (const std::exception& e) {
+        // A damaged default keeps the document's own value; say which.
         m_prompts.error(QString::fromStdString(e.what()));
     }
     m_doc->setCompounding(m_doc->defaultCompounding());
@@ -573,6 +560,25 @@ bool TcalcController::openPath(const QString& path) {
     emit rowsChanged();
     refreshEnabling();
     return true;
+}
+
+bool TcalcController::askToSaveChanges(PromptKindForSave kind) {
+    if (!m_modified)
+        return true;
+    const PromptAnswer a = m_prompts.show(
+        kind == PromptKindForSave::Question ? PromptKind::Question : PromptKind::Warning,
+        QStringLiteral("Do you want to save the changes?"), PromptButtons::YesNoCancel);
+    if (a == PromptAnswer::Cancel)
+        return false;
+    if (a == PromptAnswer::Yes)
+        runCommand(C::FileSave);
+    return true;
+}
+
+bool TcalcController::askToSaveOnClose() {
+    if (!m_modified || !m_hasFileName || m_doc->rowCount() <= 1)
+        return true;
+    return askToSaveChanges(PromptKindForSave::Question);
 }
 
 void TcalcController::forgetFilePath() {

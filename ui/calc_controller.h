@@ -30,6 +30,9 @@ class TbufTamsel;
 class TDialogFactory;
 class TPrompts;
 
+// New and closing ask with a question mark, Open and dropped files with a warning.
+enum class PromptKindForSave { Question, Warning };
+
 class TcalcController : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +99,8 @@ public:
     // Takes the rate box's text: "Unknown" (in any case) or a number; sets the
     // document's rate and its unknown flag. Returns false for text that is no number.
     bool setRateText(const QString& text);
+    // The same from a number: a magnitude above 1000 % is taken as 0.
+    void setRate(double percent, bool unknown);
     QString rateTextBeforeCalculation() const { return m_rateTextBeforeCalc; }
     QString labelText() const;
     void setLabelText(const QString& text);
@@ -130,6 +135,13 @@ public:
     // Last" is checked; that file becomes the current path.
     void saveLastDocument();
 
+    // When the document is modified: "Do you want to save the changes?" with Yes (which
+    // saves first), No and Cancel. Returns false for Cancel.
+    bool askToSaveChanges(PromptKindForSave kind);
+    // The question of closing the window: asked only for a modified document that has a
+    // file name and more than one row. Returns false for Cancel (the window stays open).
+    bool askToSaveOnClose();
+
     // --- view options -----------------------------------------------------------------------
     // Copies the check marks of the two "Automatically ..." items into the document.
     void storeAutoLastOptions();
@@ -154,6 +166,7 @@ signals:
     void viewOptionsChanged();    // a view check mark changed
     void modifiedChanged(bool modified);
     void helpTextChanged(const QString& text);
+    void skinChanged();           // a skin was chosen or dropped (grid colour)
     void resetSizeRequested();    // "R&eset to default size"
     void closeRequested();        // "E&xit"
 

@@ -1,21 +1,35 @@
 #include "tamsel_calc.h"
 
 #include "app_info_xml.h"
+#include "apr_commands.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
 #include "charts_view.h"
 #include "dialog_factory.h"
+#include "ez_num_ed.h"
+#include "help_commands.h"
+#include "help_viewer.h"
+#include "skin_settings.h"
+#include "tips_dlg.h"
 #include "input_grid.h"
 #include "masks.h"
 #include "office_export_command.h"
 #include "prompts.h"
+#include "report_preview.h"
+#include "report_setup_dialogs.h"
+#include "schedule_page.h"
 #include "report_from_document.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QFileInfo>
+#include <QTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -73,13 +88,6 @@ QString compoundingCaption(ComputeMethod m) {
     }
 }
 
-QPlainTextEdit* placeholderText(const QString& text, QWidget* parent) {
-    auto* p = new QPlainTextEdit(text, parent);
-    p->setReadOnly(true);
-    p->setFrameShape(QFrame::StyledPanel);
-    return p;
-}
-
 // The button runs the action and follows its enabling and hint.
 void mirrorAction(QAbstractButton* b, QAction* a) {
     b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
@@ -88,6 +96,34 @@ void mirrorAction(QAbstractButton* b, QAction* a) {
     b->setEnabled(a->isEnabled());
     QObject::connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
     QObject::connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+}
+
+// A toolbar picture from the desktop's icon theme (Adwaita when the desktop names none),
+// else our own: the caption's first letter on a light tile.
+QIcon toolbarIcon(const char* themeName, const QString& caption) {
+    static const bool themed = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themed);
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (!icon.isNull())
+        return icon;
+    QPixmap tile(40, 30);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0xdd, 0xe3, 0xf0));
+    p.setPen(QPen(QColor(0x8a, 0x94, 0xab), 1));
+    p.drawRoundedRect(QRectF(7.5, 0.5, 25, 29), 4, 4);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.setPen(QColor(0x00, 0x00, 0x80));
+    p.drawText(QRect(7, 0, 26, 30), Qt::AlignCenter, QString(caption).remove(QLatin1Char('&')).left(1));
+    return QIcon(tile);
 }
 
 } // namespace
@@ -107,7 +143,12 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_prompts = prompts;
     m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
+    installAprCommands(*m_controller, this);
     m_calcDialogs = new TCalcDialogs(*m_controller, this);
+    m_calcDialogs->setReportDialogOpener([this](TfrmSetup::ReportDialog which, TReportSettings& s) {
+        return runReportSetupDialog(which, s, *m_dialogs, this,
+                                    m_controller->document().textFormat().masks().dateMask());
+    });
 
     buildMenus();
     buildToolBar();
@@ -133,6 +174,13 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     setMinimumWidth(kDefaultWidth);
     resize(kDefaultWidth, kDefaultHeight);
     connectController();
+    installHelpCommands(*m_controller, this);
+    installSkinCommands();
+    THelpKey::install();
+    setProperty(kHelpTopicProperty, HelpTopic::ClassicWindow);
+    m_pages->widget(TcalcController::SchedulePage)->setProperty(kHelpTopicProperty, HelpTopic::Schedule);
+    m_pages->widget(TcalcController::ChartsPage)->setProperty(kHelpTopicProperty, HelpTopic::Charts);
+    TSkinEngine::instance().applyStored(m_store);
     try {
         if (m_store != nullptr) {
             const std::string runKey = "RunTimes";
@@ -228,8 +276,8 @@ QToolButton* TcalcTamsel::toolButton(CalcCommand id, const QString& caption, con
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
-    b->setIconSize(QSize(32, 24));
+    b->setIcon(toolbarIcon(iconName, caption));
+    b->setIconSize(QSize(40, 30));
     b->setMinimumSize(60, 50);
     m_toolBar->addWidget(b);
     return b;
@@ -359,15 +407,21 @@ QWidget* TcalcTamsel::buildSchedulePage() {
     for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
                  C::PageToExcel, C::PageToWord})
         addButton(id);
+    auto* exportButton = new QPushButton(QStringLiteral("E&xport..."), page);
+    exportButton->setObjectName(QStringLiteral("btnExportReport"));
+    exportButton->setToolTip(QStringLiteral("Export the schedule as PDF, images, HTML, CSV or text"));
+    exportButton->setAutoDefault(false);
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_schedule->exportReport(); });
+    bar->addWidget(exportButton);
     bar->addStretch(1);
-    auto addArrow = [this, page, bar](C id, QStyle::StandardPixmap icon) {
+    auto addArrow = [this, page, bar](C id, const char* themeName, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(page);
         mirrorAction(b, m_controller->action(id));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), style()->standardIcon(icon)));
         bar->addWidget(b);
     };
-    addArrow(C::PageFirst, QStyle::SP_MediaSkipBackward);
-    addArrow(C::PagePrior, QStyle::SP_MediaSeekBackward);
+    addArrow(C::PageFirst, "go-first", QStyle::SP_MediaSkipBackward);
+    addArrow(C::PagePrior, "go-previous", QStyle::SP_MediaSeekBackward);
     m_pageBox = new QLineEdit(page);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
     m_pageBox->setValidator(new QIntValidator(0, 99999, m_pageBox));
@@ -384,8 +438,8 @@ QWidget* TcalcTamsel::buildSchedulePage() {
             m_pageBox->setText(QString::number(m_controller->previewPage()));
     });
     bar->addWidget(m_pageBox);
-    addArrow(C::PageNext, QStyle::SP_MediaSeekForward);
-    addArrow(C::PageLast, QStyle::SP_MediaSkipForward);
+    addArrow(C::PageNext, "go-next", QStyle::SP_MediaSeekForward);
+    addArrow(C::PageLast, "go-last", QStyle::SP_MediaSkipForward);
     column->addLayout(bar);
     m_preview = createPreview();
     m_preview->setParent(page);
@@ -442,11 +496,10 @@ QWidget* TcalcTamsel::createGrid() {
 
 // The schedule preview of the amortization schedule page.
 QWidget* TcalcTamsel::createPreview() {
-    auto* p = placeholderText(QStringLiteral("The paged preview of the amortization schedule "
-                                             "appears here."),
-                              nullptr);
-    p->setObjectName(QStringLiteral("schedulePreview"));
-    return p;
+    auto* preview = new TReportPreview;
+    preview->setObjectName(QStringLiteral("schedulePreviewHost"));
+    m_schedule = new TSchedulePage(*m_controller, *preview, this);
+    return preview;
 }
 
 // The three charts of the charts page.
@@ -484,22 +537,32 @@ void TcalcTamsel::connectCharts() {
 // The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
 // allowed).
 QWidget* TcalcTamsel::createRateBox() {
-    auto* edit = new QLineEdit;
-    edit->setAlignment(Qt::AlignRight);
+    auto* edit = new TEzNumEd;
+    EditFormat percent;
+    percent.digits = 3;
+    percent.decimals = 4;
+    percent.rightInfo = "%";
+    percent.useThousandSeparator = false;
+    edit->setRegional(m_controller->document().textFormat().regional());
+    edit->setFormats(percent);
+    edit->setAllowUnknown(true);
+    edit->setAcceptNegatives(true);
     edit->setStatusTip(QStringLiteral("Annual interest rate; type U for Unknown"));
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        if (text.contains(QLatin1Char('u'), Qt::CaseInsensitive))
-            edit->setText(QString::fromLatin1(kUnknownText));
+    // The box follows the controller; the controller takes what is typed.
+    connect(m_controller, &TcalcController::rateTextChanged, edit, [this, edit] {
+        const bool unknown = m_controller->document().rateUnknown();
+        if (edit->isUnknown() == unknown &&
+            (unknown || edit->numValueDouble() == m_controller->annualRate()))
+            return; // the box already shows it (it is being typed)
+        QSignalBlocker quiet(edit);
+        edit->setUnknownValue(unknown ? QString::fromLatin1(kUnknownText) : QString());
+        if (!unknown)
+            edit->setNumValueDouble(m_controller->annualRate());
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (edit->text() == m_controller->rateText())
-            return;
-        if (m_controller->setRateText(edit->text()))
-            m_controller->markEdited();
-        else
-            edit->setText(m_controller->rateText());
+    connect(edit, &TEzNumEd::OnChange, this, [this, edit] {
+        m_controller->setRate(edit->numValueDouble(), edit->isUnknown());
+        m_controller->markEdited();
     });
-    connect(m_controller, &TcalcController::rateTextChanged, edit, &QLineEdit::setText);
     return edit;
 }
 
@@ -509,7 +572,12 @@ QWidget* TcalcTamsel::createRateBox() {
 void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
     connectCharts();
-    connect(&c, &TcalcController::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
+        setWindowTitle(caption);
+        m_statusPanels[3]->setText(m_controller->hasFileName()
+                                       ? QFileInfo(m_controller->filePath()).fileName()
+                                       : QString());
+    });
     connect(&c, &TcalcController::documentReset, this, [this] {
         refreshBoxes();
         refreshComputeBar();
@@ -542,6 +610,27 @@ void TcalcTamsel::connectController() {
     });
 }
 
+void TcalcTamsel::installSkinCommands() {
+    TcalcController& c = *m_controller;
+    c.setHandler(C::SelectSkin, [this, &c] {
+        auto& dlg = c.dialogs().dialog<TfrmSkinSettings>(
+            QStringLiteral("skins"), [this] { return new TfrmSkinSettings(m_store, this); });
+        dlg.loadFolder(dlg.folder(), QFileInfo(TSkinEngine::instance().file()).fileName());
+        dlg.finish(c.dialogs().exec(dlg));
+        c.refreshEnabling();
+        emit c.skinChanged();
+    });
+    c.setHandler(C::UnSkin, [this, &c] {
+        try {
+            TSkinEngine::instance().unskin(m_store);
+        } catch (const std::exception& e) {
+            m_prompts->error(QString::fromStdString(e.what()));
+        }
+        c.refreshEnabling();
+        emit c.skinChanged();
+    });
+}
+
 void TcalcTamsel::onTabChanged(int index) {
     if (index == m_controller->page())
         return;
@@ -558,8 +647,12 @@ void TcalcTamsel::onPageChanged(int page) {
         m_pages->setCurrentIndex(page);
     }
     m_editMenu->menuAction()->setEnabled(page == TcalcController::DataPage);
+    setProperty(kHelpTopicProperty, page == TcalcController::SchedulePage ? HelpTopic::Schedule
+                                    : page == TcalcController::ChartsPage ? HelpTopic::Charts
+                                                                          : HelpTopic::ClassicWindow);
+    // The page is shown once this returns; focus its widget then.
     if (page == TcalcController::SchedulePage)
-        m_preview->setFocus();
+        QTimer::singleShot(0, m_preview, [this] { m_preview->setFocus(); });
 }
 
 void TcalcTamsel::applyViewOptions() {
@@ -576,10 +669,10 @@ void TcalcTamsel::refreshBoxes() {
     const TbufTamsel& doc = m_controller->document();
     const QString label = m_controller->labelText();
     m_labelBox->setText(label.section(QStringLiteral("\r\n"), 0, 0));
+    m_labelBox->setCursorPosition(0);
     m_compoundingCaption->setText(compoundingCaption(doc.computeMethod()));
     m_compounding->setCurrentIndex(static_cast<int>(doc.compounding()));
-    if (auto* edit = qobject_cast<QLineEdit*>(m_rateBox))
-        edit->setText(m_controller->rateText());
+    emit m_controller->rateTextChanged(m_controller->rateText());
 }
 
 void TcalcTamsel::refreshComputeBar() {
@@ -607,6 +700,7 @@ void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
 void TcalcTamsel::startUp(const QString& pathArgument) {
     m_pages->setCurrentIndex(TcalcController::DataPage);
     m_labelBox->setFocus();
+    m_controller->setHelpText(QString::fromLatin1(kLabelHelp));
     TcalcController& c = *m_controller;
     if (!pathArgument.isEmpty()) {
         c.openPath(pathArgument);
@@ -656,7 +750,12 @@ void TcalcTamsel::savePlacement() {
 bool TcalcTamsel::event(QEvent* e) {
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
-        m_statusPanels[0]->setText(tip.isEmpty() ? QString::fromLatin1(kReadyText) : tip);
+        QLabel* panel = m_statusPanels[0];
+        const QString text = tip.isEmpty() ? QString::fromLatin1(kReadyText) : tip;
+        panel->setText(panel->width() > 8 ? panel->fontMetrics().elidedText(
+                                                text, Qt::ElideRight, panel->width() - 8)
+                                          : text);
+        panel->setToolTip(text);
         return true;
     }
     return QMainWindow::event(e);
@@ -664,9 +763,48 @@ bool TcalcTamsel::event(QEvent* e) {
 
 void TcalcTamsel::closeEvent(QCloseEvent* e) {
     m_controller->storeAutoLastOptions();
+    const bool close = m_controller->askToSaveOnClose();
+    // The closing steps run whatever the answer, so the last document is kept even when
+    // the window stays open.
     m_controller->saveLastDocument();
     savePlacement();
-    e->accept();
+    if (close)
+        e->accept();
+    else
+        e->ignore();
+}
+
+namespace {
+
+// The first dropped file that is a cash-flow document, "" when there is none.
+QString droppedDocument(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && path.size() <= 260 && (ext == QLatin1String("tm1") || ext == QLatin1String("rv5")))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+void TcalcTamsel::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedDocument(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TcalcTamsel::dropEvent(QDropEvent* e) {
+    const QString path = droppedDocument(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    if (!m_controller->askToSaveChanges(PromptKindForSave::Warning))
+        return;
+    m_controller->openPath(path);
+    m_controller->refreshEnabling();
 }
 
 void TcalcTamsel::resizeEvent(QResizeEvent* e) {
@@ -679,5 +817,10 @@ void TcalcTamsel::resizeEvent(QResizeEvent* e) {
 
 void TcalcTamsel::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    if (m_activatedOnce)
+        return;
     m_activatedOnce = true;
+    // The tip of the day once the window is on the screen.
+    if (TfrmTips::showAtStart(m_store))
+        QTimer::singleShot(0, this, [this] { m_controller->trigger(C::Tips); });
 }

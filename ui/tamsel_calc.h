@@ -28,6 +28,7 @@ class TcalcController;
 class TCalcDialogs;
 class TDialogFactory;
 class TPrompts;
+class TSchedulePage;
 
 class TcalcTamsel : public QMainWindow {
     Q_OBJECT
@@ -53,6 +54,7 @@ public:
     // The places of the page widgets.
     QWidget* gridWidget() const { return m_grid; }
     QWidget* previewWidget() const { return m_preview; }
+    TSchedulePage* schedulePage() const { return m_schedule; }
     QWidget* chartsWidget() const { return m_charts; }
     QWidget* rateBox() const { return m_rateBox; }
     QLineEdit* labelBox() const { return m_labelBox; }
@@ -72,6 +74,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -88,6 +92,7 @@ private:
     void connectCharts();
     QWidget* createRateBox();
     void connectController();
+    void installSkinCommands();
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();
@@ -117,6 +122,7 @@ private:
     QPlainTextEdit* m_helpBox = nullptr;
     QWidget* m_grid = nullptr;
     QWidget* m_preview = nullptr;
+    TSchedulePage* m_schedule = nullptr;
     QWidget* m_charts = nullptr;
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_computeBar = nullptr;

@@ -45,7 +45,10 @@ double TReportPreview::zoomFactor() const { return m_preview->zoomFactor(); }
 void TReportPreview::setCurrentPage(int page) {
     if (pageCount() == 0)
         return;
-    m_preview->setCurrentPage(std::clamp(page, 1, pageCount()));
+    page = std::clamp(page, 1, pageCount());
+    if (page == currentPage())
+        return;
+    m_preview->setCurrentPage(page);
     emit pageChanged(currentPage(), pageCount());
 }
 

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using C = CalcCommand;
 
@@ -22,12 +23,9 @@ class TestTamselCalc : public QObject {
     Q_OBJECT
 
 private:
-    struct Window {
-        WindowTestEnv env;
-        TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
-        TcalcController& c = window.controller();
-        TbufTamsel& doc = c.document();
-    };
+    using Window = TestWindow;
+    // One window for the rows of the menu table, which only read it.
+    std::unique_ptr<Window> m_menuWindow;
 
 private slots:
     void opensWithItsCaption();
@@ -136,7 +134,9 @@ void TestTamselCalc::menuItems() {
     QFETCH(QString, menu);
     QFETCH(QString, caption);
     QFETCH(QString, key);
-    Window w;
+    if (!m_menuWindow)
+        m_menuWindow = std::make_unique<Window>();
+    Window& w = *m_menuWindow;
     QMenu* found = nullptr;
     for (QAction* top : w.window.menuBar()->actions())
         if (top->text() == menu)
@@ -346,12 +346,14 @@ void TestTamselCalc::pageBoxCapsAtPageCount() {
     Window w;
     QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
     QVERIFY(w.c.requestPage(TcalcController::SchedulePage) == TcalcController::SchedulePage);
-    w.c.setPreviewPageCount(3);
+    // The preview tells the page count of the 30-year schedule.
+    const int pages = w.c.previewPageCount();
+    QVERIFY(pages > 3);
     QVERIFY(!w.c.action(C::PagePrior)->isEnabled());
     QVERIFY(w.c.action(C::PageNext)->isEnabled());
     QTest::keyClicks(w.window.pageBox(), QStringLiteral("99"));
-    QCOMPARE(w.c.previewPage(), 3);
-    QCOMPARE(w.window.pageBox()->text(), QStringLiteral("3"));
+    QCOMPARE(w.c.previewPage(), pages);
+    QCOMPARE(w.window.pageBox()->text(), QString::number(pages));
     QVERIFY(!w.c.action(C::PageLast)->isEnabled());
     w.c.trigger(C::PageFirst);
     QCOMPARE(w.c.previewPage(), 1);
@@ -366,10 +368,10 @@ void TestTamselCalc::resetToDefaultSize() {
 
 void TestTamselCalc::pendingCommandSaysSo() {
     Window w;
-    w.c.trigger(C::Tips);
+    w.c.trigger(C::FileWizard); // the wizard window is not built yet
     QCOMPARE(w.env.prompts.shown().size(), 1);
     QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Information);
-    QVERIFY(w.env.prompts.shown()[0].text.contains(QStringLiteral("Tips")));
+    QVERIFY(w.env.prompts.shown()[0].text.contains(QStringLiteral("Wizard...")));
 }
 
 // Runs 1 to 5 (run counter 0 to 4) on a 640-pixel screen show the notice; later runs

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "app_info_xml.h"
+#include "buf_tamsel.h"
+#include "calc_controller.h"
 #include "dialog_factory.h"
 #include "prompts.h"
 #include "regional_settings.h"
+#include "tamsel_calc.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -38,4 +41,12 @@ public:
     std::unique_ptr<TAppInfoXML> store;
     TScriptedPrompts prompts;
     TScriptedDialogFactory dialogs;
+};
+
+// A classic window over its own environment, with its controller and document at hand.
+struct TestWindow {
+    WindowTestEnv env;
+    TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
+    TcalcController& c = window.controller();
+    TbufTamsel& doc = c.document();
 };

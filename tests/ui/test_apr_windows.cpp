@@ -1,0 +1,339 @@
+// The Totals, Balance, APR detail and APR disclosure windows through the classic
+// window's commands: the unknowns question, the balloon row the grid shows, the APR
+// detail text on the clipboard, and the two printed pages read back from PDF.
+#include "apr_commands.h"
+#include "apr_detail_form.h"
+#include "apr_info_dlg.h"
+#include "buf_tamsel.h"
+#include "calc_controller.h"
+#include "ez_num_ed.h"
+#include "report_preview_dlg.h"
+#include "row_commands.h"
+#include "schedule_output.h"
+#include "tamsel_balance_dlg.h"
+#include "tamsel_calc.h"
+#include "tamsel_totals.h"
+#include "window_test_env.h"
+
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+
+using C = CalcCommand;
+
+namespace {
+
+struct Window {
+    WindowTestEnv env;
+    TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
+    TcalcController& c = window.controller();
+    TbufTamsel& doc = c.document();
+};
+
+double cents(long double v) {
+    return std::round(static_cast<double>(v) * 100) / 100;
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString money(long double v) {
+    return QString::fromStdString(TMasks(RegionalSettings::unitedStates()).formatAmount(v));
+}
+
+} // namespace
+
+class TestAprWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unknownsQuestion_data();
+    void unknownsQuestion();
+    void totalsShowTheSums();
+    void balloonRowReachesTheGrid();
+    void balanceMessagesGoThroughThePrompts();
+    void aprDetailNeedsAprInformation();
+    void aprDetailClipboardHoldsEveryFigure();
+    void premiumWithoutKindIsRefused();
+    void printedPagesCarryTheEngineFigures();
+};
+
+// Yes calculates and opens the window; No opens nothing and leaves the Unknown.
+void TestAprWindows::unknownsQuestion_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("yes");
+    const struct {
+        C command;
+        const char* question;
+        const char* dialog;
+    } commands[] = {{C::Totals, kTotalsUnknownsQuestion, "frmTotals"},
+                    {C::Balance, kBalanceUnknownsQuestion, "frmBalanceDlg"}};
+    for (const auto& c : commands) {
+        for (const bool yes : {true, false})
+            QTest::addRow("%s %s", c.dialog, yes ? "yes" : "no")
+                << static_cast<int>(c.command) << QString::fromLatin1(c.question)
+                << QString::fromLatin1(c.dialog) << yes;
+    }
+}
+
+void TestAprWindows::unknownsQuestion() {
+    QFETCH(int, command);
+    QFETCH(QString, question);
+    QFETCH(QString, dialog);
+    QFETCH(bool, yes);
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    w.env.prompts.answerNext(yes ? PromptAnswer::Yes : PromptAnswer::No);
+    w.c.trigger(static_cast<C>(command));
+    QCOMPARE(w.env.prompts.shown().size(), 1);
+    QCOMPARE(w.env.prompts.shown()[0].text, question);
+    QCOMPARE(w.env.prompts.shown()[0].buttons, PromptButtons::YesNo);
+    QCOMPARE(w.env.dialogs.ran, yes ? QStringList{dialog} : QStringList{});
+    QCOMPARE(w.doc.row(2)->amountIsUnknown(), !yes);
+}
+
+// A standard loan: one "Loan" and one "Payment" total, no per-name boxes; the sums are
+// the schedule's.
+void TestAprWindows::totalsShowTheSums() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    w.env.prompts.answerNext(PromptAnswer::Yes);
+    TfrmTotals* t = nullptr;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        t = dynamic_cast<TfrmTotals*>(&d);
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::Totals);
+    QVERIFY2(t != nullptr, qPrintable(w.env.shownTexts()));
+    QCOMPARE(t->gbLoanTotal->title(), QStringLiteral(" Loan "));
+    QCOMPARE(t->gbPmtTotal->title(), QStringLiteral(" Payment "));
+    QCOMPARE(t->gbInterest->title(), QStringLiteral(" Interest "));
+    QCOMPARE(cents(t->edtTotalLoan->numValue()), 25000.00);
+    QCOMPARE(cents(t->edtTotalPmt->numValue()), 30489.25);
+    QCOMPARE(cents(t->edtInterest->numValue()), cents(w.doc.totalInterest()));
+    QVERIFY(t->gbLoan[0]->isHidden());
+    QVERIFY(t->gbIntPaid->isHidden());
+    QVERIFY(t->btnOk->geometry().bottom() < t->height());
+}
+
+// Two payments of 300 leave a balance; Create Balloon on 15 May appends the payment
+// that pays it off, and the window's grid shows the new row.
+void TestAprWindows::balloonRowReachesTheGrid() {
+    Window w;
+    w.doc.setNominalRate(12);
+    w.doc.setClock([] { return serialFromCivil(2024, 1, 15); });
+    w.c.newDocument();
+    w.doc.row(1)->date = serialFromCivil(2024, 1, 15);
+    w.doc.row(1)->amount = 1000;
+    w.doc.row(1)->amountText = "1000";
+    TRowCommands(w.doc).appendRow();
+    TBufferInputClass& pay = *w.doc.row(2);
+    pay.date = serialFromCivil(2024, 2, 15);
+    pay.amount = 300;
+    pay.amountText = "300";
+    pay.number = 2;
+    pay.numberText = "2";
+    pay.period = Frequency::Monthly;
+    w.doc.recomputeEndDate(2);
+    QVERIFY(w.c.setRateText(QStringLiteral("12")));
+    emit w.c.rowsChanged();
+    auto* grid = qobject_cast<QAbstractItemView*>(w.window.gridWidget());
+    QVERIFY(grid != nullptr && grid->model() != nullptr);
+    QAbstractItemModelTester tester(grid->model());
+
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& b = dynamic_cast<TfrmBalanceDlg&>(d);
+        b.dtpBalanceDate->setDate(QDate(2024, 5, 15));
+        b.btnCalculate->click();
+        // By hand: 1000 -> 710.00 -> 417.10 (15 Mar) -> 421.27 (15 Apr) -> 425.48.
+        if (cents(b.edtBalance->numValue()) != 425.48 || !b.btnBalloon->isEnabled())
+            return int(QDialog::Rejected);
+        b.btnBalloon->click();
+        return b.result();
+    };
+    w.c.trigger(C::Balance);
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QCOMPARE(w.doc.rowCount(), 3);
+    QCOMPARE(cents(w.doc.row(3)->amount), 425.48);
+    QCOMPARE(w.doc.row(3)->eventType, EventType::Payment);
+    QVERIFY(grid->model()->rowCount() >= 3);
+    QStringList row3;
+    for (int col = 0; col < grid->model()->columnCount(); ++col)
+        row3 << grid->model()->index(2, col).data().toString();
+    QVERIFY2(row3.join('|').contains(QLatin1String("425.48")), qPrintable(row3.join('|')));
+    QVERIFY2(row3.join('|').contains(QLatin1String("5/15/2024")), qPrintable(row3.join('|')));
+    QVERIFY(grid->model()->index(3, 3).data().toString().isEmpty());
+    QVERIFY(w.c.isModified());
+}
+
+void TestAprWindows::balanceMessagesGoThroughThePrompts() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& b = dynamic_cast<TfrmBalanceDlg&>(d);
+        // Both Unknown: the one message of the window, nothing computed.
+        b.setDateUnknown(true);
+        b.btnCalculate->click();
+        // A date before the loan.
+        b.setDateUnknown(false);
+        b.dtpBalanceDate->setDate(QDate(2024, 12, 1));
+        b.btnCalculate->click();
+        QTest::keyClick(b.dtpBalanceDate, Qt::Key_U);
+        if (!b.dateUnknown())
+            return int(QDialog::Rejected);
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::Balance);
+    QCOMPARE(w.env.prompts.shown().size(), 2);
+    QCOMPARE(w.env.prompts.shown()[0].text, QString::fromLatin1(kOnlyOneUnknownText));
+    QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Information);
+    QCOMPARE(w.env.prompts.shown()[1].text, QString::fromLatin1(kBalanceBeforeFirstEventText));
+    QCOMPARE(w.env.dialogs.ran, QStringList{QStringLiteral("frmBalanceDlg")});
+}
+
+void TestAprWindows::aprDetailNeedsAprInformation() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.doc.report().aprInfo = false;
+    w.c.requestPage(TcalcController::SchedulePage);
+    w.c.trigger(C::AprDetail);
+    QCOMPARE(w.env.prompts.shown().size(), 1);
+    QCOMPARE(w.env.prompts.shown()[0].text, QString::fromLatin1(kAprNotCalculatedText));
+    QVERIFY(w.env.dialogs.ran.isEmpty());
+}
+
+// Copy puts every figure of the window on the clipboard, the values right-aligned in
+// one column on each side of the tab.
+void TestAprWindows::aprDetailClipboardHoldsEveryFigure() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
+    QStringList boxes;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& detail = dynamic_cast<TfrmAPRDetail&>(d);
+        for (QLineEdit* e : detail.findChildren<QLineEdit*>())
+            if (!e->text().isEmpty() && e->objectName().startsWith("edt"))
+                boxes << e->text();
+        detail.findChild<QPushButton*>("btnCopy")->click();
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::AprDetail);
+    QCOMPARE(boxes.size(), 23); // 13 amounts and 10 numbers
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(text.startsWith(QStringLiteral("APR Detail\r\n\r\n")));
+    for (const QString& v : boxes)
+        QVERIFY2(text.contains(v), qPrintable(v));
+    for (const char* v : {"$24,330.00", "$6,159.25", "$30,489.25", "$375.00", "$295.00",
+                          "01/10/2025", "03/01/2025", "02/01/2030", "0.7333", "9.0268%"})
+        QVERIFY2(text.contains(QLatin1String(v)), v);
+    int tab = -1, end = -1, lines = 0;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (!line.contains('\t'))
+            continue;
+        ++lines;
+        if (tab < 0) {
+            tab = line.indexOf('\t');
+            end = line.size();
+        }
+        QCOMPARE(line.indexOf('\t'), tab);
+        QCOMPARE(line.size(), end);
+    }
+    QCOMPARE(lines, 13);
+}
+
+// A premium without an insurance kind: the error, the dialog stays, nothing is stored.
+void TestAprWindows::premiumWithoutKindIsRefused() {
+    WindowTestEnv env;
+    TfrmAprInfo dlg(env.prompts, env.store.get(), true);
+    TfrmAprInfoTransferClass r;
+    r.insuranceLife = false;
+    r.insurance = "$8.00 a month";
+    dlg.setRecord(r);
+    dlg.accept();
+    QCOMPARE(env.prompts.shown().size(), 1);
+    QCOMPARE(env.prompts.shown()[0].text, QStringLiteral("Premium should be checked "));
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    dlg.rbCreditDisability->setChecked(true);
+    dlg.textField("edtCreditor")->setText("First Prairie Bank");
+    dlg.accept();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.record().insuranceDisability, true);
+    QCOMPARE(env.store->creditor(CreditorField::Creditor), std::string("First Prairie Bank"));
+    QCOMPARE(env.store->readString("APRForm", "InsurenceText", false, ""),
+             std::string("$8.00 a month"));
+}
+
+// The disclosure (after OK in its dialog, stored in the document) and the APR detail
+// page as PDF: the four figures read back equal the engine's.
+void TestAprWindows::printedPagesCarryTheEngineFigures() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
+    const TAprDetailRecord r = aprDetailOf(w.doc);
+    const QString apr = QString::number(w.doc.apr(), 'f', 3) + "%";
+    const QStringList figures = {apr, money(r.totalFinanceCharge), money(r.netAmountFinanced),
+                                 money(r.totalOfPayments)};
+    QCOMPARE(figures, (QStringList{"9.027%", "$6,159.25", "$24,330.00", "$30,489.25"}));
+
+    const QString dir = w.env.dir.path();
+    w.env.dialogs.answer = [&](QDialog& d) {
+        if (auto* info = dynamic_cast<TfrmAprInfo*>(&d)) {
+            info->textField("edtFirstName")->setText("Ann");
+            info->textField("edtLastName")->setText("Carter");
+            info->textField("edtCreditor")->setText("First Prairie Bank");
+            return int(QDialog::Accepted);
+        }
+        if (auto* preview = dynamic_cast<TfrmReportPreview*>(&d)) {
+            const QString why = preview->exportTo(dir + "/disclosure.pdf");
+            return why.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
+        auto& detail = dynamic_cast<TfrmAPRDetail&>(d);
+        const QString why = exportReport(detail.page(), dir + "/detail.pdf");
+        return why.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    w.c.trigger(C::FileAprDisclosure);
+    QCOMPARE(w.doc.aprInfo().firstName, std::string("Ann"));
+    QCOMPARE(w.env.dialogs.ran,
+             (QStringList{QStringLiteral("frmAprInfo"), QStringLiteral("frmReportPreview")}));
+    const QString disclosure = pdfText(dir + "/disclosure.pdf");
+    for (const QString& f : figures)
+        QVERIFY2(disclosure.contains(f), qPrintable(f + "\n" + disclosure));
+    QVERIFY(disclosure.contains("Ann Carter"));
+    QVERIFY(disclosure.contains("ITEMIZATION OF AMOUNT FINANCED"));
+
+    w.c.trigger(C::AprDetail);
+    const QString detail = pdfText(dir + "/detail.pdf");
+    for (const QString& f : {QString::number(w.doc.apr(), 'f', 4) + "%", figures[1], figures[2],
+                             figures[3]})
+        QVERIFY2(detail.contains(f), qPrintable(f + "\n" + detail));
+    if (qEnvironmentVariableIsSet("TAMSEL_KEEP_PDF")) {
+        QFile::copy(dir + "/disclosure.pdf", "/tmp/apr-disclosure.pdf");
+        QFile::copy(dir + "/detail.pdf", "/tmp/apr-detail.pdf");
+    }
+}
+
+QTEST_MAIN(TestAprWindows)
+#include "test_apr_windows.moc"
