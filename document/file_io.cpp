@@ -16,9 +16,19 @@ namespace fs = std::filesystem;
 
 namespace file_io {
 
+namespace {
+// Built with append rather than operator+ chains: GCC 12 warns falsely (-Wrestrict) on those.
+std::string quotedMessage(const fs::path& path, const std::string& reason) {
+    std::string message;
+    message.reserve(path.native().size() + reason.size() + 4);
+    message.append(1, '"').append(path.native()).append("\": ").append(reason);
+    return message;
+}
+} // namespace
+
 EFileError::EFileError(fs::path path, int error, std::string reason)
-    : std::runtime_error("\"" + path.string() + "\": " + reason), m_path(std::move(path)),
-      m_error(error), m_reason(std::move(reason)) {}
+    : std::runtime_error(quotedMessage(path, reason)), m_path(std::move(path)), m_error(error),
+      m_reason(std::move(reason)) {}
 
 std::string systemReason(int error) {
     return std::strerror(error);
@@ -133,7 +143,8 @@ fs::path folderOf(const fs::path& target) {
 }
 
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".tmp-";
+    std::string prefix(1, '.');
+    return prefix.append(target.filename().native()).append(".tmp-");
 }
 
 // What the target is now: its mode to keep, its owner, whether it exists.
