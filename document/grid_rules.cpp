@@ -472,6 +472,33 @@ void TGridRules::rewriteRateChangeNotes() {
             m_doc.setDescription(i);
 }
 
+void TGridRules::carryPaymentFrequency(Frequency f) {
+    const bool canadian = m_doc.computeMethod() == ComputeMethod::Canadian;
+    const auto payment = [](Frequency p) {
+        return code(p) >= 1 && code(p) <= 11 ? p : Frequency::Monthly;
+    };
+    Frequency inForce = payment(f);
+    for (int i = 1; i <= m_doc.rowCount(); ++i) {
+        TBufferInputClass& r = *m_doc.row(i);
+        if (r.isRateChange() && canadian && r.rateChangeCompounding >= 0 &&
+            r.rateChangeCompounding <= 12)
+            inForce = payment(frequencyFromCode(r.rateChangeCompounding));
+        if (!r.isRateChange() && r.number != 1)
+            continue;
+        r.period = inForce;
+        r.periodIndex = code(inForce) - 1;
+    }
+}
+
+bool TGridRules::compoundingConflictsWithRows(Frequency a) const {
+    for (int i = 1; i <= m_doc.rowCount(); ++i) {
+        const TBufferInputClass& r = *m_doc.row(i);
+        if (r.number >= 2 && periodConflicts(r.period, a))
+            return true;
+    }
+    return false;
+}
+
 void TGridRules::afterEdit() {
     m_doc.setSinglePeriods();
     for (int i = 1; i <= m_doc.rowCount(); ++i) {

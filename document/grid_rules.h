@@ -126,6 +126,13 @@ public:
     static std::string compoundingQuestion(Frequency period);
     // Whether period F conflicts with compounding C.
     static bool periodConflicts(Frequency period, Frequency compounding);
+    // The wizard's payment frequency `f` carried to the rows: every single event and
+    // every rate change takes it; under the Canadian method a rate change takes its own
+    // compounding and the single events after it that compounding. Periods that are no
+    // payment period (continuous, exact/simple) become Monthly.
+    void carryPaymentFrequency(Frequency f);
+    // The compounding `a` conflicts with a row of two or more occurrences.
+    bool compoundingConflictsWithRows(Frequency a) const;
     // After every validated edit: periods carried down, the rate-change notes rewritten.
     void afterEdit();
     // The notes of column 7 on rate-change rows.

@@ -90,9 +90,13 @@ C menuCounterpart(C id) {
 } // namespace
 
 TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
-                                 QObject* parent)
-    : QObject(parent), m_store(store), m_prompts(prompts), m_dialogs(dialogs),
-      m_doc(std::make_unique<TbufTamsel>(store, TbufTamsel::kClassicSection)) {
+                                 QObject* parent, CalcFace face)
+    : QObject(parent), m_store(store), m_face(face),
+      m_title(face == CalcFace::Wizard ? kWizardTitle : kTitle), m_prompts(prompts),
+      m_dialogs(dialogs),
+      m_doc(std::make_unique<TbufTamsel>(store, face == CalcFace::Wizard
+                                                    ? TbufTamsel::kWizardSection
+                                                    : TbufTamsel::kClassicSection)) {
     createActions();
     installHandlers();
     newDocument();
@@ -243,6 +247,8 @@ void TcalcController::refreshEnabling() {
     set(C::PopRowDialog, rows && data);
     updateRowDialogItem();
     updateSwitchPageCaption();
+    if (m_enablingRules)
+        m_enablingRules();
 }
 
 // Points and fees belong to loans; any other event takes a special series; a rate change
@@ -504,7 +510,7 @@ void TcalcController::newDocument() {
     setModified(false);
     TRowCommands(*m_doc).appendRow();
     m_currentRow = 1;
-    setCaption(QStringLiteral("%1 %2").arg(QLatin1String(kTitle)).arg(kWindowNumber));
+    setCaption(QStringLiteral("%1 %2").arg(QLatin1String(m_title)).arg(kWindowNumber));
     if (m_page != DataPage) {
         if (m_page == ChartsPage)
             emit chartsPageLeft();
@@ -553,7 +559,7 @@ bool TcalcController::openPath(const QString& path) {
     m_hasFileName = true;
     m_filePath = path;
     m_currentRow = 1;
-    setCaption(QStringLiteral("%1  - [%2]").arg(QLatin1String(kTitle), QFileInfo(path).fileName()));
+    setCaption(QStringLiteral("%1  - [%2]").arg(QLatin1String(m_title), QFileInfo(path).fileName()));
     m_doc->setRecentFileName(1, path.toStdString());
     emit documentReset();
     emit rateTextChanged(rateText());
@@ -584,7 +590,7 @@ bool TcalcController::askToSaveOnClose() {
 void TcalcController::forgetFilePath() {
     m_filePath.clear();
     m_hasFileName = false;
-    setCaption(QLatin1String(kTitle));
+    setCaption(QLatin1String(m_title));
 }
 
 void TcalcController::saveLastDocument() {
@@ -621,6 +627,8 @@ void TcalcController::insertRow() {
 void TcalcController::deleteRows() {
     const int first = m_selFirst > 0 ? m_selFirst : m_currentRow;
     const int last = m_selLast >= first ? m_selLast : first;
+    if (!mayRemoveRows(first, last))
+        return;
     TRowCommands commands(*m_doc);
     for (int k = last; k >= first; --k)
         commands.deleteRow(k);

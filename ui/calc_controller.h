@@ -33,6 +33,10 @@ class TPrompts;
 // New and closing ask with a question mark, Open and dropped files with a warning.
 enum class PromptKindForSave { Question, Warning };
 
+// Which calculator window a controller serves: its caption, settings section and
+// placement differ, the commands are the same.
+enum class CalcFace { Classic, Wizard };
+
 class TcalcController : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +45,7 @@ public:
     // `store` may be null (nothing persists). The prompts and the dialog factory must
     // outlive the controller.
     TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
-                    QObject* parent = nullptr);
+                    QObject* parent = nullptr, CalcFace face = CalcFace::Classic);
     ~TcalcController() override;
 
     TbufTamsel& document() { return *m_doc; }
@@ -60,11 +64,24 @@ public:
     void refreshEnabling();
     // The information box of a command whose dialog is not built yet.
     void notAvailableYet(CalcCommand id);
+    // A window's own enabling rules, applied after the common ones on every refresh.
+    void setEnablingRules(std::function<void()> rules) { m_enablingRules = std::move(rules); }
+    // A window's veto on removing rows first..last (it says why itself); every row
+    // removal asks it first.
+    void setRemovalGuard(std::function<bool(int first, int last)> guard) {
+        m_removalGuard = std::move(guard);
+    }
+    bool mayRemoveRows(int first, int last) const {
+        return !m_removalGuard || m_removalGuard(first, last);
+    }
 
     // --- window identity --------------------------------------------------------------
     static constexpr const char* kTitle = "Tamsel! Classic";
+    static constexpr const char* kWizardTitle = "Tamsel! Wizard";
     static constexpr int kWindowNumber = 1;
-    // "Tamsel! Classic 1", or with a file "Tamsel! Classic  - [name.tm1]".
+    CalcFace face() const { return m_face; }
+    // "Tamsel! Classic 1", or with a file "Tamsel! Classic  - [name.tm1]" (the wizard
+    // likewise with "Tamsel! Wizard").
     QString caption() const { return m_caption; }
     // The settings section of the window's placement ("TamselNWMain1").
     std::string placementSection() const;
@@ -188,6 +205,10 @@ private:
     void sortRows(bool expandFirst);
 
     TAppInfoXML* m_store;
+    CalcFace m_face;
+    const char* m_title;
+    std::function<void()> m_enablingRules;
+    std::function<bool(int, int)> m_removalGuard;
     TPrompts& m_prompts;
     TDialogFactory& m_dialogs;
     std::unique_ptr<TbufTamsel> m_doc;

@@ -197,11 +197,14 @@ bool TInputGrid::ask(const char* question, bool yesNo) {
     return a == PromptAnswer::Ok || a == PromptAnswer::Yes;
 }
 
-void TInputGrid::commitCell(int line, int column, const QVariant& value, bool unknown) {
+void TInputGrid::commitCell(int line, int column, const QVariant& value, bool unknown,
+                            const TBufferInputClass* given) {
     if (document().row(line) == nullptr)
         return;
-    const TBufferInputClass before =
-        m_snapshot && m_snapshot->lineNumber == line ? *m_snapshot : document().row(line)->duplicate();
+    const TBufferInputClass before = given != nullptr ? given->duplicate()
+                                     : m_snapshot && m_snapshot->lineNumber == line
+                                         ? *m_snapshot
+                                         : document().row(line)->duplicate();
     try {
         switch (column) {
         case C::AmountColumn:

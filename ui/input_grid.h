@@ -51,8 +51,10 @@ public:
     // --- used by the delegate -----------------------------------------------------
     // Sets up an amount or number editor for line `line`.
     void prepareNumEdit(TEzNumEd* edit, int line, int column);
-    // Writes an editor's value into row `line`; refusals are shown and undone.
-    void commitCell(int line, int column, const QVariant& value, bool unknown);
+    // Writes an editor's value into row `line`; refusals are shown and undone back to
+    // `before` (by default the row as its cell editor found it).
+    void commitCell(int line, int column, const QVariant& value, bool unknown,
+                    const TBufferInputClass* before = nullptr);
     // The row as it was when its cell was about to be edited.
     const TBufferInputClass* snapshot() const { return m_snapshot ? &*m_snapshot : nullptr; }
 

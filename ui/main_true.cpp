@@ -2,7 +2,7 @@
 
 #include "app_info_xml.h"
 #include "prompts.h"
-#include "tamsel_calc.h"
+#include "calc_windows.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -40,12 +40,9 @@ int TfrmMain::run(const QStringList& arguments) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen != nullptr)
             showResolutionNotice(prompts, screen->geometry().width(), store->runTimes());
-        // The wizard window comes later; until then the classic window opens whatever
-        // "ShowTamselWizardText" says.
-        TcalcTamsel window(store.get());
-        prompts.setParent(&window);
-        window.show();
-        window.startUp(path);
+        // "ShowTamselWizardText" chooses the window: the wizard on a first start.
+        TCalcWindows windows(store.get());
+        windows.start(path);
         result = QApplication::exec();
     }
     store->countRun();

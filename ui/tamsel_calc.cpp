@@ -5,6 +5,7 @@
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
+#include "calc_pages.h"
 #include "charts_view.h"
 #include "dialog_factory.h"
 #include "ez_num_ed.h"
@@ -88,44 +89,6 @@ QString compoundingCaption(ComputeMethod m) {
     }
 }
 
-// The button runs the action and follows its enabling and hint.
-void mirrorAction(QAbstractButton* b, QAction* a) {
-    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
-    b->setStatusTip(a->statusTip());
-    b->setToolTip(a->toolTip());
-    b->setEnabled(a->isEnabled());
-    QObject::connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-}
-
-// A toolbar picture from the desktop's icon theme (Adwaita when the desktop names none),
-// else our own: the caption's first letter on a light tile.
-QIcon toolbarIcon(const char* themeName, const QString& caption) {
-    static const bool themed = [] {
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
-        return true;
-    }();
-    Q_UNUSED(themed);
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
-    if (!icon.isNull())
-        return icon;
-    QPixmap tile(40, 30);
-    tile.fill(Qt::transparent);
-    QPainter p(&tile);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0xdd, 0xe3, 0xf0));
-    p.setPen(QPen(QColor(0x8a, 0x94, 0xab), 1));
-    p.drawRoundedRect(QRectF(7.5, 0.5, 25, 29), 4, 4);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    p.setFont(f);
-    p.setPen(QColor(0x00, 0x00, 0x80));
-    p.drawText(QRect(7, 0, 26, 30), Qt::AlignCenter, QString(caption).remove(QLatin1Char('&')).left(1));
-    return QIcon(tile);
-}
-
 } // namespace
 
 TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* dialogs,
@@ -175,7 +138,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     resize(kDefaultWidth, kDefaultHeight);
     connectController();
     installHelpCommands(*m_controller, this);
-    installSkinCommands();
+    installSkinCommands(*m_controller, m_store, this, *m_prompts);
     THelpKey::install();
     setProperty(kHelpTopicProperty, HelpTopic::ClassicWindow);
     m_pages->widget(TcalcController::SchedulePage)->setProperty(kHelpTopicProperty, HelpTopic::Schedule);
@@ -208,65 +171,9 @@ TcalcTamsel::~TcalcTamsel() {
 // Building
 
 void TcalcTamsel::buildMenus() {
-    struct MenuDef {
-        CalcMenu menu;
-        const char* title;
-    };
-    const MenuDef menus[] = {
-        {CalcMenu::File, "&File"},       {CalcMenu::Edit, "&Edit"},
-        {CalcMenu::Preferences, "Preferences"}, {CalcMenu::View, "&View"},
-        {CalcMenu::Compute, "&Compute"}, {CalcMenu::Settings, "&Settings"},
-        {CalcMenu::Skins, "Skins"},      {CalcMenu::Help, "&Help"},
-    };
     TcalcController& c = *m_controller;
-    for (const MenuDef& def : menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(def.title));
-        menu->setObjectName(QStringLiteral("menu") +
-                            QString::fromLatin1(def.title).remove(QLatin1Char('&')));
-        if (def.menu == CalcMenu::Edit)
-            m_editMenu = menu;
-        for (const CalcCommandInfo& info : calcCommandTable()) {
-            if (info.menu != def.menu)
-                continue;
-            // Separators between the groups of a menu.
-            switch (info.id) {
-            case C::FilePrintSetup:
-            case C::FileRecent1:
-            case C::FileWizard:
-            case C::EditCut:
-            case C::EditSelectAll:
-            case C::ViewWizard:
-            case C::Balance:
-            case C::SwitchPage:
-            case C::PointsFees:
-            case C::AutoSaveLast:
-            case C::WhatsThis:
-            case C::WebMaker:
-            case C::Tips:
-                menu->addSeparator();
-                break;
-            case C::FileExit:
-                menu->addSeparator();
-                break;
-            default:
-                break;
-            }
-            menu->addAction(c.action(info.id));
-        }
-    }
-    // Keys of items that are in no menu still work anywhere in the window.
-    for (const CalcCommandInfo& info : calcCommandTable())
-        if (info.menu == CalcMenu::Hidden || info.menu == CalcMenu::PageBar)
-            addAction(c.action(info.id));
-
-    m_rowPopup = new QMenu(this);
-    m_rowPopup->setObjectName(QStringLiteral("rowPopupMenu"));
-    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopExpand,
-                 C::PopSort, C::PopRowDialog, C::PopEventNames}) {
-        if (id == C::PopInsert || id == C::PopExpand || id == C::PopRowDialog)
-            m_rowPopup->addSeparator();
-        m_rowPopup->addAction(c.action(id));
-    }
+    m_editMenu = buildCalcMenus(menuBar(), this, c);
+    m_rowPopup = buildRowPopupMenu(this, c);
 }
 
 QToolButton* TcalcTamsel::toolButton(CalcCommand id, const QString& caption, const char* iconName) {
@@ -348,8 +255,7 @@ QWidget* TcalcTamsel::buildDataPage() {
     m_compoundingCaption->setBuddy(m_compounding);
 
     auto* rateCaption = new QLabel(QStringLiteral("&Annual Rate?:"), page);
-    m_rateBox = createRateBox();
-    m_rateBox->setParent(page);
+    m_rateBox = createRateBox(*m_controller, page);
     m_rateBox->setObjectName(QStringLiteral("rateBox"));
     m_rateBox->setProperty(kHelpProperty, QString::fromLatin1(kRateHelp));
     rateCaption->setBuddy(m_rateBox);
@@ -391,70 +297,16 @@ QWidget* TcalcTamsel::buildDataPage() {
 }
 
 QWidget* TcalcTamsel::buildSchedulePage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("schedulePage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(4);
-    auto addButton = [this, page, bar](C id) {
-        auto* b = new QPushButton(m_controller->action(id)->text(), page);
-        mirrorAction(b, m_controller->action(id));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
-    for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
-                 C::PageToExcel, C::PageToWord})
-        addButton(id);
-    auto* exportButton = new QPushButton(QStringLiteral("E&xport..."), page);
-    exportButton->setObjectName(QStringLiteral("btnExportReport"));
-    exportButton->setToolTip(QStringLiteral("Export the schedule as PDF, images, HTML, CSV or text"));
-    exportButton->setAutoDefault(false);
-    connect(exportButton, &QPushButton::clicked, this, [this] { m_schedule->exportReport(); });
-    bar->addWidget(exportButton);
-    bar->addStretch(1);
-    auto addArrow = [this, page, bar](C id, const char* themeName, QStyle::StandardPixmap icon) {
-        auto* b = new QToolButton(page);
-        mirrorAction(b, m_controller->action(id));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), style()->standardIcon(icon)));
-        bar->addWidget(b);
-    };
-    addArrow(C::PageFirst, "go-first", QStyle::SP_MediaSkipBackward);
-    addArrow(C::PagePrior, "go-previous", QStyle::SP_MediaSeekBackward);
-    m_pageBox = new QLineEdit(page);
-    m_pageBox->setObjectName(QStringLiteral("pageBox"));
-    m_pageBox->setValidator(new QIntValidator(0, 99999, m_pageBox));
-    m_pageBox->setFixedWidth(48);
-    m_pageBox->setAlignment(Qt::AlignCenter);
-    m_pageBox->setText(QStringLiteral("1"));
-    connect(m_pageBox, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int n = text.toInt();
-        if (n > 0)
-            m_controller->gotoPreviewPage(n);
-    });
-    connect(m_pageBox, &QLineEdit::editingFinished, this, [this] {
-        if (m_pageBox->text().toInt() <= 0)
-            m_pageBox->setText(QString::number(m_controller->previewPage()));
-    });
-    bar->addWidget(m_pageBox);
-    addArrow(C::PageNext, "go-next", QStyle::SP_MediaSeekForward);
-    addArrow(C::PageLast, "go-last", QStyle::SP_MediaSkipForward);
-    column->addLayout(bar);
-    m_preview = createPreview();
-    m_preview->setParent(page);
-    column->addWidget(m_preview, 1);
-    return page;
+    const SchedulePageParts parts = buildCalcSchedulePage(*m_controller, this);
+    m_pageBox = parts.pageBox;
+    m_preview = parts.preview;
+    m_schedule = parts.schedule;
+    return parts.page;
 }
 
 QWidget* TcalcTamsel::buildChartsPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("chartsPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    m_charts = createCharts();
-    m_charts->setParent(page);
-    column->addWidget(m_charts, 1);
+    QWidget* page = nullptr;
+    m_charts = buildCalcChartsPage(*m_controller, *m_prompts, this, &page);
     return page;
 }
 
@@ -494,84 +346,11 @@ QWidget* TcalcTamsel::createGrid() {
     return grid;
 }
 
-// The schedule preview of the amortization schedule page.
-QWidget* TcalcTamsel::createPreview() {
-    auto* preview = new TReportPreview;
-    preview->setObjectName(QStringLiteral("schedulePreviewHost"));
-    m_schedule = new TSchedulePage(*m_controller, *preview, this);
-    return preview;
-}
-
-// The three charts of the charts page.
-QWidget* TcalcTamsel::createCharts() {
-    auto* charts = new TChartsView;
-    charts->tabs()->setObjectName(QStringLiteral("chartTabs"));
-    return charts;
-}
-
-// The charts fill when their page is shown and empty when it is left; Print Chart
-// prints the tab shown; To Excel and To Word write the schedule for the office programs.
-void TcalcTamsel::connectCharts() {
-    TcalcController& c = *m_controller;
-    auto* charts = static_cast<TChartsView*>(m_charts);
-    connect(&c, &TcalcController::chartsPageShown, charts, [this, charts] {
-        charts->showValues(chartValuesOf(m_controller->document()));
-    });
-    connect(&c, &TcalcController::chartsPageLeft, charts, &TChartsView::clear);
-    connect(charts, &TChartsView::saveFailed, this,
-            [this](const QString& text) { m_prompts->warning(text); });
-    c.setHandler(C::FilePrintChart, [this, charts] {
-        if (m_controller->page() != TcalcController::ChartsPage)
-            m_prompts->information(QStringLiteral("Please select a chart before printing."));
-        else
-            charts->printChart();
-    });
-    c.setHandler(C::PageToExcel, [this] {
-        TOfficeExportCommand(*m_controller, this).run(TOfficeExportCommand::Kind::Workbook);
-    });
-    c.setHandler(C::PageToWord, [this] {
-        TOfficeExportCommand(*m_controller, this).run(TOfficeExportCommand::Kind::WordDocument);
-    });
-}
-
-// The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
-// allowed).
-QWidget* TcalcTamsel::createRateBox() {
-    auto* edit = new TEzNumEd;
-    EditFormat percent;
-    percent.digits = 3;
-    percent.decimals = 4;
-    percent.rightInfo = "%";
-    percent.useThousandSeparator = false;
-    edit->setRegional(m_controller->document().textFormat().regional());
-    edit->setFormats(percent);
-    edit->setAllowUnknown(true);
-    edit->setAcceptNegatives(true);
-    edit->setStatusTip(QStringLiteral("Annual interest rate; type U for Unknown"));
-    // The box follows the controller; the controller takes what is typed.
-    connect(m_controller, &TcalcController::rateTextChanged, edit, [this, edit] {
-        const bool unknown = m_controller->document().rateUnknown();
-        if (edit->isUnknown() == unknown &&
-            (unknown || edit->numValueDouble() == m_controller->annualRate()))
-            return; // the box already shows it (it is being typed)
-        QSignalBlocker quiet(edit);
-        edit->setUnknownValue(unknown ? QString::fromLatin1(kUnknownText) : QString());
-        if (!unknown)
-            edit->setNumValueDouble(m_controller->annualRate());
-    });
-    connect(edit, &TEzNumEd::OnChange, this, [this, edit] {
-        m_controller->setRate(edit->numValueDouble(), edit->isUnknown());
-        m_controller->markEdited();
-    });
-    return edit;
-}
-
 // ---------------------------------------------------------------------------------
 // Wiring
 
 void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
-    connectCharts();
     connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
         m_statusPanels[3]->setText(m_controller->hasFileName()
@@ -587,10 +366,7 @@ void TcalcTamsel::connectController() {
         refreshComputeBar();
     });
     connect(&c, &TcalcController::viewOptionsChanged, this, &TcalcTamsel::applyViewOptions);
-    connect(&c, &TcalcController::pageChanged, this, &TcalcTamsel::onPageChanged);
-    connect(m_pages, &QTabWidget::currentChanged, this, &TcalcTamsel::onTabChanged);
-    connect(&c, &TcalcController::previewPageChanged, this,
-            [this](int page) { m_pageBox->setText(QString::number(page)); });
+    connectPageTabs(c, m_pages, m_editMenu, this, m_preview);
     connect(&c, &TcalcController::helpTextChanged, this,
             [this](const QString& text) { m_helpBox->setPlainText(text); });
     connect(&c, &TcalcController::resetSizeRequested, this, &TcalcTamsel::resetToDefaultSize);
@@ -608,51 +384,6 @@ void TcalcTamsel::connectController() {
         m_controller->document().setCompounding(static_cast<Frequency>(index < 0 ? 6 : index));
         m_controller->markEdited();
     });
-}
-
-void TcalcTamsel::installSkinCommands() {
-    TcalcController& c = *m_controller;
-    c.setHandler(C::SelectSkin, [this, &c] {
-        auto& dlg = c.dialogs().dialog<TfrmSkinSettings>(
-            QStringLiteral("skins"), [this] { return new TfrmSkinSettings(m_store, this); });
-        dlg.loadFolder(dlg.folder(), QFileInfo(TSkinEngine::instance().file()).fileName());
-        dlg.finish(c.dialogs().exec(dlg));
-        c.refreshEnabling();
-        emit c.skinChanged();
-    });
-    c.setHandler(C::UnSkin, [this, &c] {
-        try {
-            TSkinEngine::instance().unskin(m_store);
-        } catch (const std::exception& e) {
-            m_prompts->error(QString::fromStdString(e.what()));
-        }
-        c.refreshEnabling();
-        emit c.skinChanged();
-    });
-}
-
-void TcalcTamsel::onTabChanged(int index) {
-    if (index == m_controller->page())
-        return;
-    const int shown = m_controller->requestPage(index);
-    if (shown != index) {
-        QSignalBlocker block(m_pages);
-        m_pages->setCurrentIndex(shown);
-    }
-}
-
-void TcalcTamsel::onPageChanged(int page) {
-    {
-        QSignalBlocker block(m_pages);
-        m_pages->setCurrentIndex(page);
-    }
-    m_editMenu->menuAction()->setEnabled(page == TcalcController::DataPage);
-    setProperty(kHelpTopicProperty, page == TcalcController::SchedulePage ? HelpTopic::Schedule
-                                    : page == TcalcController::ChartsPage ? HelpTopic::Charts
-                                                                          : HelpTopic::ClassicWindow);
-    // The page is shown once this returns; focus its widget then.
-    if (page == TcalcController::SchedulePage)
-        QTimer::singleShot(0, m_preview, [this] { m_preview->setFocus(); });
 }
 
 void TcalcTamsel::applyViewOptions() {
@@ -676,12 +407,7 @@ void TcalcTamsel::refreshBoxes() {
 }
 
 void TcalcTamsel::refreshComputeBar() {
-    const TbufTamsel& doc = m_controller->document();
-    m_computeBar->setText(QStringLiteral("  ") +
-                          QString::fromStdString(TMasks::computeSettingsDescription(
-                              static_cast<int>(doc.computeMethod()),
-                              static_cast<int>(doc.canadianBasis()),
-                              static_cast<int>(doc.canadianOddDays()), doc.yearLength())));
+    m_computeBar->setText(computeSettingsText(m_controller->document()));
 }
 
 void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
@@ -720,28 +446,11 @@ void TcalcTamsel::resetToDefaultSize() {
 }
 
 void TcalcTamsel::restorePlacement() {
-    if (m_store == nullptr)
-        return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    const WindowRect current{x(), y(), width(), height()};
-    const WindowRect r = m_store->restoreWindowPosition(
-        current, m_controller->placementSection(), false,
-        WindowRect{avail.x(), avail.y(), avail.width(), avail.height()});
-    move(r.left, r.top);
-    resize(std::max(r.width, kDefaultWidth), std::max(r.height, 200));
+    restoreWindowPlacement(this, m_store, m_controller->placementSection(), kDefaultWidth);
 }
 
 void TcalcTamsel::savePlacement() {
-    if (m_store == nullptr)
-        return;
-    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-    try {
-        m_store->saveWindowPosition(WindowRect{g.x(), g.y(), g.width(), g.height()},
-                                    m_controller->placementSection(), false);
-    } catch (const std::exception& e) {
-        m_prompts->error(QString::fromStdString(e.what()));
-    }
+    saveWindowPlacement(this, m_store, m_controller->placementSection(), *m_prompts);
 }
 
 // ---------------------------------------------------------------------------------
@@ -761,13 +470,18 @@ bool TcalcTamsel::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void TcalcTamsel::runClosingSteps() {
+    m_controller->storeAutoLastOptions();
+    m_controller->saveLastDocument();
+    savePlacement();
+}
+
 void TcalcTamsel::closeEvent(QCloseEvent* e) {
     m_controller->storeAutoLastOptions();
     const bool close = m_controller->askToSaveOnClose();
     // The closing steps run whatever the answer, so the last document is kept even when
     // the window stays open.
-    m_controller->saveLastDocument();
-    savePlacement();
+    runClosingSteps();
     if (close)
         e->accept();
     else

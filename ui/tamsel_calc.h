@@ -70,6 +70,10 @@ public:
 
     // Gives the window its default size (868 x 595).
     void resetToDefaultSize();
+    // What closing the window and switching to the wizard both do: the check marks of
+    // the two "Automatically ..." items kept, the last document saved, the placement
+    // written.
+    void runClosingSteps();
 
 protected:
     bool event(QEvent* e) override;
@@ -87,17 +91,10 @@ private:
     QWidget* buildChartsPage();
     void buildStatusBar();
     QWidget* createGrid();
-    QWidget* createPreview();
-    QWidget* createCharts();
-    void connectCharts();
-    QWidget* createRateBox();
     void connectController();
-    void installSkinCommands();
     void applyViewOptions();
     void refreshBoxes();
     void refreshComputeBar();
-    void onPageChanged(int page);
-    void onTabChanged(int index);
     void restorePlacement();
     void savePlacement();
     void focusChanged(QWidget* old, QWidget* now);
