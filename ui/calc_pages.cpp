@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -38,7 +40,7 @@ namespace {
 
 using C = CalcCommand;
 
-QString tx(const char* text) { return QCoreApplication::translate("Tamsel", text); }
+QString tr(const char* text) { return QCoreApplication::translate("Tamsel", text); }
 
 // The first item of each group of a menu: a separator goes before it.
 bool startsGroup(C id) {
@@ -119,7 +121,7 @@ QMenu* buildCalcMenus(QMenuBar* bar, QWidget* window, TcalcController& c,
     };
     QMenu* editMenu = nullptr;
     for (const MenuDef& def : menus) {
-        QMenu* menu = bar->addMenu(tx(def.title));
+        QMenu* menu = bar->addMenu(tr(def.title));
         // Object names stay the untranslated captions: tests and skins find menus by them.
         menu->setObjectName(QStringLiteral("menu") +
                             QString::fromLatin1(def.title).remove(QLatin1Char('&')));
@@ -166,7 +168,7 @@ TEzNumEd* createRateBox(TcalcController& c, QWidget* parent) {
     edit->setFormats(percent);
     edit->setAllowUnknown(true);
     edit->setAcceptNegatives(true);
-    edit->setStatusTip(tx("Annual interest rate; type U for Unknown"));
+    edit->setStatusTip(tr("Annual interest rate; type U for Unknown"));
     // The box follows the controller; the controller takes what is typed.
     QObject::connect(&c, &TcalcController::rateTextChanged, edit, [&c, edit] {
         const bool unknown = c.document().rateUnknown();
@@ -202,9 +204,9 @@ SchedulePageParts buildCalcSchedulePage(TcalcController& c, QWidget* window) {
         b->setAutoDefault(false);
         bar->addWidget(b);
     }
-    auto* exportButton = new QPushButton(tx("E&xport..."), page);
+    auto* exportButton = new QPushButton(tr("E&xport..."), page);
     exportButton->setObjectName(QStringLiteral("btnExportReport"));
-    exportButton->setToolTip(tx("Export the schedule as PDF, images, HTML, CSV or text"));
+    exportButton->setToolTip(tr("Export the schedule as PDF, images, HTML, CSV or text"));
     exportButton->setAutoDefault(false);
     bar->addWidget(exportButton);
     bar->addStretch(1);
@@ -266,7 +268,7 @@ TChartsView* buildCalcChartsPage(TcalcController& c, TPrompts& prompts, QWidget*
                      [&prompts](const QString& text) { prompts.warning(text); });
     c.setHandler(C::FilePrintChart, [&c, &prompts, charts] {
         if (c.page() != TcalcController::ChartsPage)
-            prompts.information(tx("Please select a chart before printing."));
+            prompts.information(tr("Please select a chart before printing."));
         else
             charts->printChart();
     });
@@ -305,7 +307,7 @@ void saveWindowPlacement(QWidget* window, TAppInfoXML* store, const std::string&
 }
 
 void connectPageTabs(TcalcController& c, QTabWidget* pages, QMenu* editMenu, QWidget* window,
-                     QWidget* preview) {
+                     QWidget* preview, int dataPageHelpTopic) {
     QObject::connect(pages, &QTabWidget::currentChanged, window, [&c, pages](int index) {
         if (index == c.page())
             return;
@@ -316,7 +318,7 @@ void connectPageTabs(TcalcController& c, QTabWidget* pages, QMenu* editMenu, QWi
         }
     });
     QObject::connect(&c, &TcalcController::pageChanged, window,
-                     [pages, editMenu, window, preview](int page) {
+                     [pages, editMenu, window, preview, dataPageHelpTopic](int page) {
         {
             QSignalBlocker block(pages);
             pages->setCurrentIndex(page);
@@ -325,7 +327,7 @@ void connectPageTabs(TcalcController& c, QTabWidget* pages, QMenu* editMenu, QWi
         window->setProperty(kHelpTopicProperty,
                             page == TcalcController::SchedulePage ? HelpTopic::Schedule
                             : page == TcalcController::ChartsPage ? HelpTopic::Charts
-                                                                  : HelpTopic::ClassicWindow);
+                                                                  : dataPageHelpTopic);
         // The page is shown once this returns; focus its widget then.
         if (page == TcalcController::SchedulePage)
             QTimer::singleShot(0, preview, [preview] { preview->setFocus(); });
@@ -358,4 +360,17 @@ QString computeSettingsText(const TbufTamsel& doc) {
            QString::fromStdString(TMasks::computeSettingsDescription(
                static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
                static_cast<int>(doc.canadianOddDays()), doc.yearLength()));
+}
+
+QString droppedDocument(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (!path.isEmpty() && path.size() <= 260 &&
+            (ext == QLatin1String("tm1") || ext == QLatin1String("rv5")))
+            return path;
+    }
+    return {};
 }

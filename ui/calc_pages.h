@@ -17,6 +17,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMimeData;
 class QTabWidget;
 class TbufTamsel;
 class QWidget;
@@ -64,7 +65,11 @@ void saveWindowPlacement(QWidget* window, TAppInfoXML* store, const std::string&
 // refuse it), a page shown selects its tab, enables the Edit menu only on the data page,
 // names the help topic and focuses the preview.
 void connectPageTabs(TcalcController& controller, QTabWidget* pages, QMenu* editMenu,
-                     QWidget* window, QWidget* preview);
+                     QWidget* window, QWidget* preview, int dataPageHelpTopic);
+
+// The first dropped file that is a cash-flow document (".tm1" or ".rv5"), "" when there
+// is none.
+QString droppedDocument(const QMimeData* data);
 
 // "Select Skins..." and "UnSkin".
 void installSkinCommands(TcalcController& controller, TAppInfoXML* store, QWidget* window,

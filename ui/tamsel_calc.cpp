@@ -366,7 +366,7 @@ void TcalcTamsel::connectController() {
         refreshComputeBar();
     });
     connect(&c, &TcalcController::viewOptionsChanged, this, &TcalcTamsel::applyViewOptions);
-    connectPageTabs(c, m_pages, m_editMenu, this, m_preview);
+    connectPageTabs(c, m_pages, m_editMenu, this, m_preview, HelpTopic::ClassicWindow);
     connect(&c, &TcalcController::helpTextChanged, this,
             [this](const QString& text) { m_helpBox->setPlainText(text); });
     connect(&c, &TcalcController::resetSizeRequested, this, &TcalcTamsel::resetToDefaultSize);
@@ -488,22 +488,6 @@ void TcalcTamsel::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
-namespace {
-
-// The first dropped file that is a cash-flow document, "" when there is none.
-QString droppedDocument(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls())
-        return {};
-    for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
-        const QString ext = QFileInfo(path).suffix().toLower();
-        if (!path.isEmpty() && path.size() <= 260 && (ext == QLatin1String("tm1") || ext == QLatin1String("rv5")))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
 
 void TcalcTamsel::dragEnterEvent(QDragEnterEvent* e) {
     if (!droppedDocument(e->mimeData()).isEmpty())

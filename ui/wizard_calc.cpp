@@ -26,6 +26,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -146,7 +148,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     installHelpCommands(*m_controller, this);
     installWizardCommands();
     THelpKey::install();
-    setProperty(kHelpTopicProperty, HelpTopic::ClassicWindow);
+    setProperty(kHelpTopicProperty, HelpTopic::FirstCashFlow);
     TSkinEngine::instance().applyStored(m_store);
     try {
         if (m_store != nullptr) {
@@ -183,7 +185,7 @@ void TcalcWizard::buildActions() {
         c.action(id)->setToolTip(c.action(id)->statusTip());
     }
     c.action(C::Calculate)->setText(tr("Calculate &Unknowns"));
-    c.action(C::Calculate)->setShortcut(QKeySequence(tr("Ctrl+U")));
+    c.action(C::Calculate)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     c.action(C::SwitchPage)->setStatusTip(tr("Calculate and show the amortization schedule"));
 
     CalcMenuHooks hooks;
@@ -582,7 +584,7 @@ void TcalcWizard::connectController() {
             fillEventStep(m_step - FirstEventStep);
     });
     connect(&c, &TcalcController::viewOptionsChanged, this, &TcalcWizard::applyViewOptions);
-    connectPageTabs(c, m_pages, m_editMenu, this, m_preview);
+    connectPageTabs(c, m_pages, m_editMenu, this, m_preview, HelpTopic::FirstCashFlow);
     // The toolbar belongs to Step 5 of the data page.
     connect(&c, &TcalcController::pageChanged, this, &TcalcWizard::applyViewOptions);
     connect(&c, &TcalcController::resetSizeRequested, this, &TcalcWizard::resetToDefaultSize);
@@ -979,10 +981,19 @@ void TcalcWizard::compoundingChosen(int copy, int index) {
 
 void TcalcWizard::simpleInterestToggled(bool on) {
     TbufTamsel& doc = m_controller->document();
-    if (on)
+    if (on) {
+        // Simple interest is the U.S. Rule, which takes no deposits or withdrawals and no
+        // daily compounding: say so now rather than at the calculation.
+        if (const auto refusal =
+                ComputeRules::methodRefusal(doc, ComputeMethod::USRule, doc.compounding())) {
+            m_simple->setChecked(false);
+            m_prompts->error(QString::fromStdString(*refusal));
+            return;
+        }
         doc.setComputeMethod(ComputeMethod::USRule);
-    else if (doc.computeMethod() == ComputeMethod::USRule)
+    } else if (doc.computeMethod() == ComputeMethod::USRule) {
         doc.setComputeMethod(ComputeMethod::Normal);
+    }
     m_controller->markEdited();
     fillValues();
     refreshComputeBar();
@@ -1150,7 +1161,25 @@ void TcalcWizard::startUp(const QString& pathArgument) {
     if (!opened)
         newWizardDocument(m_investment);
     gotoStep(TypeStep);
+    setAcceptDrops(true);
     c.refreshEnabling();
+}
+
+void TcalcWizard::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedDocument(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TcalcWizard::dropEvent(QDropEvent* e) {
+    const QString path = droppedDocument(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    if (!m_controller->askToSaveChanges(PromptKindForSave::Warning))
+        return;
+    if (m_controller->openPath(path))
+        gotoStep(TypeStep);
+    m_controller->refreshEnabling();
 }
 
 void TcalcWizard::resetToDefaultSize() {

@@ -6,7 +6,7 @@ namespace wizard_texts {
 
 namespace {
 
-QString tx(const char* text) { return QCoreApplication::translate("Tamsel", text); }
+QString tr(const char* text) { return QCoreApplication::translate("Tamsel", text); }
 
 } // namespace
 
@@ -18,24 +18,24 @@ QString stepCaption(int step) {
         QT_TRANSLATE_NOOP("Tamsel", "Step 4 - Second Cash Flow"),
         QT_TRANSLATE_NOOP("Tamsel", "Step 5 - Additional Cash Flows"),
     };
-    return tx(captions[step]);
+    return tr(captions[step]);
 }
 
 QString stepHeading(int step, Variant v) {
     const bool loan = v == Variant::Loan;
     switch (step) {
     case 0:
-        return tx("Welcome! Let's set up your cash flow");
+        return tr("Welcome! Let's set up your cash flow");
     case 1:
-        return loan ? tx("The terms of your loan") : tx("The terms of your savings");
+        return loan ? tr("The terms of your loan") : tr("The terms of your savings");
     case 2:
-        return loan ? tx("The first event: the money you borrow")
-                    : tx("The first event: your opening deposit");
+        return loan ? tr("The first event: the money you borrow")
+                    : tr("The first event: your opening deposit");
     case 3:
-        return loan ? tx("The second event: your payments")
-                    : tx("The second event: your regular deposits or withdrawals");
+        return loan ? tr("The second event: your payments")
+                    : tr("The second event: your regular deposits or withdrawals");
     default:
-        return tx("Your whole cash flow");
+        return tr("Your whole cash flow");
     }
 }
 
@@ -44,7 +44,7 @@ QString stepExplanation(int step, Variant v) {
     switch (step) {
     case 0:
         return loan
-                   ? tx("A cash flow is money moving over time: an amount you borrow or save, "
+                   ? tr("A cash flow is money moving over time: an amount you borrow or save, "
                         "and the payments or deposits that follow. In five short steps this "
                         "wizard builds yours and then shows the whole schedule, payment by "
                         "payment.\n\n"
@@ -52,7 +52,7 @@ QString stepExplanation(int step, Variant v) {
                         "borrow and pay back. Choose an investment for a savings plan, where "
                         "you put money in and may take some out later. You have chosen a "
                         "loan: click Next or press Enter to go on.")
-                   : tx("A cash flow is money moving over time: an amount you borrow or save, "
+                   : tr("A cash flow is money moving over time: an amount you borrow or save, "
                         "and the payments or deposits that follow. In five short steps this "
                         "wizard builds yours and then shows the whole schedule, payment by "
                         "payment.\n\n"
@@ -62,14 +62,14 @@ QString stepExplanation(int step, Variant v) {
                         "investment: click Next or press Enter to go on.");
     case 1:
         return loan
-                   ? tx("How often do you pay? Most mortgages and car loans are paid monthly.\n\n"
+                   ? tr("How often do you pay? Most mortgages and car loans are paid monthly.\n\n"
                         "The annual interest rate is the yearly rate your lender quotes: type "
                         "6.5 for 6.5 %. If you know your payments but not the rate, type U "
                         "and the wizard works the rate out for you.\n\n"
                         "Compounding is how often interest is added to what you owe; it is "
                         "usually the same as the payment frequency. With simple interest, "
                         "interest is never added, so you never pay interest on interest.")
-                   : tx("How often do you pay in or take money out? Many savings plans run "
+                   : tr("How often do you pay in or take money out? Many savings plans run "
                         "monthly.\n\n"
                         "The annual interest rate is the yearly rate your bank or fund pays: "
                         "type 3 for 3 %. If you know what goes in and what should come out "
@@ -79,14 +79,14 @@ QString stepExplanation(int step, Variant v) {
                         "interest is never added.");
     case 2:
         return loan
-                   ? tx("A cash flow is a list of events. Each event has a type, a date, an "
+                   ? tr("A cash flow is a list of events. Each event has a type, a date, an "
                         "amount and the number of times it happens.\n\n"
                         "The first event of a loan is usually the loan itself: the money you "
                         "receive on the day the loan starts. Enter the amount you borrow and "
                         "leave the number of times at 1.\n\n"
                         "One value in the whole cash flow may be Unknown: type U into an "
                         "amount or a number of times and the wizard calculates it.")
-                   : tx("A cash flow is a list of events. Each event has a type, a date, an "
+                   : tr("A cash flow is a list of events. Each event has a type, a date, an "
                         "amount and the number of times it happens.\n\n"
                         "The first event of an investment is usually the opening deposit: "
                         "the money you put in on the first day. Enter its amount and leave "
@@ -95,14 +95,14 @@ QString stepExplanation(int step, Variant v) {
                         "amount or a number of times and the wizard calculates it.");
     case 3:
         return loan
-                   ? tx("The second event is usually the series of payments that pays the "
+                   ? tr("The second event is usually the series of payments that pays the "
                         "loan back. Enter the date of the first payment, the amount of each "
                         "payment and how many there are: a 30-year mortgage paid monthly has "
                         "360 payments.\n\n"
                         "Don't know the payment? Type U as the amount and the wizard finds "
                         "the payment that pays the loan off exactly. Or type U as the number "
                         "of times to learn how long your payment takes to pay it off.")
-                   : tx("The second event is usually your regular deposits, or the "
+                   : tr("The second event is usually your regular deposits, or the "
                         "withdrawals you plan. Enter the date of the first one, the amount "
                         "and how many times it happens: saving every month for 10 years "
                         "makes 120 deposits.\n\n"
@@ -110,11 +110,11 @@ QString stepExplanation(int step, Variant v) {
                         "times and the wizard calculates it for you.");
     default:
         return loan
-                   ? tx("Here is your whole loan as a table, the same one the classic view "
+                   ? tr("Here is your whole loan as a table, the same one the classic view "
                         "uses. Add more events on the empty lines, such as extra payments or "
                         "a change of interest rate, or correct any value. When you are "
                         "ready, click Schedule to calculate and see every payment.")
-                   : tx("Here is your whole investment as a table, the same one the classic "
+                   : tr("Here is your whole investment as a table, the same one the classic "
                         "view uses. Add more events on the empty lines, such as extra "
                         "deposits, withdrawals or a change of interest rate, or correct any "
                         "value. When you are ready, click Schedule to calculate and see how "
@@ -125,27 +125,27 @@ QString stepExplanation(int step, Variant v) {
 EventPrompts eventPrompts(bool second, Variant v) {
     const bool loan = v == Variant::Loan;
     if (!second)
-        return {tx("What &event type do you want to select for the origination event?:"),
-                tx("And the &first event occurs on what date?:"),
-                loan ? tx("Enter the &amount for the first event. (Type a \"U\" if this is "
+        return {tr("What &event type do you want to select for the origination event?:"),
+                tr("And the &first event occurs on what date?:"),
+                loan ? tr("Enter the &amount for the first event. (Type a \"U\" if this is "
                           "\"Unknown\".):")
-                     : tx("Enter the &amount for this event. (Type a \"U\" if this is "
+                     : tr("Enter the &amount for this event. (Type a \"U\" if this is "
                           "\"Unknown\".):"),
-                tx("Enter the number of &times this event occurs. (Type a \"U\" if this is "
+                tr("Enter the number of &times this event occurs. (Type a \"U\" if this is "
                    "\"Unknown\".):")};
-    return {tx("What &event type do you want to select for the second event?:"),
-            tx("And the &second event occurs on what date?:"),
-            loan ? tx("What is the &amount for the second event?. (Type a \"U\" if this is "
+    return {tr("What &event type do you want to select for the second event?:"),
+            tr("And the &second event occurs on what date?:"),
+            loan ? tr("What is the &amount for the second event?. (Type a \"U\" if this is "
                       "\"Unknown\".):")
-                 : tx("What is the &amount for the next event?. (Type a \"U\" if this is "
+                 : tr("What is the &amount for the next event?. (Type a \"U\" if this is "
                       "\"Unknown\".):"),
-            tx("What is the number of &times this event occurs?. (Type a \"U\" if this is "
+            tr("What is the number of &times this event occurs?. (Type a \"U\" if this is "
                "\"Unknown\".):")};
 }
 
 QString frequencyPrompt(Variant v) {
-    return v == Variant::Loan ? tx("Select a &payment frequency:")
-                              : tx("Select a cash flow &frequency:");
+    return v == Variant::Loan ? tr("Select a &payment frequency:")
+                              : tr("Select a cash flow &frequency:");
 }
 
 } // namespace wizard_texts

@@ -246,6 +246,17 @@ void TestWizardCalc::simpleInterestDisablesCompounding() {
     w.window.simpleInterestBox()->click();
     QCOMPARE(w.doc.computeMethod(), ComputeMethod::Normal);
     QVERIFY(w.window.compoundingList(0)->isEnabled());
+    QVERIFY(w.env.prompts.shown().isEmpty());
+
+    // Savings cannot use simple interest (the U.S. Rule takes no deposits): refused at
+    // once, not only when the schedule is calculated.
+    w.window.investmentButton()->click();
+    w.window.gotoStep(TcalcWizard::ValuesStep);
+    w.window.simpleInterestBox()->click();
+    QCOMPARE(w.doc.computeMethod(), ComputeMethod::Normal);
+    QVERIFY(!w.window.simpleInterestBox()->isChecked());
+    QVERIFY(w.window.compoundingList(0)->isEnabled());
+    QCOMPARE(w.lastText().left(26), QStringLiteral("Deposits and withdrawals, "));
 }
 
 void TestWizardCalc::copiesOfTheBoxesKeptInStep() {
