@@ -8,6 +8,7 @@
 #include "calc_pages.h"
 #include "compute_rules.h"
 #include "dialog_factory.h"
+#include "event_types.h"
 #include "ez_num_ed.h"
 #include "grid_rules.h"
 #include "help_commands.h"
@@ -67,22 +68,6 @@ constexpr int kAnswerWidth = 230;
 
 int periodIndexOf(Frequency f) {
     return std::clamp(code(f) - 1, 0, 10);
-}
-
-bool isSavingsType(EventType t) {
-    switch (t) {
-    case EventType::Deposit:
-    case EventType::Withdrawal:
-    case EventType::UserDeposit1:
-    case EventType::UserWithdrawal1:
-    case EventType::UserDeposit2:
-    case EventType::UserDeposit3:
-    case EventType::UserWithdrawal2:
-    case EventType::UserWithdrawal3:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The commands that change rows; before Step 5 they wait.
@@ -677,7 +662,7 @@ void TcalcWizard::refreshAll() {
     TbufTamsel& doc = m_controller->document();
     doc.setFamilyRestriction(true);
     if (const TBufferInputClass* first = doc.row(1))
-        m_investment = isSavingsType(first->eventType);
+        m_investment = eventTypeInfo(first->eventType).savings();
     refreshTexts();
     fillValues();
     if (m_step == FirstEventStep || m_step == SecondEventStep)
