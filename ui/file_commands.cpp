@@ -173,9 +173,10 @@ bool TFileCommands::saveAs() {
             break;
         // The dialog comes back until the user agrees or picks another name.
         if (m_c.prompts().show(PromptKind::Question,
-                               QCoreApplication::translate(
-                                   "Tamsel", "%1 already exists.\rDo you want to replace it?")
-                                   .arg(path),
+                               QCoreApplication::translate("Tamsel", "%1 already exists.")
+                                       .arg(path) +
+                                   QLatin1Char('\r') +
+                                   shown(QT_TRANSLATE_NOOP("Tamsel", "Do you want to replace it?")),
                                PromptButtons::YesNo) == PromptAnswer::Yes)
             break;
         dlg.selectFile(path);
