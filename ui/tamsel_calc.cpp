@@ -490,7 +490,8 @@ QWidget* TcalcTamsel::createGrid() {
         refreshBoxes();
         refreshComputeBar();
     });
-    m_controller->setHandler(CalcCommand::EditSelectAll, [grid] { grid->selectAllRows(); });
+    connect(grid, &TInputGrid::multipleLoansTyped, this,
+            [this] { m_calcDialogs->multipleLoansWarning(); });
     return grid;
 }
 
