@@ -64,6 +64,13 @@ void TRowEditCommands::installHandlers() {
 
 void TRowEditCommands::setGrid(TInputGrid* grid) { m_grid = grid; }
 
+void TRowEditCommands::gotoCell(int line, int column) {
+    if (m_grid != nullptr) {
+        m_grid->gotoCell(line, column);
+        m_grid->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Focus: the line edits of the window take the text commands
 
@@ -288,6 +295,10 @@ void TRowEditCommands::pasteRows(const std::vector<TBufferInputClass>& rows, int
     for (const TBufferInputClass& r : rows)
         doc.rowClipboard().items.push_back(r.duplicate());
     TRowCommands(doc).paste(at, TRowCommands::CellKind::RowsOnly);
+    // Rows from another window arrive without their end dates.
+    for (int k = at; k < at + static_cast<int>(rows.size()); ++k)
+        if (doc.row(k) != nullptr && doc.row(k)->number > 1)
+            doc.recomputeEndDate(k);
     normalizeEventIndexes();
 }
 
@@ -315,7 +326,8 @@ void TRowEditCommands::insertLine() {
         }
         return;
     }
-    const int at = std::clamp(m_c.currentRow(), 1, n);
+    // Past the last row (the grid's first empty line) the new row goes at the end.
+    const int at = std::clamp(m_c.currentRow(), 1, n + 1);
     if (at == 1) {
         if (doc.row(1)->description == kPointsAndFeesText) {
             error(tr(kPointsInsertText));

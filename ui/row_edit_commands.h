@@ -50,6 +50,8 @@ public:
     explicit TRowEditCommands(TcalcController& controller);
 
     void setGrid(TInputGrid* grid);
+    // Makes a cell of the grid current (after a row dialog).
+    void gotoCell(int line, int column);
     // A check every removal of rows (Delete, Cut, and the undo steps that delete) passes
     // first: it returns the refusal text, empty to go on.
     using RemovalCheck = std::function<QString(int first, int last)>;

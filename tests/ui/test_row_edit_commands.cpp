@@ -115,6 +115,7 @@ private slots:
     void labelBoxTakesTextCommands();
     void keysAndMenusAsTheUserUsesThem();
     void severalLoansOnLineOneWarn();
+    void specialSeriesOkGoesToAmount();
 };
 
 // The first selected row through the row before the next unselected one.
@@ -397,6 +398,11 @@ void TestRowEditCommands::clipboardCarriesRowsAndText() {
 void TestRowEditCommands::pasteRowsCopiedInAnotherWindow() {
     Window a;
     Window b(3);
+    // A series, so the end date must come along.
+    a.doc.row(3)->number = 6;
+    a.doc.row(3)->numberText = "6";
+    a.doc.recomputeEndDate(3);
+    QVERIFY(a.doc.row(3)->endDate > a.doc.row(3)->date);
     b.select({3});
     b.c.trigger(C::EditCut);
     QCOMPARE(amounts(b.doc), (QList<double>{1000, 200}));
@@ -417,6 +423,7 @@ void TestRowEditCommands::pasteRowsCopiedInAnotherWindow() {
         QCOMPARE(r.number, s.number);
         QCOMPARE(r.period, s.period);
         QCOMPARE(r.eventType, s.eventType);
+        QCOMPARE(r.endDate, s.endDate);
     }
     Q_UNUSED(copied);
     b.c.trigger(C::EditUndo);
@@ -533,6 +540,17 @@ void TestRowEditCommands::severalLoansOnLineOneWarn() {
     w.doc.setMultipleLoanWarning(true);
     w.grid->commitCell(1, TGridRules::NumberColumn, 3, false);
     QCOMPARE(w.env.dialogs.ran.size(), 1);
+}
+
+// After the special series dialog the amount of the row is current, ready for typing.
+void TestRowEditCommands::specialSeriesOkGoesToAmount() {
+    Window w(3);
+    w.grid->gotoCell(2, TGridRules::EventColumn);
+    w.env.dialogs.answer = [](QDialog&) { return int(QDialog::Accepted); };
+    w.c.trigger(C::SpecialSeries);
+    QCOMPARE(w.env.dialogs.ran.size(), 1);
+    QCOMPARE(w.grid->currentLine(), 2);
+    QCOMPARE(w.grid->currentIndex().column(), int(TGridRules::AmountColumn));
 }
 
 QTEST_MAIN(TestRowEditCommands)
