@@ -116,6 +116,7 @@ private slots:
     void keysAndMenusAsTheUserUsesThem();
     void severalLoansOnLineOneWarn();
     void specialSeriesOkGoesToAmount();
+    void labelTypingUndoes();
 };
 
 // The first selected row through the row before the next unselected one.
@@ -551,6 +552,24 @@ void TestRowEditCommands::specialSeriesOkGoesToAmount() {
     QCOMPARE(w.env.dialogs.ran.size(), 1);
     QCOMPARE(w.grid->currentLine(), 2);
     QCOMPARE(w.grid->currentIndex().column(), int(TGridRules::AmountColumn));
+}
+
+// Typing in the label box is one undo step: Undo gives back the label as it was.
+void TestRowEditCommands::labelTypingUndoes() {
+    Window w(2);
+    w.c.setLabelText(QStringLiteral("Car loan\r\nsecond line"));
+    emit w.c.documentReset();
+    QLineEdit* box = w.window.labelBox();
+    box->setCursorPosition(box->text().size());
+    QTest::keyClicks(box, QStringLiteral(" 2027"));
+    QCOMPARE(w.c.labelText(), QStringLiteral("Car loan 2027\r\nsecond line"));
+    QCOMPARE(w.kind(), Kind::Label);
+    QCOMPARE(w.undoCaption(), QStringLiteral("&Undo"));
+    QVERIFY(w.c.action(C::EditUndo)->isEnabled());
+    w.c.trigger(C::EditUndo);
+    QCOMPARE(w.c.labelText(), QStringLiteral("Car loan\r\nsecond line"));
+    QCOMPARE(box->text(), QStringLiteral("Car loan"));
+    QVERIFY(!w.c.action(C::EditUndo)->isEnabled());
 }
 
 QTEST_MAIN(TestRowEditCommands)
