@@ -30,6 +30,7 @@ class TAppInfoXML;
 class TbufTamsel;
 class TDialogFactory;
 class TPrompts;
+class TRowEditCommands;
 
 // New and closing ask with a question mark, Open and dropped files with a warning.
 enum class PromptKindForSave { Question, Warning };
@@ -55,6 +56,9 @@ public:
     TPrompts& prompts() const { return m_prompts; }
     TDialogFactory& dialogs() const { return m_dialogs; }
 
+    // The row commands and their undo step (shared by every face of the window).
+    TRowEditCommands& rowEdits() { return *m_rowEdits; }
+
     // --- commands -------------------------------------------------------------------
     QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
     // Replaces what a command does when triggered.
@@ -67,14 +71,6 @@ public:
     void notAvailableYet(CalcCommand id);
     // A window's own enabling rules, applied after the common ones on every refresh.
     void setEnablingRules(std::function<void()> rules) { m_enablingRules = std::move(rules); }
-    // A window's veto on removing rows first..last (it says why itself); every row
-    // removal asks it first.
-    void setRemovalGuard(std::function<bool(int first, int last)> guard) {
-        m_removalGuard = std::move(guard);
-    }
-    bool mayRemoveRows(int first, int last) const {
-        return !m_removalGuard || m_removalGuard(first, last);
-    }
 
     // --- window identity --------------------------------------------------------------
     static constexpr const char* kTitle = "Tamsel! Classic";
@@ -216,19 +212,15 @@ private:
     void updateSwitchPageCaption();
     void updateRowDialogItem();
     CalcCommand rowDialogCommand() const;
-    void insertRow();
-    void deleteRows();
-    void expandRows(bool selectedOnly);
-    void sortRows(bool expandFirst);
 
     TAppInfoXML* m_store;
     CalcFace m_face;
     const char* m_title;
     std::function<void()> m_enablingRules;
-    std::function<bool(int, int)> m_removalGuard;
     TPrompts& m_prompts;
     TDialogFactory& m_dialogs;
     std::unique_ptr<TbufTamsel> m_doc;
+    TRowEditCommands* m_rowEdits = nullptr;
     std::array<QAction*, static_cast<std::size_t>(CalcCommand::Count_)> m_actions{};
     std::array<std::function<void()>, static_cast<std::size_t>(CalcCommand::Count_)> m_handlers;
 

@@ -16,6 +16,7 @@
 #include "input_grid.h"
 #include "masks.h"
 #include "prompts.h"
+#include "row_edit_commands.h"
 #include "report_setup_dialogs.h"
 #include "schedule_page.h"
 #include "skin_settings.h"
@@ -577,7 +578,13 @@ void TcalcWizard::connectController() {
     connect(&c, &TcalcController::modifiedChanged, this,
             [this](bool on) { m_statusModified->setText(on ? tr("Modified") : QString()); });
     c.setEnablingRules([this] { applyEnablingRules(); });
-    c.setRemovalGuard([this](int first, int last) { return guardRemoval(first, last); });
+    c.rowEdits().setRemovalCheck([this](int first, int) {
+        return first > kFirstRows
+                   ? QString()
+                   : tr("First two Events can't be deleted/removed.") + QStringLiteral("\r\n") +
+                         tr("Please select records excluding the first two events for "
+                            "'deletion' or 'cut'");
+    });
 }
 
 void TcalcWizard::installWizardCommands() {
@@ -610,15 +617,6 @@ void TcalcWizard::applyEnablingRules() {
     if (m_chartsAction != nullptr)
         m_chartsAction->setEnabled(twoRows);
     c.action(C::SwitchPage)->setText(tr("Cash Flow Schedule"));
-}
-
-bool TcalcWizard::guardRemoval(int first, int) {
-    if (first > kFirstRows)
-        return true;
-    m_prompts->error(tr("First two Events can't be deleted/removed.") + QStringLiteral("\r\n") +
-                     tr("Please select records excluding the first two events for 'deletion' "
-                        "or 'cut'"));
-    return false;
 }
 
 // ---------------------------------------------------------------------------------

@@ -142,7 +142,6 @@ private:
     void connectController();
     void installWizardCommands();
     void applyEnablingRules();
-    bool guardRemoval(int first, int last);
 
     void refreshTexts();
     void refreshAll();

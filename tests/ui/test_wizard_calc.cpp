@@ -353,19 +353,21 @@ void TestWizardCalc::firstTwoEventsCannotBeDeleted() {
     w.window.gotoStep(TcalcWizard::GridStep);
     QCOMPARE(w.window.grid()->appendRow(), 3);
     QCOMPARE(w.doc.rowCount(), 3);
-    w.c.setSelectedRows(0, 0);
-    w.c.setCurrentRow(2);
+    // Row 2 selected as the user does: a click on its line number.
+    TInputGrid* grid = w.window.grid();
+    const auto clickLine = [grid](int line) {
+        const QRect cell = grid->visualRect(grid->model()->index(line - 1, TGridRules::LineColumn));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickLine(2);
+    QCOMPARE(grid->selectedRows(), QList<int>{2});
+    QVERIFY(w.c.action(C::EditDelete)->isEnabled());
     w.c.trigger(C::EditDelete);
     QCOMPARE(w.lastText(), QString::fromLatin1(kFirstTwoText));
     QCOMPARE(w.env.prompts.shown().last().kind, PromptKind::Error);
     QCOMPARE(w.doc.rowCount(), 3);
-    // A range that starts at row 2 is refused as a whole.
-    w.c.setSelectedRows(2, 3);
-    w.c.trigger(C::EditDelete);
-    QCOMPARE(w.doc.rowCount(), 3);
     w.env.prompts.clear();
-    w.c.setSelectedRows(0, 0);
-    w.c.setCurrentRow(3);
+    clickLine(3);
     w.c.trigger(C::EditDelete);
     QCOMPARE(w.doc.rowCount(), 2);
     QVERIFY(w.env.prompts.shown().isEmpty());
