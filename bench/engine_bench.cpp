@@ -140,15 +140,17 @@ Case monthly361(int day = 1) {
     return loan(day, serialFromCivil(2027, 2, day), 1264.14, 360, Frequency::Monthly);
 }
 
+// Calculations of one document: its inputs list and results record are kept from one
+// calculation to the next, as the document keeps them.
 void compute(benchmark::State& state, const Case& c) {
-    std::size_t lines = 0;
+    TCashInputsList inputs;
+    TComputeResults r;
     measured(state, [&] {
-        TCashInputsList inputs = c.inputs;
-        const TComputeResults r = computeCashFlow(inputs, c.settings);
-        lines = r.lines.size();
+        inputs = c.inputs;
+        computeCashFlow(inputs, c.settings, r);
         benchmark::DoNotOptimize(r.apr);
     });
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["lines"] = static_cast<double>(r.lines.size());
 }
 
 // The Normal schedule without the APR: its calculation alone.
@@ -221,12 +223,16 @@ BENCHMARK(BM_Floor361)->Unit(benchmark::kMicrosecond);
 
 static void BM_Loan361NoApr(benchmark::State& state) {
     const Case c = monthly361();
+    TCashInputsList inputs;
+    TTransactionsList lines;
     measured(state, [&] {
-        TCashInputsList inputs = c.inputs;
+        inputs = c.inputs;
         ScheduleOnly s;
+        s.reuseLineStorage(std::move(lines));
         s.setup(&inputs, false, false, 360, Frequency::Monthly, 0.065L);
         s.calculate();
-        benchmark::DoNotOptimize(s.lines().data());
+        lines = s.takeTransactions();
+        benchmark::DoNotOptimize(lines.data());
     });
 }
 BENCHMARK(BM_Loan361NoApr)->Unit(benchmark::kMicrosecond);
