@@ -3,9 +3,11 @@
 //   tamsel [FILE]                     opens FILE (.tm1 or .rv5) in the calculator window
 //   tamsel --print-pdf OUT.pdf FILE   writes the printed schedule of FILE to OUT.pdf
 #include "main_true.h"
+#include "gettext_translator.h"
 #include "print_pdf.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     bool printPdf = false;
@@ -18,6 +20,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
     QApplication::setOrganizationName(QStringLiteral("Mirrowan Software"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tamsel"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tamsel-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    installTranslations(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (wantsPrintPdf(arguments))

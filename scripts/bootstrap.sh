@@ -8,8 +8,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev libxlsxwriter-dev
     libzip-dev zipcmp zipmerge ziptool
-    gettext
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools qt6-image-formats-plugins
+    gettext desktop-file-utils shared-mime-info
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools qt6-image-formats-plugins qt6-translations-l10n
     adwaita-icon-theme
     poppler-utils clang libclang-rt-14-dev
     locales

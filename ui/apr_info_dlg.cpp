@@ -76,7 +76,9 @@ TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMask
     t->addWidget(new QLabel(tr("Late Charge:"), terms), 0, 0);
     cbLateCharge = new QComboBox(terms);
     cbLateCharge->setObjectName("rbgLatecharge");
-    cbLateCharge->addItems({tr("Fixed Amount"), tr("% of Payment")});
+    cbLateCharge->addItems({tr("Fixed Amount"),
+                            // xgettext:no-c-format
+                            tr("% of Payment")});
     t->addWidget(cbLateCharge, 0, 1);
     edtLateCharge = amount("edtLateCharge");
     t->addWidget(edtLateCharge, 0, 2);
