@@ -173,9 +173,10 @@ private:
 
 namespace apr {
 
-TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAmount,
-                            long double otherCharges) {
-    TAPRCashFlowList flows;
+// The flows of buildFlows into `flows`, whose storage is used again.
+static void fillFlows(TAPRCashFlowList& flows, const TTransactionsList& lines,
+                      long double pointsAmount, long double otherCharges) {
+    flows.clear();
     flows.reserve(lines.size());
     for (const TTransactionClass& line : lines) {
         TAPRCashFlowRec flow;
@@ -186,6 +187,12 @@ TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAm
     // Prepaid finance charges: the borrower receives that much less at the start.
     if (!flows.empty())
         flows.front().amount += pointsAmount + otherCharges;
+}
+
+TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAmount,
+                            long double otherCharges) {
+    TAPRCashFlowList flows;
+    fillFlows(flows, lines, pointsAmount, otherCharges);
     return flows;
 }
 
@@ -337,7 +344,10 @@ long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
 long double computeAprPercent(const TTransactionsList& lines, long double pointsAmount,
                               long double otherCharges) {
     try {
-        TAPRCashFlowList flows = apr::buildFlows(lines, pointsAmount, otherCharges);
+        // Storage kept by the thread from one APR to the next: a long schedule's flows
+        // would otherwise be mapped in afresh on every calculation.
+        thread_local TAPRCashFlowList flows;
+        apr::fillFlows(flows, lines, pointsAmount, otherCharges);
         if (flows.size() < 2)
             return 0;
         Frequency unit = Frequency::Annually;
