@@ -50,6 +50,8 @@ std::string ECashScheduleException::messageFor(int code) {
         return "The PV (Amount of Loan) cannot be unknown\r\n\r\nwhen initial odd days interest "
                "is paid with\r\n\r\nthe first payment. Set 'Odd Days Interest "
                "Paid'\r\n\r\nto 'With Origination' or 'Amortized'.";
+    // The two default texts look swapped (a schedule failure reads "equation error" and an
+    // equation failure "schedule error"); the windows have always shown them so.
     default:
         return "Unknown equation error.";
     }
