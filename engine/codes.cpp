@@ -47,15 +47,15 @@ std::string_view frequencyName(Frequency f) {
 }
 
 std::string_view specialSeriesName(SpecialSeries s) {
-    static constexpr std::array<std::string_view, 9> names = {"N_(",
-                                                              ")Interest OnlyN_(",
-                                                              ")Fixed Principal (+Int.)N_(",
-                                                              ")Existing FixedN_(",
-                                                              ")Principal FirstN_(",
-                                                              ")Amount StepN_(",
-                                                              ")Percent StepN_(",
-                                                              ")Skip SeriesN_(",
-                                                              ")Monthly Skip"};
+    static constexpr std::array<std::string_view, 9> names = {"",
+                                                              N_("Interest Only"),
+                                                              N_("Fixed Principal (+Int.)"),
+                                                              N_("Existing Fixed"),
+                                                              N_("Principal First"),
+                                                              N_("Amount Step"),
+                                                              N_("Percent Step"),
+                                                              N_("Skip Series"),
+                                                              N_("Monthly Skip")};
     return pick(names, code(s));
 }
 
