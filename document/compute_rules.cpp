@@ -1,13 +1,12 @@
 #include "compute_rules.h"
 
+#include "event_types.h"
+
 namespace ComputeRules {
 
 namespace {
 
-bool isSavingsType(EventType t) {
-    const int c = code(t);
-    return c == 10 || c == 11 || c == 14 || c == 15 || (c >= 20 && c <= 23);
-}
+bool isSavingsType(EventType t) { return eventTypeInfo(t).savings(); }
 
 bool isDailyOrContinuous(Frequency f) {
     return f == Frequency::Daily || f == Frequency::Continuous;

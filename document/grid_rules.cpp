@@ -1,5 +1,6 @@
 #include "grid_rules.h"
 
+#include "event_types.h"
 #include "row_commands.h"
 
 #include <algorithm>
@@ -7,22 +8,9 @@
 
 namespace {
 
-bool isLoanType(EventType t) {
-    switch (code(t)) {
-    case 8:
-    case 12:
-    case 16:
-    case 17:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isLoanType(EventType t) { return eventTypeInfo(t).loanFamily; }
 
-bool isSavingsType(EventType t) {
-    const int c = code(t);
-    return c == 10 || c == 11 || c == 14 || c == 15 || (c >= 20 && c <= 23);
-}
+bool isSavingsType(EventType t) { return eventTypeInfo(t).savings(); }
 
 bool shownAsSeries(const TBufferInputClass& r) { return r.number > 1 || r.numberIsUnknown(); }
 

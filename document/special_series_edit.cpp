@@ -1,5 +1,7 @@
 #include "special_series_edit.h"
 
+#include "event_types.h"
+
 TSpecialSeriesEdit::Check TSpecialSeriesEdit::checkOk(const TSpecialSeriesValues& values,
                                                       std::optional<long double> amount,
                                                       ComputeMethod method) {
@@ -41,8 +43,8 @@ TSpecialSeriesEdit::Check TSpecialSeriesEdit::checkOk(const TSpecialSeriesValues
 }
 
 std::optional<std::string> TSpecialSeriesEdit::depositRefusal(EventType type, int kind) {
-    const int c = code(type);
-    const bool deposit = c == 10 || c == 14 || c == 20 || c == 21;
+    const EventTypeInfo& info = eventTypeInfo(type);
+    const bool deposit = info.savings() && info.advance();
     if (deposit &&
         (kind == code(SpecialSeries::InterestOnly) || kind == code(SpecialSeries::FixedPrincipal)))
         return std::string(kDepositSeriesText);

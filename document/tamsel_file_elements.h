@@ -12,6 +12,101 @@
 
 namespace tamsel_file {
 
+// The names of the elements that both the reader and the writer use, each spelled once.
+namespace el {
+inline constexpr char APRDisclosure[] = "APRDisclosure";
+inline constexpr char AmortizationFont[] = "AmortizationFont";
+inline constexpr char BottomMargin[] = "BottomMargin";
+inline constexpr char CFMLabel[] = "CFMLabel";
+inline constexpr char CanadianBasis[] = "CanadianBasis";
+inline constexpr char CanadianOddDays[] = "CanadianOddDays";
+inline constexpr char CashFlowDataLocation[] = "CashFlowDataLocation";
+inline constexpr char CharacterSet[] = "CharacterSet";
+inline constexpr char Compounding[] = "Compounding";
+inline constexpr char ComputeMethod[] = "ComputeMethod";
+inline constexpr char DefaultCompoundPeriod[] = "DefaultCompoundPeriod";
+inline constexpr char DefaultEventType[] = "DefaultEventType";
+inline constexpr char DefaultSecondEventDateSameAsFirst[] = "DefaultSecondEventDateSameAsFirst";
+inline constexpr char Event[] = "Event";
+inline constexpr char EventAmount[] = "EventAmount";
+inline constexpr char EventCmpFreq[] = "EventCmpFreq";
+inline constexpr char EventDate[] = "EventDate";
+inline constexpr char EventIndex[] = "EventIndex";
+inline constexpr char EventNames[] = "EventNames";
+inline constexpr char EventNumber[] = "EventNumber";
+inline constexpr char EventPeriod[] = "EventPeriod";
+inline constexpr char EventRate[] = "EventRate";
+inline constexpr char EventRateCompounding[] = "EventRateCompounding";
+inline constexpr char EventScheduledDate[] = "EventScheduledDate";
+inline constexpr char EventSpecialSeries[] = "EventSpecialSeries";
+inline constexpr char EventType[] = "EventType";
+inline constexpr char FillingFees[] = "FillingFees";
+inline constexpr char FiscalYearEndMonth[] = "FiscalYearEndMonth";
+inline constexpr char FontColor[] = "FontColor";
+inline constexpr char FontHeight[] = "FontHeight";
+inline constexpr char FontName[] = "FontName";
+inline constexpr char FontType[] = "FontType";
+inline constexpr char FontWeight[] = "FontWeight";
+inline constexpr char IncludeStandardRavlenEvent[] = "IncludeStandardRavlenEvent";
+inline constexpr char IncludeUserDepositAndWithdrawalEvents[] = "IncludeUserDepositAndWithdrawalEvents";
+inline constexpr char IncludeUserLoanAndPaymentEvents[] = "IncludeUserLoanAndPaymentEvents";
+inline constexpr char InsuranceType[] = "InsuranceType";
+inline constexpr char Italic[] = "Italic";
+inline constexpr char Itemization[] = "Itemization";
+inline constexpr char LateCharge[] = "LateCharge";
+inline constexpr char LeftMargin[] = "LeftMargin";
+inline constexpr char LongInterestPmtMthd[] = "LongInterestPmtMthd";
+inline constexpr char NominalAnnualRate[] = "NominalAnnualRate";
+inline constexpr char NonFillingInsurance[] = "NonFillingInsurance";
+inline constexpr char OtherCharges[] = "OtherCharges";
+inline constexpr char PmtFrequency[] = "PmtFrequency";
+inline constexpr char PointSizeTimes10[] = "PointSizeTimes10";
+inline constexpr char PointsAndFees[] = "PointsAndFees";
+inline constexpr char PointsPaidOnLoan[] = "PointsPaidOnLoan";
+inline constexpr char PrePaidInterestDays[] = "PrePaidInterestDays";
+inline constexpr char PrepaymentPenalty[] = "PrepaymentPenalty";
+inline constexpr char PrepaymentRefund[] = "PrepaymentRefund";
+inline constexpr char RavlenCfm[] = "RavlenCfm";
+inline constexpr char RavlenVersion[] = "RavlenVersion";
+inline constexpr char ReportOptions[] = "ReportOptions";
+inline constexpr char ReportRange[] = "ReportRange";
+inline constexpr char ReportRangeFromDate[] = "ReportRangeFromDate";
+inline constexpr char ReportRangeToDate[] = "ReportRangeToDate";
+inline constexpr char RightMargin[] = "RightMargin";
+inline constexpr char RoundingMessageLocation[] = "RoundingMessageLocation";
+inline constexpr char RoundingOption[] = "RoundingOption";
+inline constexpr char SSAmountStep[] = "SSAmountStep";
+inline constexpr char SSAmountStepChangePerLevel[] = "SSAmountStepChangePerLevel";
+inline constexpr char SSAmountStepNumBeforeChange[] = "SSAmountStepNumBeforeChange";
+inline constexpr char SSExistingFixed[] = "SSExistingFixed";
+inline constexpr char SSExistingFixedNoteBalance[] = "SSExistingFixedNoteBalance";
+inline constexpr char SSExistingFixedRateForNote[] = "SSExistingFixedRateForNote";
+inline constexpr char SSFixedPrincipal[] = "SSFixedPrincipal";
+inline constexpr char SSInterestOnly[] = "SSInterestOnly";
+inline constexpr char SSMonthlySkip[] = "SSMonthlySkip";
+inline constexpr char SSMonthlySkipAmountDuringSkip[] = "SSMonthlySkipAmountDuringSkip";
+inline constexpr char SSPercentStep[] = "SSPercentStep";
+inline constexpr char SSPercentStepChangePerLevel[] = "SSPercentStepChangePerLevel";
+inline constexpr char SSPercentStepNumBeforeChange[] = "SSPercentStepNumBeforeChange";
+inline constexpr char SSPrincipalFirst[] = "SSPrincipalFirst";
+inline constexpr char SSSkipPayment[] = "SSSkipPayment";
+inline constexpr char SSSkipPaymentAmountDuringSkip[] = "SSSkipPaymentAmountDuringSkip";
+inline constexpr char SSSkipPaymentNumToMake[] = "SSSkipPaymentNumToMake";
+inline constexpr char SSSkipPaymentNumToSkip[] = "SSSkipPaymentNumToSkip";
+inline constexpr char Security2[] = "Security2";
+inline constexpr char SecurityGoodsPurchased[] = "SecurityGoodsPurchased";
+inline constexpr char ShortInterestPmtMthd[] = "ShortInterestPmtMthd";
+inline constexpr char StrikeOut[] = "StrikeOut";
+inline constexpr char TamselCfm[] = "TamselCfm";
+inline constexpr char TamselVersion[] = "TamselVersion";
+inline constexpr char TopMargin[] = "TopMargin";
+inline constexpr char Underline[] = "Underline";
+inline constexpr char WholeDollarOnly[] = "WholeDollarOnly";
+inline constexpr char WithFirst[] = "WithFirst";
+inline constexpr char WithOrigination[] = "WithOrigination";
+inline constexpr char YearLength[] = "YearLength";
+} // namespace el
+
 // "ReportOptions": the sixteen flags at its head.
 struct FlagElement {
     const char* name;

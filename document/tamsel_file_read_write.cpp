@@ -61,16 +61,16 @@ public:
 
     std::string bytes(const std::vector<TBufferInputClass>& rows) {
         pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child(m_rv5 ? "RavlenCfm" : "TamselCfm");
+        pugi::xml_node root = doc.append_child(m_rv5 ? el::RavlenCfm : el::TamselCfm);
         header(root);
         if (!m_rv5)
-            aprDisclosure(root.append_child("APRDisclosure"));
-        eventNames(root.append_child("EventNames"));
-        reportOptions(root.append_child("ReportOptions"));
+            aprDisclosure(root.append_child(el::APRDisclosure));
+        eventNames(root.append_child(el::EventNames));
+        reportOptions(root.append_child(el::ReportOptions));
         for (const TBufferInputClass& r : rows)
-            event(root.append_child("Event"), r);
+            event(root.append_child(el::Event), r);
         if (!rows.empty() && isLoanFamilyRow(rows.front()))
-            pointsAndFees(root.append_child("PointsAndFees"));
+            pointsAndFees(root.append_child(el::PointsAndFees));
         return fileText(doc);
     }
 
@@ -88,64 +88,64 @@ private:
     void header(pugi::xml_node root) const {
         const TTamselFileData& d = m_data;
         if (m_rv5)
-            add(root, "RavlenVersion", TTamselFileReadWrite::kRavlenVersion);
+            add(root, el::RavlenVersion, TTamselFileReadWrite::kRavlenVersion);
         else
-            add(root, "TamselVersion", TTamselFileReadWrite::kTamselVersion);
+            add(root, el::TamselVersion, TTamselFileReadWrite::kTamselVersion);
         add(root, "LocaleID", 1024);
         add(root, "DateFormat", 0);
         add(root, "DateSeparator", m_rs.dateSeparator);
         add(root, "DecimalPlaces", 2);
-        add(root, "CFMLabel", trimmed(d.label));
-        add(root, "ComputeMethod", computeMethodToFile(d.computeMethod));
-        add(root, "YearLength", daysInYearFromIndex(d.yearLength));
+        add(root, el::CFMLabel, trimmed(d.label));
+        add(root, el::ComputeMethod, computeMethodToFile(d.computeMethod));
+        add(root, el::YearLength, daysInYearFromIndex(d.yearLength));
         if (d.canadianBasis == Frequency::Semiannually)
-            add(root, "CanadianBasis", "0");
+            add(root, el::CanadianBasis, "0");
         else if (d.canadianBasis == Frequency::Annually)
-            add(root, "CanadianBasis", "1");
-        add(root, "CanadianOddDays", code(d.canadianOddDays));
+            add(root, el::CanadianBasis, "1");
+        add(root, el::CanadianOddDays, code(d.canadianOddDays));
         if (!m_rv5) {
-            add(root, "LongInterestPmtMthd", code(d.longInterestPmtMthd));
-            add(root, "ShortInterestPmtMthd", code(d.shortInterestPmtMthd));
+            add(root, el::LongInterestPmtMthd, code(d.longInterestPmtMthd));
+            add(root, el::ShortInterestPmtMthd, code(d.shortInterestPmtMthd));
         }
-        add(root, "RoundingOption", code(d.roundingOption));
-        add(root, "Compounding", freq(d.compounding));
+        add(root, el::RoundingOption, code(d.roundingOption));
+        add(root, el::Compounding, freq(d.compounding));
         if (!m_rv5)
-            add(root, "PmtFrequency", code(d.paymentFrequency));
-        add(root, "NominalAnnualRate",
+            add(root, el::PmtFrequency, code(d.paymentFrequency));
+        add(root, el::NominalAnnualRate,
             d.rateUnknown ? std::string("Unknown") : rate15Text(d.ratePercent, m_rs));
-        add(root, "DefaultCompoundPeriod", code(d.compoundIndex));
-        add(root, "DefaultEventType", d.defaultEventType);
-        add(root, "WholeDollarOnly", d.wholeDollar ? 1 : 0);
-        add(root, "DefaultSecondEventDateSameAsFirst", truthText(!d.dateOnePeriodAfter));
+        add(root, el::DefaultCompoundPeriod, code(d.compoundIndex));
+        add(root, el::DefaultEventType, d.defaultEventType);
+        add(root, el::WholeDollarOnly, d.wholeDollar ? 1 : 0);
+        add(root, el::DefaultSecondEventDateSameAsFirst, truthText(!d.dateOnePeriodAfter));
     }
 
     void aprDisclosure(pugi::xml_node n) const {
         const TfrmAprInfoTransferClass& a = m_data.aprInfo;
         for (std::size_t i = 0; i < kAprLeadingTexts; ++i)
             add(n, kAprTextElements[i].name, a.*kAprTextElements[i].field);
-        add(n, "Itemization", a.itemizationYes ? 0 : a.itemizationNo ? 1 : 2);
+        add(n, el::Itemization, a.itemizationYes ? 0 : a.itemizationNo ? 1 : 2);
         add(n, "Insurance", a.insurance);
         if (a.insuranceLife)
-            add(n, "InsuranceType", 0);
+            add(n, el::InsuranceType, 0);
         else if (a.insuranceDisability)
-            add(n, "InsuranceType", 1);
+            add(n, el::InsuranceType, 1);
         else if (a.insuranceBoth)
-            add(n, "InsuranceType", 2);
-        add(n, "SecurityGoodsPurchased", truthText(a.securityGoodsPurchased));
+            add(n, el::InsuranceType, 2);
+        add(n, el::SecurityGoodsPurchased, truthText(a.securityGoodsPurchased));
         add(n, "Security", a.security);
-        add(n, "Security2", truthText(a.securityOther));
-        add(n, "FillingFees", generalText(a.fillingFees, m_rs));
-        add(n, "LateCharge", generalText(a.lateCharge, m_rs));
-        add(n, "NonFillingInsurance", generalText(a.nonFillingInsurance, m_rs));
-        add(n, "PrepaymentPenalty", truthText(a.prepaymentPenalty));
-        add(n, "PrepaymentRefund", truthText(a.prepaymentRefund));
+        add(n, el::Security2, truthText(a.securityOther));
+        add(n, el::FillingFees, generalText(a.fillingFees, m_rs));
+        add(n, el::LateCharge, generalText(a.lateCharge, m_rs));
+        add(n, el::NonFillingInsurance, generalText(a.nonFillingInsurance, m_rs));
+        add(n, el::PrepaymentPenalty, truthText(a.prepaymentPenalty));
+        add(n, el::PrepaymentRefund, truthText(a.prepaymentRefund));
     }
 
     void eventNames(pugi::xml_node n) const {
         const TTamselFileData& d = m_data;
-        add(n, "IncludeStandardRavlenEvent", flag(d.stdEvents));
-        add(n, "IncludeUserLoanAndPaymentEvents", flag(d.userLoanPmtEvents));
-        add(n, "IncludeUserDepositAndWithdrawalEvents", flag(d.userDepositWithdrawEvents));
+        add(n, el::IncludeStandardRavlenEvent, flag(d.stdEvents));
+        add(n, el::IncludeUserLoanAndPaymentEvents, flag(d.userLoanPmtEvents));
+        add(n, el::IncludeUserDepositAndWithdrawalEvents, flag(d.userDepositWithdrawEvents));
         // Loan name 1 first, then the six deposit and withdrawal names, then the rest.
         add(n, kUserLoanPmtElements[0], d.userLoanPmtStrs[0]);
         for (std::size_t i = 0; i < 6; ++i)
@@ -158,16 +158,16 @@ private:
         const TReportSettings& r = m_data.report;
         for (const FlagElement& e : kReportFlagElements)
             add(n, e.name, flag(r.*e.field));
-        add(n, "RoundingMessageLocation", r.roundingMessage);
-        add(n, "CashFlowDataLocation", cashFlowPositionToFile(r.cashFlowPosition));
-        add(n, "FiscalYearEndMonth", r.fiscalYearEnd - 1);
-        add(n, "ReportRange", flag(r.reportRange));
-        add(n, "ReportRangeFromDate", r.reportRange ? dayNumber(r.reportStartDate) : 0);
-        add(n, "ReportRangeToDate", r.reportRange ? dayNumber(r.reportEndDate) : 0);
-        add(n, "TopMargin", generalText(r.topMargin, m_rs));
-        add(n, "BottomMargin", generalText(r.bottomMargin, m_rs));
-        add(n, "LeftMargin", generalText(r.leftMargin, m_rs));
-        add(n, "RightMargin", generalText(r.rightMargin, m_rs));
+        add(n, el::RoundingMessageLocation, r.roundingMessage);
+        add(n, el::CashFlowDataLocation, cashFlowPositionToFile(r.cashFlowPosition));
+        add(n, el::FiscalYearEndMonth, r.fiscalYearEnd - 1);
+        add(n, el::ReportRange, flag(r.reportRange));
+        add(n, el::ReportRangeFromDate, r.reportRange ? dayNumber(r.reportStartDate) : 0);
+        add(n, el::ReportRangeToDate, r.reportRange ? dayNumber(r.reportEndDate) : 0);
+        add(n, el::TopMargin, generalText(r.topMargin, m_rs));
+        add(n, el::BottomMargin, generalText(r.bottomMargin, m_rs));
+        add(n, el::LeftMargin, generalText(r.leftMargin, m_rs));
+        add(n, el::RightMargin, generalText(r.rightMargin, m_rs));
         for (const HeaderFooterElement& e : kHeaderFooterElements) {
             add(n, e.text, r.*e.textField);
             if (e.show != nullptr)
@@ -175,49 +175,49 @@ private:
             add(n, e.alignment, alignmentToFile(r.*e.alignmentField));
         }
         for (int t = 0; t < kReportFontCount; ++t)
-            font(n.append_child("AmortizationFont"), t, r.fonts[static_cast<std::size_t>(t)]);
+            font(n.append_child(el::AmortizationFont), t, r.fonts[static_cast<std::size_t>(t)]);
     }
 
     static void font(pugi::xml_node n, int type, const TReportFont& f) {
-        add(n, "FontType", type);
-        add(n, "FontHeight", f.height);
-        add(n, "FontWeight", f.bold ? 700 : 400);
-        add(n, "Italic", flag(f.italic));
-        add(n, "Underline", flag(f.underline));
-        add(n, "StrikeOut", flag(f.strikeOut));
-        add(n, "CharacterSet", f.charset);
+        add(n, el::FontType, type);
+        add(n, el::FontHeight, f.height);
+        add(n, el::FontWeight, f.bold ? 700 : 400);
+        add(n, el::Italic, flag(f.italic));
+        add(n, el::Underline, flag(f.underline));
+        add(n, el::StrikeOut, flag(f.strikeOut));
+        add(n, el::CharacterSet, f.charset);
         add(n, "OutPrecision", f.pixelsPerInch);
-        add(n, "FontName", f.name);
-        add(n, "PointSizeTimes10", static_cast<long long>(f.size) * 10);
-        add(n, "FontColor", f.color);
+        add(n, el::FontName, f.name);
+        add(n, el::PointSizeTimes10, static_cast<long long>(f.size) * 10);
+        add(n, el::FontColor, f.color);
     }
 
     void event(pugi::xml_node n, const TBufferInputClass& r) const {
         const bool rateChange = r.isRateChange();
         const bool numberUnknown = r.numberIsUnknown();
         const int number = rateChange ? 1 : r.number;
-        add(n, "EventType", code(r.eventType));
-        add(n, "EventIndex", r.eventIndex);
-        add(n, "EventDate", m_dates.dateText(r.date));
+        add(n, el::EventType, code(r.eventType));
+        add(n, el::EventIndex, r.eventIndex);
+        add(n, el::EventDate, m_dates.dateText(r.date));
         if (rateChange)
-            add(n, "EventAmount", "0");
+            add(n, el::EventAmount, "0");
         else
-            add(n, "EventAmount", r.amountIsUnknown() ? std::string() : amountText(r.amount, m_rs));
-        add(n, "EventNumber",
+            add(n, el::EventAmount, r.amountIsUnknown() ? std::string() : amountText(r.amount, m_rs));
+        add(n, el::EventNumber,
             !rateChange && numberUnknown ? std::string() : std::to_string(number));
         if (!rateChange && !numberUnknown && number > 1)
-            add(n, "EventPeriod", freq(r.period));
-        add(n, "EventCmpFreq", freq(r.enteredCompounding));
-        add(n, "EventScheduledDate", m_dates.dateText(r.scheduledDate));
+            add(n, el::EventPeriod, freq(r.period));
+        add(n, el::EventCmpFreq, freq(r.enteredCompounding));
+        add(n, el::EventScheduledDate, m_dates.dateText(r.scheduledDate));
         if (r.seriesKind >= 1 && r.seriesKind <= 8)
-            specialSeries(n.append_child("EventSpecialSeries"), r);
+            specialSeries(n.append_child(el::EventSpecialSeries), r);
         if (rateChange) {
             const Frequency compounding =
                 r.rateChangeCompounding >= 0 && r.rateChangeCompounding <= 12
                     ? frequencyFromCode(r.rateChangeCompounding)
                     : r.enteredCompounding;
-            add(n, "EventRateCompounding", freq(compounding));
-            add(n, "EventRate", r.amountIsUnknown() ? std::string() : rateText(r.amount, m_rs));
+            add(n, el::EventRateCompounding, freq(compounding));
+            add(n, el::EventRate, r.amountIsUnknown() ? std::string() : rateText(r.amount, m_rs));
         }
     }
 
@@ -225,44 +225,44 @@ private:
         const TSpecialSeriesClass s = r.series.value_or(TSpecialSeriesClass{});
         switch (static_cast<SpecialSeries>(r.seriesKind)) {
         case SpecialSeries::InterestOnly:
-            n.append_child("SSInterestOnly");
+            n.append_child(el::SSInterestOnly);
             break;
         case SpecialSeries::FixedPrincipal:
-            n.append_child("SSFixedPrincipal");
+            n.append_child(el::SSFixedPrincipal);
             break;
         case SpecialSeries::ExistingFixed: {
-            pugi::xml_node c = n.append_child("SSExistingFixed");
-            add(c, "SSExistingFixedNoteBalance", amountText(s.existingNoteBalance, m_rs));
-            add(c, "SSExistingFixedRateForNote", rate15Text(s.existingNoteRate, m_rs));
+            pugi::xml_node c = n.append_child(el::SSExistingFixed);
+            add(c, el::SSExistingFixedNoteBalance, amountText(s.existingNoteBalance, m_rs));
+            add(c, el::SSExistingFixedRateForNote, rate15Text(s.existingNoteRate, m_rs));
             break;
         }
         case SpecialSeries::PrincipalFirst:
-            n.append_child("SSPrincipalFirst");
+            n.append_child(el::SSPrincipalFirst);
             break;
         case SpecialSeries::AmountStep: {
-            pugi::xml_node c = n.append_child("SSAmountStep");
-            add(c, "SSAmountStepChangePerLevel", amountText(s.amountStep, m_rs));
-            add(c, "SSAmountStepNumBeforeChange", s.amountStepCount);
+            pugi::xml_node c = n.append_child(el::SSAmountStep);
+            add(c, el::SSAmountStepChangePerLevel, amountText(s.amountStep, m_rs));
+            add(c, el::SSAmountStepNumBeforeChange, s.amountStepCount);
             break;
         }
         case SpecialSeries::PercentStep: {
-            pugi::xml_node c = n.append_child("SSPercentStep");
-            add(c, "SSPercentStepChangePerLevel", rate15Text(s.percentStep, m_rs));
-            add(c, "SSPercentStepNumBeforeChange", s.percentStepCount);
+            pugi::xml_node c = n.append_child(el::SSPercentStep);
+            add(c, el::SSPercentStepChangePerLevel, rate15Text(s.percentStep, m_rs));
+            add(c, el::SSPercentStepNumBeforeChange, s.percentStepCount);
             break;
         }
         case SpecialSeries::SkipSeries: {
-            pugi::xml_node c = n.append_child("SSSkipPayment");
-            add(c, "SSSkipPaymentNumToMake", s.skipPayCount);
-            add(c, "SSSkipPaymentNumToSkip", s.skipCount);
-            add(c, "SSSkipPaymentAmountDuringSkip", amountText(s.skipAmount, m_rs));
+            pugi::xml_node c = n.append_child(el::SSSkipPayment);
+            add(c, el::SSSkipPaymentNumToMake, s.skipPayCount);
+            add(c, el::SSSkipPaymentNumToSkip, s.skipCount);
+            add(c, el::SSSkipPaymentAmountDuringSkip, amountText(s.skipAmount, m_rs));
             break;
         }
         case SpecialSeries::MonthlySkip: {
-            pugi::xml_node c = n.append_child("SSMonthlySkip");
+            pugi::xml_node c = n.append_child(el::SSMonthlySkip);
             for (std::size_t m = 0; m < 12; ++m)
                 add(c, kMonthlySkipElements[m], flag(s.skipMonths[m] != 0));
-            add(c, "SSMonthlySkipAmountDuringSkip", amountText(s.monthlySkipAmount, m_rs));
+            add(c, el::SSMonthlySkipAmountDuringSkip, amountText(s.monthlySkipAmount, m_rs));
             break;
         }
         case SpecialSeries::None:
@@ -272,11 +272,11 @@ private:
 
     void pointsAndFees(pugi::xml_node n) const {
         const TTamselFileData& d = m_data;
-        add(n, "PointsPaidOnLoan", rate15Text(d.pointsPercent, m_rs));
-        add(n, "PrePaidInterestDays", d.prepaidDays);
-        add(n, "OtherCharges", amountText(d.otherCharges, m_rs));
-        add(n, "WithOrigination", flag(d.withOrigination));
-        add(n, "WithFirst", flag(d.withFirst));
+        add(n, el::PointsPaidOnLoan, rate15Text(d.pointsPercent, m_rs));
+        add(n, el::PrePaidInterestDays, d.prepaidDays);
+        add(n, el::OtherCharges, amountText(d.otherCharges, m_rs));
+        add(n, el::WithOrigination, flag(d.withOrigination));
+        add(n, el::WithFirst, flag(d.withFirst));
     }
 
     // The declaration, then the tree with one TAB per level, in windows-1252 with CR LF.

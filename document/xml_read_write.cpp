@@ -14,7 +14,7 @@ using namespace tamsel_file;
 constexpr double kMaxAmount = 1e15; // currency units
 constexpr double kMaxRate = 10000;  // percent
 constexpr double kMaxMargin = 100;  // inches
-constexpr int kMaxFonts = 1000;     // "AmortizationFont" elements looked at
+constexpr int kMaxFonts = 1000;     // el::AmortizationFont elements looked at
 // Day serials of 1 January 0001 and 31 December 9999.
 constexpr int kFirstDay = -693593;
 constexpr int kLastDay = 2958465;
@@ -201,30 +201,30 @@ void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
     for (const AprTextElement& t : kAprTextElements)
         a.*t.field = cutChars(f.textOr(t.name, a.*t.field), t.width);
 
-    const int itemization = f.requiredInt("Itemization", 0, 2);
+    const int itemization = f.requiredInt(el::Itemization, 0, 2);
     a.itemizationYes = itemization == 0;
     a.itemizationNo = itemization == 1;
-    if (const std::optional<int> kind = f.optionalInt("InsuranceType", 0, 2)) {
+    if (const std::optional<int> kind = f.optionalInt(el::InsuranceType, 0, 2)) {
         a.insuranceLife = *kind == 0;
         a.insuranceDisability = *kind == 1;
         a.insuranceBoth = *kind == 2;
     }
-    a.securityGoodsPurchased = f.truth("SecurityGoodsPurchased");
-    a.securityOther = f.truth("Security2");
-    a.prepaymentPenalty = f.truth("PrepaymentPenalty");
-    a.prepaymentRefund = f.truth("PrepaymentRefund");
+    a.securityGoodsPurchased = f.truth(el::SecurityGoodsPurchased);
+    a.securityOther = f.truth(el::Security2);
+    a.prepaymentPenalty = f.truth(el::PrepaymentPenalty);
+    a.prepaymentRefund = f.truth(el::PrepaymentRefund);
     a.fillingFees =
-        f.optionalNumber("FillingFees", -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
-    a.lateCharge = f.optionalNumber("LateCharge", -kMaxAmount, kMaxAmount).value_or(a.lateCharge);
-    a.nonFillingInsurance = f.optionalNumber("NonFillingInsurance", -kMaxAmount, kMaxAmount)
+        f.optionalNumber(el::FillingFees, -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
+    a.lateCharge = f.optionalNumber(el::LateCharge, -kMaxAmount, kMaxAmount).value_or(a.lateCharge);
+    a.nonFillingInsurance = f.optionalNumber(el::NonFillingInsurance, -kMaxAmount, kMaxAmount)
                                 .value_or(a.nonFillingInsurance);
 }
 
 void readEventNames(const Fields& f, TTamselFileData& d) {
-    d.stdEvents = f.optionalFlag("IncludeStandardRavlenEvent").value_or(d.stdEvents);
+    d.stdEvents = f.optionalFlag(el::IncludeStandardRavlenEvent).value_or(d.stdEvents);
     d.userLoanPmtEvents =
-        f.optionalFlag("IncludeUserLoanAndPaymentEvents").value_or(d.userLoanPmtEvents);
-    d.userDepositWithdrawEvents = f.optionalFlag("IncludeUserDepositAndWithdrawalEvents")
+        f.optionalFlag(el::IncludeUserLoanAndPaymentEvents).value_or(d.userLoanPmtEvents);
+    d.userDepositWithdrawEvents = f.optionalFlag(el::IncludeUserDepositAndWithdrawalEvents)
                                       .value_or(d.userDepositWithdrawEvents);
     for (std::size_t i = 0; i < 6; ++i) {
         d.userLoanPmtStrs[i] = f.textOr(kUserLoanPmtElements[i], "");
@@ -242,17 +242,17 @@ int alignment(const Fields& f, const char* name) {
 
 TReportFont readFont(const Fields& f) {
     TReportFont font;
-    font.height = f.requiredInt("FontHeight", -32768, 32767);
-    font.italic = f.requiredFlag("Italic");
-    font.underline = f.requiredFlag("Underline");
-    font.strikeOut = f.requiredFlag("StrikeOut");
-    font.bold = f.optionalInt("FontWeight", INT32_MIN, INT32_MAX).value_or(0) == 700;
-    font.charset = f.requiredInt("CharacterSet", 0, 255);
-    if (const std::optional<std::string> name = f.value("FontName"))
+    font.height = f.requiredInt(el::FontHeight, -32768, 32767);
+    font.italic = f.requiredFlag(el::Italic);
+    font.underline = f.requiredFlag(el::Underline);
+    font.strikeOut = f.requiredFlag(el::StrikeOut);
+    font.bold = f.optionalInt(el::FontWeight, INT32_MIN, INT32_MAX).value_or(0) == 700;
+    font.charset = f.requiredInt(el::CharacterSet, 0, 255);
+    if (const std::optional<std::string> name = f.value(el::FontName))
         font.name = *name;
     // Whole points; a size of 10.5 points is 10.
-    font.setSize(f.requiredInt("PointSizeTimes10", 10, 9999) / 10);
-    font.color = f.requiredInt("FontColor", INT32_MIN, INT32_MAX);
+    font.setSize(f.requiredInt(el::PointSizeTimes10, 10, 9999) / 10);
+    font.color = f.requiredInt(el::FontColor, INT32_MIN, INT32_MAX);
     return font;
 }
 
@@ -260,20 +260,20 @@ void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettin
                        const TRowTextFormat& dates, bool rv5) {
     for (const FlagElement& e : kReportFlagElements)
         r.*e.field = f.requiredFlag(e.name);
-    r.roundingMessage = f.requiredInt("RoundingMessageLocation", 0, 3);
-    const int position = f.requiredInt("CashFlowDataLocation", INT32_MIN, INT32_MAX);
+    r.roundingMessage = f.requiredInt(el::RoundingMessageLocation, 0, 3);
+    const int position = f.requiredInt(el::CashFlowDataLocation, INT32_MIN, INT32_MAX);
     if (!cashFlowPositionFromFile(position, r.cashFlowPosition))
-        throw EDocumentFileError::outOfRange("CashFlowDataLocation", std::to_string(position));
-    r.fiscalYearEnd = f.requiredInt("FiscalYearEndMonth", 0, 11) + 1;
-    r.reportRange = f.requiredFlag("ReportRange");
+        throw EDocumentFileError::outOfRange(el::CashFlowDataLocation, std::to_string(position));
+    r.fiscalYearEnd = f.requiredInt(el::FiscalYearEndMonth, 0, 11) + 1;
+    r.reportRange = f.requiredFlag(el::ReportRange);
     if (r.reportRange) {
-        r.reportStartDate = f.requiredInt("ReportRangeFromDate", kFirstDay, kLastDay);
-        r.reportEndDate = f.requiredInt("ReportRangeToDate", kFirstDay, kLastDay);
+        r.reportStartDate = f.requiredInt(el::ReportRangeFromDate, kFirstDay, kLastDay);
+        r.reportEndDate = f.requiredInt(el::ReportRangeToDate, kFirstDay, kLastDay);
     }
-    r.topMargin = f.requiredNumber("TopMargin", 0, kMaxMargin);
-    r.bottomMargin = f.requiredNumber("BottomMargin", 0, kMaxMargin);
-    r.leftMargin = f.requiredNumber("LeftMargin", 0, kMaxMargin);
-    r.rightMargin = f.requiredNumber("RightMargin", 0, kMaxMargin);
+    r.topMargin = f.requiredNumber(el::TopMargin, 0, kMaxMargin);
+    r.bottomMargin = f.requiredNumber(el::BottomMargin, 0, kMaxMargin);
+    r.leftMargin = f.requiredNumber(el::LeftMargin, 0, kMaxMargin);
+    r.rightMargin = f.requiredNumber(el::RightMargin, 0, kMaxMargin);
     for (const HeaderFooterElement& e : kHeaderFooterElements) {
         r.*e.textField = f.textOr(e.text, r.*e.textField);
         if (e.show != nullptr)
@@ -282,46 +282,46 @@ void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettin
     }
 
     int seen = 0;
-    for (pugi::xml_node n = f.node().child("AmortizationFont"); n && seen < kMaxFonts;
-         n = n.next_sibling("AmortizationFont"), ++seen) {
+    for (pugi::xml_node n = f.node().child(el::AmortizationFont); n && seen < kMaxFonts;
+         n = n.next_sibling(el::AmortizationFont), ++seen) {
         const Fields font(n, rs, dates, rv5);
-        const int type = font.requiredInt("FontType", INT32_MIN, INT32_MAX);
+        const int type = font.requiredInt(el::FontType, INT32_MIN, INT32_MAX);
         if (type >= 0 && type < kReportFontCount)
             r.fonts[static_cast<std::size_t>(type)] = readFont(font);
     }
 }
 
 void readPointsAndFees(const Fields& f, TTamselFileData& d) {
-    d.pointsPercent = f.requiredRate("PointsPaidOnLoan");
+    d.pointsPercent = f.requiredRate(el::PointsPaidOnLoan);
     if (d.pointsPercent < 0 || d.pointsPercent > 100)
-        throw EDocumentFileError::outOfRange("PointsPaidOnLoan",
-                                             f.value("PointsPaidOnLoan").value_or(""));
-    d.prepaidDays = f.requiredInt("PrePaidInterestDays", -3660, 3660);
-    d.otherCharges = f.requiredAmount("OtherCharges");
+        throw EDocumentFileError::outOfRange(el::PointsPaidOnLoan,
+                                             f.value(el::PointsPaidOnLoan).value_or(""));
+    d.prepaidDays = f.requiredInt(el::PrePaidInterestDays, -3660, 3660);
+    d.otherCharges = f.requiredAmount(el::OtherCharges);
     // Kept with the points; older files lack them and keep the document's flags.
-    d.withOrigination = f.optionalFlag("WithOrigination").value_or(d.withOrigination);
-    d.withFirst = f.optionalFlag("WithFirst").value_or(d.withFirst);
+    d.withOrigination = f.optionalFlag(el::WithOrigination).value_or(d.withOrigination);
+    d.withFirst = f.optionalFlag(el::WithFirst).value_or(d.withFirst);
 }
 
-// The special-series kind of an "EventSpecialSeries" element, by the first test that holds.
+// The special-series kind of an el::EventSpecialSeries element, by the first test that holds.
 SpecialSeries seriesKindOf(pugi::xml_node s) {
     if (!s)
         return SpecialSeries::None;
-    if (s.child("SSInterestOnly"))
+    if (s.child(el::SSInterestOnly))
         return SpecialSeries::InterestOnly;
-    if (s.child("SSFixedPrincipal"))
+    if (s.child(el::SSFixedPrincipal))
         return SpecialSeries::FixedPrincipal;
-    if (hasElementChild(s.child("SSExistingFixed")))
+    if (hasElementChild(s.child(el::SSExistingFixed)))
         return SpecialSeries::ExistingFixed;
-    if (s.child("SSPrincipalFirst"))
+    if (s.child(el::SSPrincipalFirst))
         return SpecialSeries::PrincipalFirst;
-    if (hasElementChild(s.child("SSAmountStep")))
+    if (hasElementChild(s.child(el::SSAmountStep)))
         return SpecialSeries::AmountStep;
-    if (hasElementChild(s.child("SSPercentStep")))
+    if (hasElementChild(s.child(el::SSPercentStep)))
         return SpecialSeries::PercentStep;
-    if (hasElementChild(s.child("SSSkipPayment")))
+    if (hasElementChild(s.child(el::SSSkipPayment)))
         return SpecialSeries::SkipSeries;
-    if (hasElementChild(s.child("SSMonthlySkip")))
+    if (hasElementChild(s.child(el::SSMonthlySkip)))
         return SpecialSeries::MonthlySkip;
     return SpecialSeries::None;
 }
@@ -329,26 +329,26 @@ SpecialSeries seriesKindOf(pugi::xml_node s) {
 void readSeriesValues(const Fields& f, SpecialSeries kind, TSpecialSeriesClass& s) {
     switch (kind) {
     case SpecialSeries::ExistingFixed:
-        s.existingNoteBalance = f.requiredAmount("SSExistingFixedNoteBalance");
-        s.existingNoteRate = f.requiredRate("SSExistingFixedRateForNote");
+        s.existingNoteBalance = f.requiredAmount(el::SSExistingFixedNoteBalance);
+        s.existingNoteRate = f.requiredRate(el::SSExistingFixedRateForNote);
         break;
     case SpecialSeries::AmountStep:
-        s.amountStep = f.requiredAmount("SSAmountStepChangePerLevel");
-        s.amountStepCount = f.requiredInt("SSAmountStepNumBeforeChange", 0, 32767);
+        s.amountStep = f.requiredAmount(el::SSAmountStepChangePerLevel);
+        s.amountStepCount = f.requiredInt(el::SSAmountStepNumBeforeChange, 0, 32767);
         break;
     case SpecialSeries::PercentStep:
-        s.percentStep = f.requiredRate("SSPercentStepChangePerLevel");
-        s.percentStepCount = f.requiredInt("SSPercentStepNumBeforeChange", 0, 32767);
+        s.percentStep = f.requiredRate(el::SSPercentStepChangePerLevel);
+        s.percentStepCount = f.requiredInt(el::SSPercentStepNumBeforeChange, 0, 32767);
         break;
     case SpecialSeries::SkipSeries:
-        s.skipPayCount = f.requiredInt("SSSkipPaymentNumToMake", 0, 32767);
-        s.skipCount = f.requiredInt("SSSkipPaymentNumToSkip", 0, 32767);
-        s.skipAmount = f.requiredAmount("SSSkipPaymentAmountDuringSkip");
+        s.skipPayCount = f.requiredInt(el::SSSkipPaymentNumToMake, 0, 32767);
+        s.skipCount = f.requiredInt(el::SSSkipPaymentNumToSkip, 0, 32767);
+        s.skipAmount = f.requiredAmount(el::SSSkipPaymentAmountDuringSkip);
         break;
     case SpecialSeries::MonthlySkip: {
         for (std::size_t m = 0; m < 12; ++m)
             s.skipMonths[m] = f.requiredFlag(kMonthlySkipElements[m]) ? 1 : 0;
-        s.monthlySkipAmount = f.requiredAmount("SSMonthlySkipAmountDuringSkip");
+        s.monthlySkipAmount = f.requiredAmount(el::SSMonthlySkipAmountDuringSkip);
         break;
     }
     default:
@@ -359,15 +359,15 @@ void readSeriesValues(const Fields& f, SpecialSeries kind, TSpecialSeriesClass& 
 const char* seriesElementName(SpecialSeries kind) {
     switch (kind) {
     case SpecialSeries::ExistingFixed:
-        return "SSExistingFixed";
+        return el::SSExistingFixed;
     case SpecialSeries::AmountStep:
-        return "SSAmountStep";
+        return el::SSAmountStep;
     case SpecialSeries::PercentStep:
-        return "SSPercentStep";
+        return el::SSPercentStep;
     case SpecialSeries::SkipSeries:
-        return "SSSkipPayment";
+        return el::SSSkipPayment;
     case SpecialSeries::MonthlySkip:
-        return "SSMonthlySkip";
+        return el::SSMonthlySkip;
     default:
         return "";
     }
@@ -384,6 +384,80 @@ void setRowCompounding(TBufferInputClass& row, Frequency f, const TTamselFileDat
         row.compounding = d.canadianBasis;
     } else {
         row.compounding = f == Frequency::ExactSimple ? Frequency::Monthly : f;
+    }
+}
+
+// The compute method and the options that go with it. The exchange flavour stores only
+// some of them; the others take the only values it knows.
+void readComputeOptions(const Fields& f, TTamselFileData& d, bool rv5) {
+    if (const std::optional<int> m = f.optionalInt(el::ComputeMethod, INT32_MIN, INT32_MAX)) {
+        if (!computeMethodFromFile(*m, d.computeMethod))
+            throw EDocumentFileError::outOfRange(el::ComputeMethod, std::to_string(*m));
+    }
+    if (const std::optional<int> days = f.optionalInt(el::YearLength, INT32_MIN, INT32_MAX)) {
+        for (int i = 0; i < 4; ++i)
+            if (daysInYearFromIndex(i) == *days) {
+                d.yearLength = i;
+                break;
+            }
+    }
+    if (const std::optional<int> basis = f.optionalInt(el::CanadianBasis, INT32_MIN, INT32_MAX)) {
+        if (*basis == 0)
+            d.canadianBasis = Frequency::Semiannually;
+        else if (*basis == 1)
+            d.canadianBasis = Frequency::Annually;
+    }
+    if (const std::optional<int> odd = f.optionalInt(el::CanadianOddDays, 0, 1))
+        d.canadianOddDays = static_cast<CanadianOddDays>(*odd);
+
+    if (rv5) {
+        // The exchange flavour knows only these.
+        d.longInterestPmtMthd = OddDaysPaid::Amortized;
+        d.shortInterestPmtMthd = ShortPeriodPaid::ReduceAll;
+        d.roundingOption = RoundingOption::OpenBalance;
+    } else {
+        if (const std::optional<int> v = f.optionalInt(el::LongInterestPmtMthd, 0, 3))
+            d.longInterestPmtMthd = static_cast<OddDaysPaid>(*v);
+        if (const std::optional<int> v = f.optionalInt(el::ShortInterestPmtMthd, 0, 2))
+            d.shortInterestPmtMthd = static_cast<ShortPeriodPaid>(*v);
+        d.roundingOption = static_cast<RoundingOption>(f.requiredInt(el::RoundingOption, 0, 5));
+    }
+}
+
+// An event's amount and number; a missing one is the Unknown.
+void readEventValues(const Fields& f, const TRowTextFormat& dates, TBufferInputClass& row) {
+    if (const std::optional<double> amount = f.optionalAmount(el::EventAmount)) {
+        row.amount = *amount;
+        row.amountText = dates.generalNumber(*amount);
+    } else {
+        row.amount = 0;
+        row.amountText = "Unknown";
+    }
+
+    if (const std::optional<int> number = f.optionalInt(el::EventNumber, 1, 32767)) {
+        row.number = static_cast<std::int16_t>(*number);
+        row.numberText = std::to_string(*number);
+    } else {
+        row.number = -1;
+        row.numberText = "Unknown";
+    }
+    if (row.amountIsUnknown() || row.numberIsUnknown())
+        row.valueUnknown = -1;
+}
+
+// A rate change's rate, held in the amount; a missing or "Unknown" rate is the Unknown.
+void readEventRate(const Fields& f, const TRowTextFormat& dates, TBufferInputClass& row) {
+    if (f.has(el::EventRate)) {
+        const std::optional<std::string> rate = f.value(el::EventRate);
+        if (rate && !contains(*rate, "Unknown")) {
+            row.amount = f.requiredRate(el::EventRate);
+            row.amountText = dates.generalNumber(row.amount);
+        } else {
+            row.amount = 0;
+            row.amountText = "Unknown";
+            row.valueUnknown = -1;
+            row.rateUnknown = -1;
+        }
     }
 }
 
@@ -438,14 +512,14 @@ FileKind TXMLReadWrite::decideFlavour(pugi::xml_node root) const {
     }
     if (format == 1)
         return FileKind::Tm1;
-    const std::string tamsel = f.textOr("TamselVersion", "");
+    const std::string tamsel = f.textOr(el::TamselVersion, "");
     if (tamsel == "1.00.0" || tamsel == "1.00.1")
         return FileKind::Tm1;
-    if (f.textOr("RavlenVersion", "") == "5.05.1")
+    if (f.textOr(el::RavlenVersion, "") == "5.05.1")
         return FileKind::Rv5;
     const std::string_view name = root.name();
-    const bool marked = f.has("FileFormat") || f.has("TamselVersion") || f.has("RavlenVersion");
-    if (!marked && name != "TamselCfm" && name != "RavlenCfm")
+    const bool marked = f.has("FileFormat") || f.has(el::TamselVersion) || f.has(el::RavlenVersion);
+    if (!marked && name != el::TamselCfm && name != el::RavlenCfm)
         throw EDocumentFileError::badFormat(); // some other XML file
     throw EDocumentFileError::newerVersion();
 }
@@ -467,77 +541,46 @@ TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamsel
     TTamselFileData d = data;
     d.fileKind = h.kind;
 
-    d.label = f.textOr("CFMLabel", d.label);
+    d.label = f.textOr(el::CFMLabel, d.label);
 
-    const std::optional<std::string> rate = f.value("NominalAnnualRate");
+    const std::optional<std::string> rate = f.value(el::NominalAnnualRate);
     if (!rate || contains(*rate, "Unknown")) {
         d.rateUnknown = true;
     } else {
         d.rateUnknown = false;
-        d.ratePercent = f.requiredRate("NominalAnnualRate");
+        d.ratePercent = f.requiredRate(el::NominalAnnualRate);
     }
 
-    d.compounding = f.optionalFrequency("Compounding", true).value_or(d.compounding);
-    if (const std::optional<Frequency> p = f.optionalFrequency("PmtFrequency", false))
+    d.compounding = f.optionalFrequency(el::Compounding, true).value_or(d.compounding);
+    if (const std::optional<Frequency> p = f.optionalFrequency(el::PmtFrequency, false))
         d.paymentFrequency = *p;
     else
         d.paymentFrequency = isPeriodic(d.compounding) ? d.compounding : Frequency::Monthly;
 
-    d.compoundIndex = f.optionalFrequency("DefaultCompoundPeriod", false).value_or(d.compoundIndex);
-    h.defaultEventType = f.optionalInt("DefaultEventType", 0, 255).value_or(0);
-    if (f.value("DefaultSecondEventDateSameAsFirst"))
-        d.dateOnePeriodAfter = !f.truth("DefaultSecondEventDateSameAsFirst");
-    d.wholeDollar = f.optionalFlag("WholeDollarOnly").value_or(d.wholeDollar);
-    if (const std::optional<int> m = f.optionalInt("ComputeMethod", INT32_MIN, INT32_MAX)) {
-        if (!computeMethodFromFile(*m, d.computeMethod))
-            throw EDocumentFileError::outOfRange("ComputeMethod", std::to_string(*m));
-    }
-    if (const std::optional<int> days = f.optionalInt("YearLength", INT32_MIN, INT32_MAX)) {
-        for (int i = 0; i < 4; ++i)
-            if (daysInYearFromIndex(i) == *days) {
-                d.yearLength = i;
-                break;
-            }
-    }
-    if (const std::optional<int> basis = f.optionalInt("CanadianBasis", INT32_MIN, INT32_MAX)) {
-        if (*basis == 0)
-            d.canadianBasis = Frequency::Semiannually;
-        else if (*basis == 1)
-            d.canadianBasis = Frequency::Annually;
-    }
-    if (const std::optional<int> odd = f.optionalInt("CanadianOddDays", 0, 1))
-        d.canadianOddDays = static_cast<CanadianOddDays>(*odd);
+    d.compoundIndex = f.optionalFrequency(el::DefaultCompoundPeriod, false).value_or(d.compoundIndex);
+    h.defaultEventType = f.optionalInt(el::DefaultEventType, 0, 255).value_or(0);
+    if (f.value(el::DefaultSecondEventDateSameAsFirst))
+        d.dateOnePeriodAfter = !f.truth(el::DefaultSecondEventDateSameAsFirst);
+    d.wholeDollar = f.optionalFlag(el::WholeDollarOnly).value_or(d.wholeDollar);
+    readComputeOptions(f, d, rv5);
 
-    if (rv5) {
-        // The exchange flavour knows only these.
-        d.longInterestPmtMthd = OddDaysPaid::Amortized;
-        d.shortInterestPmtMthd = ShortPeriodPaid::ReduceAll;
-        d.roundingOption = RoundingOption::OpenBalance;
-    } else {
-        if (const std::optional<int> v = f.optionalInt("LongInterestPmtMthd", 0, 3))
-            d.longInterestPmtMthd = static_cast<OddDaysPaid>(*v);
-        if (const std::optional<int> v = f.optionalInt("ShortInterestPmtMthd", 0, 2))
-            d.shortInterestPmtMthd = static_cast<ShortPeriodPaid>(*v);
-        d.roundingOption = static_cast<RoundingOption>(f.requiredInt("RoundingOption", 0, 5));
-    }
-
-    if (const pugi::xml_node n = root.child("APRDisclosure"))
+    if (const pugi::xml_node n = root.child(el::APRDisclosure))
         readAprDisclosure(Fields(n, m_regional, dates, rv5), d.aprInfo);
-    if (const pugi::xml_node n = root.child("EventNames"))
+    if (const pugi::xml_node n = root.child(el::EventNames))
         readEventNames(Fields(n, m_regional, dates, rv5), d);
-    if (const pugi::xml_node n = root.child("ReportOptions"))
+    if (const pugi::xml_node n = root.child(el::ReportOptions))
         readReportOptions(Fields(n, m_regional, dates, rv5), d.report, m_regional, dates, rv5);
 
     std::vector<pugi::xml_node> events;
-    for (pugi::xml_node e = root.child("Event"); e; e = e.next_sibling("Event")) {
+    for (pugi::xml_node e = root.child(el::Event); e; e = e.next_sibling(el::Event)) {
         if (static_cast<int>(events.size()) >= kMaxEvents)
-            throw EDocumentFileError::outOfRange("Event",
+            throw EDocumentFileError::outOfRange(el::Event,
                                                  "more than " + std::to_string(kMaxEvents));
         events.push_back(e);
     }
     h.eventCount = static_cast<int>(events.size());
 
-    if (const pugi::xml_node n = root.child("PointsAndFees"); n && n.child("PointsPaidOnLoan"))
+    if (const pugi::xml_node n = root.child(el::PointsAndFees); n && n.child(el::PointsPaidOnLoan))
         readPointsAndFees(Fields(n, m_regional, dates, rv5), d);
 
     m_events = std::move(events);
@@ -561,48 +604,32 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     row.period = data.paymentFrequency;
     setRowCompounding(row, carried, data);
 
-    row.eventType = static_cast<EventType>(f.requiredInt("EventType", 0, 23));
-    row.eventIndex = std::max(f.requiredInt("EventIndex", INT32_MIN, 255), 0);
-    row.date = f.requiredDate("EventDate");
+    row.eventType = static_cast<EventType>(f.requiredInt(el::EventType, 0, 23));
+    row.eventIndex = std::max(f.requiredInt(el::EventIndex, INT32_MIN, 255), 0);
+    row.date = f.requiredDate(el::EventDate);
     if (row.date < kFirstRowDay)
-        throw EDocumentFileError::dateTooEarly("EventDate", *f.value("EventDate"), index + 1);
+        throw EDocumentFileError::dateTooEarly(el::EventDate, *f.value(el::EventDate), index + 1);
     row.dateText = dates.dateText(row.date);
 
-    if (const std::optional<Frequency> c = f.optionalFrequency("EventCmpFreq", true))
+    if (const std::optional<Frequency> c = f.optionalFrequency(el::EventCmpFreq, true))
         setRowCompounding(row, *c, data);
-    row.scheduledDate = f.optionalDate("EventScheduledDate").value_or(row.date);
+    row.scheduledDate = f.optionalDate(el::EventScheduledDate).value_or(row.date);
     if (row.scheduledDate < kFirstRowDay)
-        throw EDocumentFileError::dateTooEarly("EventScheduledDate",
-                                               *f.value("EventScheduledDate"), index + 1);
+        throw EDocumentFileError::dateTooEarly(el::EventScheduledDate, *f.value(el::EventScheduledDate),
+                                               index + 1);
 
-    if (const std::optional<double> amount = f.optionalAmount("EventAmount")) {
-        row.amount = *amount;
-        row.amountText = dates.generalNumber(*amount);
-    } else {
-        row.amount = 0;
-        row.amountText = "Unknown";
-    }
-
-    if (const std::optional<int> number = f.optionalInt("EventNumber", 1, 32767)) {
-        row.number = static_cast<std::int16_t>(*number);
-        row.numberText = std::to_string(*number);
-    } else {
-        row.number = -1;
-        row.numberText = "Unknown";
-    }
-    if (row.amountIsUnknown() || row.numberIsUnknown())
-        row.valueUnknown = -1;
+    readEventValues(f, dates, row);
     if (row.number > 1)
-        row.period = f.optionalFrequency("EventPeriod", true).value_or(row.period);
+        row.period = f.optionalFrequency(el::EventPeriod, true).value_or(row.period);
 
-    if (f.has("EventRateCompounding")) {
-        const Frequency c = f.requiredFrequency("EventRateCompounding", true);
+    if (f.has(el::EventRateCompounding)) {
+        const Frequency c = f.requiredFrequency(el::EventRateCompounding, true);
         row.rateChangeCompounding = code(c);
         setRowCompounding(row, c, data);
         carriedOut = c;
     }
 
-    const pugi::xml_node seriesNode = f.node().child("EventSpecialSeries");
+    const pugi::xml_node seriesNode = f.node().child(el::EventSpecialSeries);
     const SpecialSeries kind = seriesKindOf(seriesNode);
     row.seriesKind = code(kind);
     row.specialSeries = kind;
@@ -610,18 +637,7 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     if (const char* name = seriesElementName(kind); *name != '\0')
         readSeriesValues(Fields(seriesNode.child(name), m_regional, dates, rv5), kind, *row.series);
 
-    if (f.has("EventRate")) {
-        const std::optional<std::string> rate = f.value("EventRate");
-        if (rate && !contains(*rate, "Unknown")) {
-            row.amount = f.requiredRate("EventRate");
-            row.amountText = dates.generalNumber(row.amount);
-        } else {
-            row.amount = 0;
-            row.amountText = "Unknown";
-            row.valueUnknown = -1;
-            row.rateUnknown = -1;
-        }
-    }
+    readEventRate(f, dates, row);
 
     if (index == 0) {
         data.firstLoanAmount = row.amount;

@@ -22,6 +22,11 @@ struct EventTypeInfo {
     std::string_view factoryName;      // the default name
     // Deposits and withdrawals: the balance of a cash flow that starts with one grows.
     constexpr bool savings() const { return category == 2 || category == 4; }
+    constexpr bool advance() const { return used && flow == FlowKind::Advance; }
+    constexpr bool repayment() const { return used && flow == FlowKind::Repayment; }
+    // Which of the three amounts of its direction (loan or payment 1-3) the type's figures
+    // count under: the standard types and the first user pair 0, then 1 and 2.
+    constexpr int amountGroup() const { return userSlot < 0 ? 0 : userSlot / 2; }
 };
 
 inline constexpr int kEventTypeCodes = 24;

@@ -1,5 +1,7 @@
 #include "column_layout.h"
 
+#include "event_types.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,21 +10,7 @@ namespace {
 // A unpaid interest balance beyond this makes the U.S. Rule balance columns worth showing.
 constexpr long double kUnpaidInterestShown = 0.001L;
 
-bool isAdvanceType(int t) {
-    switch (t) {
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-    case 16:
-    case 17:
-    case 20:
-    case 21:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isAdvanceType(int t) { return eventTypeInfo(t).advance(); }
 
 bool occurs(const std::vector<EventType>& types, int t) {
     return std::any_of(types.begin(), types.end(), [t](EventType e) { return code(e) == t; });

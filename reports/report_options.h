@@ -6,6 +6,7 @@
 // 8.5 %); margins are inches.
 #pragma once
 
+#include "app_info_xml.h"
 #include "codes.h"
 #include "masks.h"
 #include "report_settings.h"
@@ -22,10 +23,8 @@ ReportFontType documentFontOf(TScheduleFontKind k);
 // The user event names: loan 1, payment 1, loan 2, payment 2, loan 3, payment 3 and
 // deposit 1, withdrawal 1, deposit 2, withdrawal 2, deposit 3, withdrawal 3.
 struct TEventNames {
-    TMasks::UserNames loanPayment = {"Loan Amt", "Pmt Amt",  "Add'l Loan",
-                                     "Xtra Pmt", "Late Fee", "Missed Pmt"};
-    TMasks::UserNames depositWithdrawal = {"To Savings", "From Savings",  "Stock Purchase",
-                                           "Stock Sale", "Bond Purchase", "Bond Sale"};
+    TMasks::UserNames loanPayment = TAppInfoXML::factoryLoanPmtNames();
+    TMasks::UserNames depositWithdrawal = TAppInfoXML::factoryDepositWithdrawNames();
 
     // The name of an event type: standard names for 4 and 8-11, user names for 12-23,
     // "" for any other code.

@@ -128,7 +128,13 @@ private:
     void memoLines(TBand& band, double& y, const std::string& text, int alignment, Kind k) const;
     void rateLines();
     void cashFlowSection();
+    std::vector<std::string> cashFlowCells(const TReportRowClass& r) const;
+    TBand pairsLine(const Table& t, std::size_t columns, const std::array<std::string, 3>& texts,
+                    const std::array<std::string, 3>& values, TFlowTable& flow) const;
     void scheduleSection();
+    Table scheduleTable(const std::vector<TScheduleColumn>& cols) const;
+    void detailLines(const Table& t, const std::vector<TScheduleColumn>& cols,
+                     const TScheduleClass& r, TFlowTable& flow);
     void summary();
     void aprBox();
 
@@ -277,7 +283,7 @@ void ScheduleLayout::cell(TBand& b, const Table& t, std::size_t i, double y, dou
 }
 
 TBand ScheduleLayout::captionBand(const Table& t, const std::vector<TScheduleColumn>& cols,
-                                 bool balanceDue) const {
+                                  bool balanceDue) const {
     TBand b;
     const double h = lineH(Kind::Titles);
     bool twoLines = false;
@@ -352,16 +358,14 @@ TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleCo
     return b;
 }
 
-void ScheduleLayout::scheduleSection() {
-    const std::vector<TScheduleColumn> cols = scheduleColumns(m_model);
+// The schedule's table: every column as wide as its caption or its widest text,
+// whichever is more.
+Table ScheduleLayout::scheduleTable(const std::vector<TScheduleColumn>& cols) const {
     const std::vector<TScheduleClass>& rows = m_model.rows();
-    const bool headerShown =
-        m_opt.qtrTotals || m_opt.yearTotals || m_opt.grandTotals || !m_opt.totalsOnly;
-
-    // Every column is as wide as its caption or its widest text, whichever is more.
     std::vector<double> measured(cols.size(), 0);
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        double w = std::max(width(Kind::Titles, cols[i].caption), width(Kind::Titles, cols[i].caption2));
+        double w =
+            std::max(width(Kind::Titles, cols[i].caption), width(Kind::Titles, cols[i].caption2));
         for (const TScheduleClass& r : rows) {
             w = std::max(w, width(Kind::Body, r.field(cols[i].detail)));
             if (i == 0)
@@ -375,6 +379,44 @@ void ScheduleLayout::scheduleSection() {
     Table t = fitTable(measured, m_model.layout().typeColumns() == 1 ? 20 : 7);
     for (const TScheduleColumn& c : cols)
         t.align.push_back(c.leftAligned() ? TTextAlign::Left : TTextAlign::Right);
+    return t;
+}
+
+// A schedule line's own rows: the detail line and the rate change's note, shaded every
+// fourth row when alternate shading is on.
+void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColumn>& cols,
+                                 const TScheduleClass& r, TFlowTable& flow) {
+    auto shade = [&](TBand& b) {
+        if (m_data.alternateShading && ++m_shadeCount % 4 == 0)
+            b.boxes.insert(b.boxes.begin(),
+                           {t.x0, 0, t.x1 - t.x0, b.height, true, kShade, false, 0.75, 0});
+    };
+    // The second row of a rate change prints as its rate text alone.
+    if (!r.dAmortNo.empty() || (!r.dAmortDate.empty() && r.dRateChangeStr.empty())) {
+        TBand b = scheduleLine(t, cols, r, &TScheduleColumn::detail, TFlowRowKind::Detail, flow);
+        shade(b);
+        m_composer.add(std::move(b));
+    }
+    if (!r.dRateChangeStr.empty()) {
+        TBand b;
+        b.height = rowH(Kind::Body);
+        const double x = t.cols[0].x + 20;
+        b.text(x, 0, t.x1 - x, b.height, r.dRateChangeStr, font(Kind::Body));
+        TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(cols.size())};
+        note.cells[1] = r.dRateChangeStr;
+        flow.rows.push_back(std::move(note));
+        shade(b);
+        m_composer.add(std::move(b));
+    }
+}
+
+void ScheduleLayout::scheduleSection() {
+    const std::vector<TScheduleColumn> cols = scheduleColumns(m_model);
+    const std::vector<TScheduleClass>& rows = m_model.rows();
+    const bool headerShown =
+        m_opt.qtrTotals || m_opt.yearTotals || m_opt.grandTotals || !m_opt.totalsOnly;
+
+    const Table t = scheduleTable(cols);
 
     TFlowBlock block{TFlowBlock::Kind::Table, {}, {}, true};
     for (const TScheduleColumn& c : cols) {
@@ -398,31 +440,8 @@ void ScheduleLayout::scheduleSection() {
             m_composer.add(title);
             m_composer.add(captions);
         }
-        if (!m_opt.totalsOnly) {
-            auto shade = [&](TBand& b) {
-                if (m_data.alternateShading && ++m_shadeCount % 4 == 0)
-                    b.boxes.insert(b.boxes.begin(), {t.x0, 0, t.x1 - t.x0, b.height, true, kShade,
-                                                     false, 0.75, 0});
-            };
-            // The second row of a rate change prints as its rate text alone.
-            if (!r.dAmortNo.empty() || (!r.dAmortDate.empty() && r.dRateChangeStr.empty())) {
-                TBand b = scheduleLine(t, cols, r, &TScheduleColumn::detail,
-                                       TFlowRowKind::Detail, flow);
-                shade(b);
-                m_composer.add(std::move(b));
-            }
-            if (!r.dRateChangeStr.empty()) {
-                TBand b;
-                b.height = rowH(Kind::Body);
-                const double x = t.cols[0].x + 20;
-                b.text(x, 0, t.x1 - x, b.height, r.dRateChangeStr, font(Kind::Body));
-                TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(cols.size())};
-                note.cells[1] = r.dRateChangeStr;
-                flow.rows.push_back(std::move(note));
-                shade(b);
-                m_composer.add(std::move(b));
-            }
-        }
+        if (!m_opt.totalsOnly)
+            detailLines(t, cols, r, flow);
         if (!r.dQtrNo.empty())
             m_composer.add(
                 scheduleLine(t, cols, r, &TScheduleColumn::quarter, TFlowRowKind::Quarter, flow));
@@ -444,6 +463,47 @@ void ScheduleLayout::scheduleSection() {
     m_doc.flow.push_back(std::move(block));
 }
 
+// A cash-flow line's cells: no., event, date, amount, number, period, end date.
+std::vector<std::string> ScheduleLayout::cashFlowCells(const TReportRowClass& r) const {
+    const bool rate = r.isRateChange();
+    const bool series = r.number >= 2;
+    return std::vector<std::string>{r.lineNumberText.empty() ? std::to_string(r.lineNumber)
+                                                             : r.lineNumberText,
+                                    m_vars.eventName(r),
+                                    r.dateText,
+                                    rate ? std::string() : r.amountText,
+                                    rate ? std::string() : r.numberText,
+                                    series && !rate ? r.periodText : std::string(),
+                                    series && !rate ? r.endDateText : std::string()};
+}
+
+// Points and fees or series-kind captions with their values, three to a line.
+TBand ScheduleLayout::pairsLine(const Table& t, std::size_t columns,
+                                const std::array<std::string, 3>& texts,
+                                const std::array<std::string, 3>& values, TFlowTable& flow) const {
+    const double h = rowH(Kind::Body);
+    TBand b;
+    b.height = h;
+    double x = t.cols[1].x;
+    std::string joined;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (texts[k].empty() && values[k].empty())
+            continue;
+        // Each caption and its value, one after the other.
+        const double cw = width(Kind::Body, texts[k]);
+        const double vw = width(Kind::Body, values[k]);
+        b.text(x, 0, cw, h, texts[k], font(Kind::Body));
+        b.text(x + cw + 6, 0, vw, h, values[k], font(Kind::Body));
+        x += cw + 6 + vw + 24;
+        joined +=
+            (joined.empty() ? "" : "   ") + texts[k] + (texts[k].empty() ? "" : " ") + values[k];
+    }
+    TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(columns)};
+    note.cells[1] = joined;
+    flow.rows.push_back(std::move(note));
+    return b;
+}
+
 void ScheduleLayout::cashFlowSection() {
     if (m_data.cashFlowRows.empty())
         return;
@@ -451,29 +511,18 @@ void ScheduleLayout::cashFlowSection() {
         const char* caption;
         bool left;
     };
-    const Col spec[] = {{"", true},       {"Event", true},  {"Date1", true},   {"Amount", false},
-                        {"Number", false}, {"Period", true}, {"End Date", true}};
+    const Col columnDefs[] = {{"", true},        {"Event", true},   {"Date1", true},
+                              {"Amount", false}, {"Number", false}, {"Period", true},
+                              {"End Date", true}};
     std::vector<TScheduleColumn> cols;
-    for (const Col& c : spec)
+    for (const Col& c : columnDefs)
         cols.push_back({c.left ? TScheduleColumn::Kind::Date : TScheduleColumn::Kind::Amount,
                         c.caption[0] ? m_vars.value(c.caption) : "No.", "", "", "", "", ""});
-    auto cellsOf = [&](const TReportRowClass& r) {
-        const bool rate = r.isRateChange();
-        const bool series = r.number >= 2;
-        return std::vector<std::string>{r.lineNumberText.empty() ? std::to_string(r.lineNumber)
-                                                                  : r.lineNumberText,
-                                        m_vars.eventName(r),
-                                        r.dateText,
-                                        rate ? std::string() : r.amountText,
-                                        rate ? std::string() : r.numberText,
-                                        series && !rate ? r.periodText : std::string(),
-                                        series && !rate ? r.endDateText : std::string()};
-    };
     std::vector<double> measured(cols.size(), 0);
     for (std::size_t i = 0; i < cols.size(); ++i)
         measured[i] = width(Kind::Titles, cols[i].caption);
     for (const TReportRowClass& r : m_data.cashFlowRows) {
-        const std::vector<std::string> cells = cellsOf(r);
+        const std::vector<std::string> cells = cashFlowCells(r);
         for (std::size_t i = 0; i < cols.size(); ++i)
             measured[i] = std::max(measured[i], width(Kind::Body, cells[i]));
     }
@@ -482,7 +531,7 @@ void ScheduleLayout::cashFlowSection() {
     Table t = fitTable(measured, 0);
     // The count is centred, so that it stands apart from the period name after it.
     for (std::size_t i = 0; i < cols.size(); ++i)
-        t.align.push_back(i == 4                      ? TTextAlign::Center
+        t.align.push_back(i == 4                  ? TTextAlign::Center
                           : cols[i].leftAligned() ? TTextAlign::Left
                                                   : TTextAlign::Right);
 
@@ -499,30 +548,6 @@ void ScheduleLayout::cashFlowSection() {
     title.text(t.x0, 0, usable(), rowH(Kind::Titles), heading, font(Kind::Titles));
     const TBand captions = captionBand(t, cols, false);
     const double h = rowH(Kind::Body);
-    // Points and fees or special-series captions with their values, three to a line.
-    auto pairsLine = [&](const std::array<std::string, 3>& texts,
-                         const std::array<std::string, 3>& values) {
-        TBand b;
-        b.height = h;
-        double x = t.cols[1].x;
-        std::string joined;
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (texts[k].empty() && values[k].empty())
-                continue;
-            // Each caption and its value, one after the other.
-            const double cw = width(Kind::Body, texts[k]);
-            const double vw = width(Kind::Body, values[k]);
-            b.text(x, 0, cw, h, texts[k], font(Kind::Body));
-            b.text(x + cw + 6, 0, vw, h, values[k], font(Kind::Body));
-            x += cw + 6 + vw + 24;
-            joined += (joined.empty() ? "" : "   ") + texts[k] + (texts[k].empty() ? "" : " ") +
-                      values[k];
-        }
-        TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(cols.size())};
-        note.cells[1] = joined;
-        block.table.rows.push_back(std::move(note));
-        return b;
-    };
     bool first = true;
     for (const TReportRowClass& r : m_data.cashFlowRows) {
         m_composer.beginGroup();
@@ -532,7 +557,7 @@ void ScheduleLayout::cashFlowSection() {
         }
         TBand b;
         b.height = h;
-        std::vector<std::string> cells = cellsOf(r);
+        std::vector<std::string> cells = cashFlowCells(r);
         for (std::size_t i = 0; i < cells.size(); ++i)
             cell(b, t, i, 0, h, cells[i], Kind::Body);
         if (r.isRateChange()) {
@@ -542,9 +567,9 @@ void ScheduleLayout::cashFlowSection() {
         block.table.rows.push_back({TFlowRowKind::Detail, std::move(cells)});
         m_composer.add(std::move(b));
         if (!r.aprTexts[0].empty())
-            m_composer.add(pairsLine(r.aprTexts, r.aprAmounts));
+            m_composer.add(pairsLine(t, cols.size(), r.aprTexts, r.aprAmounts, block.table));
         if (!r.ssTexts[0].empty())
-            m_composer.add(pairsLine(r.ssTexts, r.ssAmounts));
+            m_composer.add(pairsLine(t, cols.size(), r.ssTexts, r.ssAmounts, block.table));
         m_composer.endGroup();
         if (first)
             m_composer.setRepeatedHeader(captions);
@@ -580,7 +605,8 @@ void ScheduleLayout::aprBox() {
         {{"Annual", "Percentage", "Rate"}, {"Cost of your credit", "As yearly Rate"}, "APR"},
         {{"Finance", "Charges"}, {"TheDollarAmt", "CreditCost", "You"}, "FinanceCharge"},
         {{"Amount", "Financed"}, {"CreditAmt", "Provided", "behalf"}, "AmountFinanced"},
-        {{"DateOfPmt", "Payments"}, {"AmountYouWill", "PaidAfterYou", "allPmts", "asScheduled"},
+        {{"DateOfPmt", "Payments"},
+         {"AmountYouWill", "PaidAfterYou", "allPmts", "asScheduled"},
          "DateOfPayments"},
     };
     const double th = lineH(Kind::Titles), bh = lineH(Kind::Body), vh = rowH(Kind::Totals);
@@ -613,8 +639,8 @@ void ScheduleLayout::aprBox() {
         const std::string value = m_vars.value(c.value);
         b.text(x + 4, top + inner - vh - 6, w - 8, vh, value, font(Kind::Totals),
                TTextAlign::Center);
-        m_doc.flow.push_back({TFlowBlock::Kind::Paragraph, heading + ": " + text + " " + value,
-                              {}, false});
+        m_doc.flow.push_back(
+            {TFlowBlock::Kind::Paragraph, heading + ": " + text + " " + value, {}, false});
     }
     m_composer.add(std::move(b));
 }

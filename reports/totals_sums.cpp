@@ -1,5 +1,6 @@
 #include "totals_sums.h"
 
+#include "event_types.h"
 #include "report_from_document.h"
 
 namespace {
@@ -10,39 +11,11 @@ struct TGroupOf {
 };
 
 TGroupOf groupOf(int type) {
-    switch (type) {
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-        return {true, 0};
-    case 16:
-    case 20:
-        return {true, 1};
-    case 17:
-    case 21:
-        return {true, 2};
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-        return {false, 0};
-    case 18:
-    case 22:
-        return {false, 1};
-    case 19:
-    case 23:
-        return {false, 2};
-    default:
+    const EventTypeInfo& info = eventTypeInfo(type);
+    if (!info.advance() && !info.repayment())
         return {};
-    }
+    return {info.advance(), info.amountGroup()};
 }
-
-// The user types of groups 1..3 of a category's advances and payments.
-struct TCategoryTypes {
-    std::array<int, 3> advances;
-    std::array<int, 3> payments;
-};
 
 void nameGroups(TTotalsSums& s, const TEventNames& names) {
     switch (s.category) {
@@ -52,13 +25,14 @@ void nameGroups(TTotalsSums& s, const TEventNames& names) {
         return;
     case 3:
     case 4: {
-        const TCategoryTypes types = s.category == 3 ? TCategoryTypes{{12, 16, 17}, {13, 18, 19}}
-                                                     : TCategoryTypes{{14, 20, 21}, {15, 22, 23}};
         for (std::size_t g = 0; g < 3; ++g) {
-            if (s.typeCount[static_cast<std::size_t>(types.advances[g])] > 0)
-                s.advances.push_back({names.nameOf(types.advances[g]), s.advance[g]});
-            if (s.typeCount[static_cast<std::size_t>(types.payments[g])] > 0)
-                s.payments.push_back({names.nameOf(types.payments[g]), s.payment[g]});
+            const int slot = static_cast<int>(2 * g);
+            const int advanceType = code(userEventType(s.category, slot));
+            const int paymentType = code(userEventType(s.category, slot + 1));
+            if (s.typeCount[static_cast<std::size_t>(advanceType)] > 0)
+                s.advances.push_back({names.nameOf(advanceType), s.advance[g]});
+            if (s.typeCount[static_cast<std::size_t>(paymentType)] > 0)
+                s.payments.push_back({names.nameOf(paymentType), s.payment[g]});
         }
         return;
     }

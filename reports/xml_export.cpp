@@ -1,6 +1,7 @@
 #include "xml_export.h"
 
 #include "calc_date_math_ex.h"
+#include "event_types.h"
 #include "file_io.h"
 #include "masks.h"
 #include "tamsel_file_codec.h"
@@ -45,38 +46,12 @@ TypeAmounts typeAmounts(const TTransactionClass& t, int eventType) {
     TypeAmounts a{};
     const double advance = static_cast<double>(t.advance);
     const double payment = static_cast<double>(t.payment);
-    switch (eventType) {
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-        a[0] = advance;
-        break;
-    case 16:
-    case 20:
-        a[1] = advance;
-        break;
-    case 17:
-    case 21:
-        a[2] = advance;
-        break;
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-        a[3] = payment;
-        break;
-    case 18:
-    case 22:
-        a[4] = payment;
-        break;
-    case 19:
-    case 23:
-        a[5] = payment;
-        break;
-    default:
-        break;
-    }
+    const EventTypeInfo& info = eventTypeInfo(eventType);
+    const auto group = static_cast<std::size_t>(info.amountGroup());
+    if (info.advance())
+        a[group] = advance;
+    else if (info.repayment())
+        a[3 + group] = payment;
     if (t.flowKind == FlowKind::Advance)
         a[0] = advance;
     else if (t.flowKind == FlowKind::Repayment)

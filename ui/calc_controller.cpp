@@ -3,11 +3,14 @@
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
+#include "box_rules.h"
 #include "data_folder.h"
+#include "document_files.h"
 #include "dialog_factory.h"
 #include "prompts.h"
 #include "regional_settings.h"
 #include "row_commands.h"
+#include "wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,21 +25,6 @@
 namespace {
 
 using C = CalcCommand;
-
-// Shows the wait cursor for the life of the object, also when the step fails.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString withoutAccelerator(QString caption) {
     caption.remove(QLatin1Char('&'));
@@ -325,33 +313,18 @@ QString TcalcController::rateText() const {
 }
 
 bool TcalcController::setRateText(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.contains(QLatin1String(kUnknownText), Qt::CaseInsensitive)) {
-        setRate(0, true);
-        return true;
-    }
-    const RegionalSettings& regional = m_doc->textFormat().regional();
-    std::string number = t.toStdString();
-    std::erase(number, '%');
-    if (!regional.thousandsSeparator.empty())
-        for (std::size_t at; (at = number.find(regional.thousandsSeparator)) != std::string::npos;)
-            number.erase(at, regional.thousandsSeparator.size());
-    double value = 0;
-    if (!number.empty()) {
-        try {
-            value = parseNumber(number, regional);
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    setRate(value, false);
+    const std::optional<TBoxRules::Rate> rate =
+        TBoxRules::rateFromText(text.toStdString(), m_doc->textFormat().regional());
+    if (!rate)
+        return false;
+    setRate(rate->percent, rate->unknown);
     return true;
 }
 
 void TcalcController::setRate(double percent, bool unknown) {
-    // A magnitude above 1000 % is no rate anyone means; it is taken as 0.
-    m_annualRate = unknown || std::abs(percent) > 1000 ? 0 : percent;
-    m_doc->setRateUnknown(unknown);
+    const TBoxRules::Rate rate = TBoxRules::limitedRate(percent, unknown);
+    m_annualRate = rate.percent;
+    m_doc->setRateUnknown(rate.unknown);
     m_doc->setNominalRate(m_annualRate);
     emit rateTextChanged(rateText());
 }
@@ -359,7 +332,17 @@ void TcalcController::setRate(double percent, bool unknown) {
 QString TcalcController::labelText() const { return QString::fromStdString(m_doc->labelText()); }
 
 void TcalcController::setLabelText(const QString& text) {
-    m_doc->setLabelText(text.toStdString());
+    const std::string label = text.toStdString();
+    if (label == m_doc->labelText())
+        return;
+    m_doc->setLabelText(label);
+    emit boxesChanged();
+}
+
+void TcalcController::storeBoxesInDocument() {
+    m_doc->setLabelText(labelText().trimmed().toStdString());
+    if (!m_doc->rateUnknown())
+        m_doc->setNominalRate(m_annualRate);
 }
 
 // ---------------------------------------------------------------------------------
@@ -376,9 +359,7 @@ bool TcalcController::calculate() {
 }
 
 bool TcalcController::runCalculation(bool forPageChange) {
-    m_doc->setLabelText(labelText().trimmed().toStdString());
-    if (!m_doc->rateUnknown())
-        m_doc->setNominalRate(m_annualRate);
+    storeBoxesInDocument();
 
     bool sort = false;
     if (rowsOutOfOrder(*m_doc)) {
@@ -392,7 +373,7 @@ bool TcalcController::runCalculation(bool forPageChange) {
     const QString rateBefore = rateText();
     CalculateOutcome outcome = CalculateOutcome::TooFewRows;
     try {
-        WaitCursor wait;
+        TWaitCursor wait;
         if (m_doc->rowCount() >= 2)
             m_rateTextBeforeCalc = rateBefore;
         outcome = calculateDocument(*m_doc, sort);
@@ -494,9 +475,7 @@ void TcalcController::newDocument() {
     m_doc->setRateUnknown(false);
     m_annualRate = 0;
     m_doc->setLabelText({});
-    const std::filesystem::path folder =
-        m_store != nullptr ? m_store->dataFolder() : dataFolderLocation();
-    m_filePath = QString::fromStdString((folder / "Schedule1.tm1").string());
+    m_filePath = QString::fromStdString((dataFolder() / TDocumentFiles::kNewFileName).string());
     m_dateChecking = true;
     m_resultsCurrent = true;
     m_calcSucceeded = false;
@@ -524,7 +503,7 @@ bool TcalcController::openPath(const QString& path) {
         requestPage(DataPage);
     bool ok = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         newDocument();
         m_doc->rows().clear();
         try {
@@ -553,8 +532,10 @@ bool TcalcController::openPath(const QString& path) {
     m_hasFileName = true;
     m_filePath = path;
     m_currentRow = 1;
-    setCaption(QStringLiteral("%1  - [%2]").arg(QLatin1String(kTitle), QFileInfo(path).fileName()));
-    m_doc->setRecentFileName(1, path.toStdString());
+    setCaption(fileCaption(path));
+    m_doc->setSinglePeriods();
+    m_doc->propagateCompounding();
+    addRecentFile(path);
     emit documentReset();
     emit rateTextChanged(rateText());
     emit rowsChanged();
@@ -570,15 +551,43 @@ bool TcalcController::askToSaveChanges(PromptKindForSave kind) {
         QStringLiteral("Do you want to save the changes?"), PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Cancel)
         return false;
-    if (a == PromptAnswer::Yes)
+    if (a == PromptAnswer::Yes) {
         runCommand(C::FileSave);
+        // A save that did not happen (refused, failed, no name given) must not let the
+        // next step throw the changes away.
+        if (m_modified)
+            return false;
+    }
     return true;
 }
 
 bool TcalcController::askToSaveOnClose() {
-    if (!m_modified || !m_hasFileName || m_doc->rowCount() <= 1)
-        return true;
+    // Asked for every changed document, also one never saved: with "Automatically Save
+    // Last" off, closing without a word would lose it.
     return askToSaveChanges(PromptKindForSave::Question);
+}
+
+void TcalcController::documentSaved(const QString& path) {
+    m_filePath = path;
+    m_hasFileName = true;
+    setCaption(fileCaption(path));
+    m_resultsCurrent = true;
+    setModified(false);
+    addRecentFile(path);
+}
+
+void TcalcController::addRecentFile(const QString& path) {
+    try {
+        TDocumentFiles::addRecentFile(*m_doc, path.toStdString());
+    } catch (const std::exception& e) {
+        // The settings file cannot be written: the list holds for this run.
+        m_prompts.error(QString::fromStdString(e.what()));
+    }
+    emit recentFilesChanged();
+}
+
+QString TcalcController::fileCaption(const QString& path) const {
+    return QStringLiteral("%1  - [%2]").arg(QLatin1String(kTitle), QFileInfo(path).fileName());
 }
 
 void TcalcController::forgetFilePath() {
@@ -587,19 +596,24 @@ void TcalcController::forgetFilePath() {
     setCaption(QLatin1String(kTitle));
 }
 
+std::filesystem::path TcalcController::dataFolder() const {
+    return m_store != nullptr ? m_store->dataFolder() : dataFolderLocation();
+}
+
+QString TcalcController::lastDocumentPath() const {
+    return QString::fromStdString((dataFolder() / TDocumentFiles::kLastFileName).string());
+}
+
 void TcalcController::saveLastDocument() {
     if (!action(C::AutoSaveLast)->isChecked() || m_store == nullptr)
         return;
-    const std::filesystem::path folder = m_store->dataFolder();
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
+    if (!std::filesystem::is_directory(dataFolder(), ec))
         return;
-    const std::filesystem::path last = folder / "Last.tm1";
+    const std::filesystem::path last = lastDocumentPath().toStdString();
     try {
-        WaitCursor wait;
-        m_doc->setLabelText(labelText().trimmed().toStdString());
-        if (!m_doc->rateUnknown())
-            m_doc->setNominalRate(m_annualRate);
+        TWaitCursor wait;
+        storeBoxesInDocument();
         m_doc->setFileKind(FileKind::Tm1);
         m_doc->saveToFile(last);
         m_filePath = QString::fromStdString(last.string());

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,9 @@ public:
     QString rateTextBeforeCalculation() const { return m_rateTextBeforeCalc; }
     QString labelText() const;
     void setLabelText(const QString& text);
+    // The trimmed label and the annual rate into the document (before a calculation or
+    // a save).
+    void storeBoxesInDocument();
 
     // --- calculation ----------------------------------------------------------------------
     // The Calculate command: returns whether it succeeded; on failure the message has
@@ -136,11 +140,22 @@ public:
     void saveLastDocument();
 
     // When the document is modified: "Do you want to save the changes?" with Yes (which
-    // saves first), No and Cancel. Returns false for Cancel.
+    // saves first), No and Cancel. Returns false for Cancel and for a Yes whose save did
+    // not happen.
     bool askToSaveChanges(PromptKindForSave kind);
-    // The question of closing the window: asked only for a modified document that has a
-    // file name and more than one row. Returns false for Cancel (the window stays open).
+    // The question of closing the window, for any modified document. Returns false when
+    // the window is to stay open.
     bool askToSaveOnClose();
+    // The document was written to `path`: its file name, caption, recent files, flags.
+    void documentSaved(const QString& path);
+    // "Tamsel! Classic  - [name.tm1]".
+    QString fileCaption(const QString& path) const;
+    // Puts `path` first in the recent files (unless it is the last document or there
+    // already).
+    void addRecentFile(const QString& path);
+    // The per-user data folder and the last document in it ("Last.tm1").
+    std::filesystem::path dataFolder() const;
+    QString lastDocumentPath() const;
 
     // --- view options -----------------------------------------------------------------------
     // Copies the check marks of the two "Automatically ..." items into the document.
@@ -155,6 +170,8 @@ signals:
     void documentReset();         // New or Open: refresh every box from the document
     void calculated();            // a calculation succeeded
     void rateTextChanged(const QString& text);
+    void boxesChanged();          // label or compounding changed: every copy of the boxes follows
+    void recentFilesChanged();    // rebuild the recent-file items
     void settingsChanged();       // document settings changed (masks, captions, bar)
     void pageChanged(int page);
     void schedulePageShown();     // build the schedule report into the preview

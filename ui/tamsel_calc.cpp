@@ -3,10 +3,13 @@
 #include "app_info_xml.h"
 #include "apr_commands.h"
 #include "buf_tamsel.h"
+#include "box_rules.h"
+#include "calc_boxes.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
 #include "charts_view.h"
 #include "dialog_factory.h"
+#include "file_commands.h"
 #include "ez_num_ed.h"
 #include "help_commands.h"
 #include "help_viewer.h"
@@ -61,33 +64,6 @@ using C = CalcCommand;
 
 constexpr const char* kStatusVersionText = " Tamsel! v.2.0g  09/04/2011";
 constexpr const char* kReadyText = "Ready";
-// Help-box texts of the boxes above the grid.
-constexpr const char* kLabelHelp =
-    "Enter an optional description of the schedule you are working on.  To view a larger "
-    "textbox, click the >> next to the Label field.";
-constexpr const char* kRateHelp =
-    "Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the rate, "
-    "type \"U\" for Unknown.  Rates can be entered with up to 5 decimal places. To view the "
-    "coresponding effective, periodic and daily rates, click the >> next to the field.";
-constexpr const char* kCompoundingHelp =
-    "This field determines how often compounding occurs.  This period is usually the same as "
-    "the payment frequency.  In cases with irregular activity, compounding may me more "
-    "frequent than the payment period.  To change the default setting, choose Input Setup "
-    "from the Setup menu.";
-// The property a widget carries its help-box text in.
-constexpr const char* kHelpProperty = "tamselHelp";
-
-QString compoundingCaption(ComputeMethod m) {
-    switch (m) {
-    case ComputeMethod::USRule:
-        return QStringLiteral("Rate Period?: ");
-    case ComputeMethod::Canadian:
-        return QStringLiteral("Interval?: ");
-    default:
-        return QStringLiteral("Compounding?: ");
-    }
-}
-
 // The button runs the action and follows its enabling and hint.
 void mirrorAction(QAbstractButton* b, QAction* a) {
     b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
@@ -145,6 +121,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
     installAprCommands(*m_controller, this);
     m_calcDialogs = new TCalcDialogs(*m_controller, this);
+    m_fileCommands = new TFileCommands(*m_controller, this);
     m_calcDialogs->setReportDialogOpener([this](TfrmSetup::ReportDialog which, TReportSettings& s) {
         return runReportSetupDialog(which, s, *m_dialogs, this,
                                     m_controller->document().textFormat().masks().dateMask());
@@ -193,16 +170,12 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     }
     restorePlacement();
     applyViewOptions();
-    refreshBoxes();
     refreshComputeBar();
     m_controller->refreshEnabling();
     setWindowTitle(m_controller->caption());
-    connect(qApp, &QApplication::focusChanged, this, &TcalcTamsel::focusChanged);
 }
 
-TcalcTamsel::~TcalcTamsel() {
-    disconnect(qApp, &QApplication::focusChanged, this, &TcalcTamsel::focusChanged);
-}
+TcalcTamsel::~TcalcTamsel() = default;
 
 // ---------------------------------------------------------------------------------
 // Building
@@ -319,58 +292,21 @@ QWidget* TcalcTamsel::buildDataPage() {
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(6);
 
-    auto* labelCaption = new QLabel(QStringLiteral("&Label?:"), page);
-    m_labelBox = new QLineEdit(page);
-    m_labelBox->setObjectName(QStringLiteral("labelBox"));
-    m_labelBox->setStatusTip(QStringLiteral("Label for amortizaation schedule."));
-    m_labelBox->setProperty(kHelpProperty, QString::fromLatin1(kLabelHelp));
-    labelCaption->setBuddy(m_labelBox);
-    auto* labelMore = new QToolButton(page);
-    labelMore->setObjectName(QStringLiteral("labelMoreButton"));
-    labelMore->setText(QStringLiteral(">>"));
-    labelMore->setStatusTip(QStringLiteral("Click to see all text."));
-    labelMore->setToolTip(labelMore->statusTip());
-    connect(labelMore, &QToolButton::clicked, this, [this] {
-        if (m_calcDialogs->label())
-            m_labelBox->setText(m_controller->labelText().section(QStringLiteral("\r\n"), 0, 0));
-        m_labelBox->setFocus();
-        m_labelBox->deselect();
-    });
+    const TCalcBoxes::Widgets w =
+        TCalcBoxes::createWidgets(page, m_controller->document().textFormat().regional());
+    m_boxes = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
+    m_labelBox = w.label;
+    m_compounding = w.compounding;
+    m_rateBox = w.rate;
 
-    m_compoundingCaption = new QLabel(page);
-    m_compounding = new QComboBox(page);
-    m_compounding->setObjectName(QStringLiteral("compoundingBox"));
-    for (const std::string& name : TbufTamsel::compoundingNames())
-        m_compounding->addItem(QString::fromStdString(name));
-    m_compounding->setMaxVisibleItems(13);
-    m_compounding->setStatusTip(QStringLiteral("Compounding or interval frequency"));
-    m_compounding->setProperty(kHelpProperty, QString::fromLatin1(kCompoundingHelp));
-    m_compoundingCaption->setBuddy(m_compounding);
-
-    auto* rateCaption = new QLabel(QStringLiteral("&Annual Rate?:"), page);
-    m_rateBox = createRateBox();
-    m_rateBox->setParent(page);
-    m_rateBox->setObjectName(QStringLiteral("rateBox"));
-    m_rateBox->setProperty(kHelpProperty, QString::fromLatin1(kRateHelp));
-    rateCaption->setBuddy(m_rateBox);
-    auto* rateMore = new QToolButton(page);
-    rateMore->setObjectName(QStringLiteral("rateMoreButton"));
-    rateMore->setText(QStringLiteral(">>"));
-    rateMore->setStatusTip(QStringLiteral("Click to see rate details."));
-    rateMore->setToolTip(rateMore->statusTip());
-    connect(rateMore, &QToolButton::clicked, this, [this] {
-        m_calcDialogs->rateDetails();
-        m_rateBox->setFocus();
-    });
-
-    boxes->addWidget(labelCaption, 0, 0);
-    boxes->addWidget(m_labelBox, 0, 1, 1, 3);
-    boxes->addWidget(labelMore, 0, 4);
-    boxes->addWidget(m_compoundingCaption, 1, 0);
-    boxes->addWidget(m_compounding, 1, 1);
-    boxes->addWidget(rateCaption, 1, 2, Qt::AlignRight);
-    boxes->addWidget(m_rateBox, 1, 3);
-    boxes->addWidget(rateMore, 1, 4);
+    boxes->addWidget(w.labelCaption, 0, 0);
+    boxes->addWidget(w.label, 0, 1, 1, 3);
+    boxes->addWidget(w.labelMore, 0, 4);
+    boxes->addWidget(w.compoundingCaption, 1, 0);
+    boxes->addWidget(w.compounding, 1, 1);
+    boxes->addWidget(w.rateCaption, 1, 2, Qt::AlignRight);
+    boxes->addWidget(w.rate, 1, 3);
+    boxes->addWidget(w.rateMore, 1, 4);
     boxes->setColumnStretch(1, 1);
     boxes->setColumnStretch(3, 1);
     top->addLayout(boxes, 3);
@@ -487,7 +423,7 @@ QWidget* TcalcTamsel::createGrid() {
             [this](const QPoint& globalPos) { m_rowPopup->popup(globalPos); });
     connect(grid, &TInputGrid::leaveToRateBox, this, [this] { m_rateBox->setFocus(); });
     connect(grid, &TInputGrid::compoundingChanged, this, [this] {
-        refreshBoxes();
+        emit m_controller->boxesChanged();
         refreshComputeBar();
     });
     m_controller->setHandler(CalcCommand::EditSelectAll, [grid] { grid->selectAllRows(); });
@@ -534,38 +470,6 @@ void TcalcTamsel::connectCharts() {
     });
 }
 
-// The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
-// allowed).
-QWidget* TcalcTamsel::createRateBox() {
-    auto* edit = new TEzNumEd;
-    EditFormat percent;
-    percent.digits = 3;
-    percent.decimals = 4;
-    percent.rightInfo = "%";
-    percent.useThousandSeparator = false;
-    edit->setRegional(m_controller->document().textFormat().regional());
-    edit->setFormats(percent);
-    edit->setAllowUnknown(true);
-    edit->setAcceptNegatives(true);
-    edit->setStatusTip(QStringLiteral("Annual interest rate; type U for Unknown"));
-    // The box follows the controller; the controller takes what is typed.
-    connect(m_controller, &TcalcController::rateTextChanged, edit, [this, edit] {
-        const bool unknown = m_controller->document().rateUnknown();
-        if (edit->isUnknown() == unknown &&
-            (unknown || edit->numValueDouble() == m_controller->annualRate()))
-            return; // the box already shows it (it is being typed)
-        QSignalBlocker quiet(edit);
-        edit->setUnknownValue(unknown ? QString::fromLatin1(kUnknownText) : QString());
-        if (!unknown)
-            edit->setNumValueDouble(m_controller->annualRate());
-    });
-    connect(edit, &TEzNumEd::OnChange, this, [this, edit] {
-        m_controller->setRate(edit->numValueDouble(), edit->isUnknown());
-        m_controller->markEdited();
-    });
-    return edit;
-}
-
 // ---------------------------------------------------------------------------------
 // Wiring
 
@@ -578,14 +482,8 @@ void TcalcTamsel::connectController() {
                                        ? QFileInfo(m_controller->filePath()).fileName()
                                        : QString());
     });
-    connect(&c, &TcalcController::documentReset, this, [this] {
-        refreshBoxes();
-        refreshComputeBar();
-    });
-    connect(&c, &TcalcController::settingsChanged, this, [this] {
-        refreshBoxes();
-        refreshComputeBar();
-    });
+    connect(&c, &TcalcController::documentReset, this, &TcalcTamsel::refreshComputeBar);
+    connect(&c, &TcalcController::settingsChanged, this, &TcalcTamsel::refreshComputeBar);
     connect(&c, &TcalcController::viewOptionsChanged, this, &TcalcTamsel::applyViewOptions);
     connect(&c, &TcalcController::pageChanged, this, &TcalcTamsel::onPageChanged);
     connect(m_pages, &QTabWidget::currentChanged, this, &TcalcTamsel::onTabChanged);
@@ -597,17 +495,6 @@ void TcalcTamsel::connectController() {
     connect(&c, &TcalcController::closeRequested, this, &QWidget::close);
     connect(&c, &TcalcController::modifiedChanged, this,
             [this](bool on) { m_statusPanels[2]->setText(on ? QStringLiteral("Modified") : QString()); });
-    connect(m_labelBox, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // The box shows the first line; the other lines of the label stay.
-        QStringList lines = m_controller->labelText().split(QStringLiteral("\r\n"));
-        lines[0] = text;
-        m_controller->setLabelText(lines.join(QStringLiteral("\r\n")));
-        m_controller->markEdited();
-    });
-    connect(m_compounding, &QComboBox::activated, this, [this](int index) {
-        m_controller->document().setCompounding(static_cast<Frequency>(index < 0 ? 6 : index));
-        m_controller->markEdited();
-    });
 }
 
 void TcalcTamsel::installSkinCommands() {
@@ -665,33 +552,9 @@ void TcalcTamsel::applyViewOptions() {
         grid->setBanding(doc.viewAlternateRowColor());
 }
 
-void TcalcTamsel::refreshBoxes() {
-    const TbufTamsel& doc = m_controller->document();
-    const QString label = m_controller->labelText();
-    m_labelBox->setText(label.section(QStringLiteral("\r\n"), 0, 0));
-    m_labelBox->setCursorPosition(0);
-    m_compoundingCaption->setText(compoundingCaption(doc.computeMethod()));
-    m_compounding->setCurrentIndex(static_cast<int>(doc.compounding()));
-    emit m_controller->rateTextChanged(m_controller->rateText());
-}
-
 void TcalcTamsel::refreshComputeBar() {
-    const TbufTamsel& doc = m_controller->document();
-    m_computeBar->setText(QStringLiteral("  ") +
-                          QString::fromStdString(TMasks::computeSettingsDescription(
-                              static_cast<int>(doc.computeMethod()),
-                              static_cast<int>(doc.canadianBasis()),
-                              static_cast<int>(doc.canadianOddDays()), doc.yearLength())));
-}
-
-void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
-    for (QWidget* w = now; w != nullptr && w != this; w = w->parentWidget()) {
-        const QVariant help = w->property(kHelpProperty);
-        if (help.isValid()) {
-            m_controller->setHelpText(help.toString());
-            return;
-        }
-    }
+    m_computeBar->setText(QCoreApplication::translate(
+        "Tamsel", TBoxRules::computeSettingsText(m_controller->document()).c_str()));
 }
 
 // ---------------------------------------------------------------------------------
@@ -700,13 +563,12 @@ void TcalcTamsel::focusChanged(QWidget*, QWidget* now) {
 void TcalcTamsel::startUp(const QString& pathArgument) {
     m_pages->setCurrentIndex(TcalcController::DataPage);
     m_labelBox->setFocus();
-    m_controller->setHelpText(QString::fromLatin1(kLabelHelp));
+    m_controller->setHelpText(QCoreApplication::translate("Tamsel", TBoxRules::kLabelHelp));
     TcalcController& c = *m_controller;
     if (!pathArgument.isEmpty()) {
         c.openPath(pathArgument);
     } else if (c.action(C::AutoLoadLast)->isChecked() && m_store != nullptr) {
-        const QString last = QString::fromStdString((m_store->dataFolder() / "Last.tm1").string());
-        if (c.openPath(last))
+        if (c.openPath(c.lastDocumentPath()))
             c.forgetFilePath();
     }
     setAcceptDrops(true);

@@ -3,8 +3,9 @@
 // wired to one TcalcController that owns the document and the commands.
 //
 // The widgets of the pages are mounted in named places: createGrid() on the data page,
-// createPreview() on the schedule page, createCharts() on the charts page, and
-// createRateBox() for the annual rate. Each returns the widget for its place.
+// createPreview() on the schedule page and createCharts() on the charts page. Each
+// returns the widget for its place. The label, rate and compounding boxes are a
+// TCalcBoxes set.
 #pragma once
 
 #include "calc_commands.h"
@@ -24,9 +25,11 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TAppInfoXML;
+class TCalcBoxes;
 class TcalcController;
 class TCalcDialogs;
 class TDialogFactory;
+class TFileCommands;
 class TPrompts;
 class TSchedulePage;
 
@@ -59,6 +62,8 @@ public:
     QWidget* rateBox() const { return m_rateBox; }
     QLineEdit* labelBox() const { return m_labelBox; }
     QComboBox* compoundingBox() const { return m_compounding; }
+    TCalcBoxes& boxes() const { return *m_boxes; }
+    TFileCommands& fileCommands() const { return *m_fileCommands; }
     QTabWidget* pages() const { return m_pages; }
     QLineEdit* pageBox() const { return m_pageBox; }
     // The row pop-up menu the grid opens on a used row.
@@ -90,17 +95,14 @@ private:
     QWidget* createPreview();
     QWidget* createCharts();
     void connectCharts();
-    QWidget* createRateBox();
     void connectController();
     void installSkinCommands();
     void applyViewOptions();
-    void refreshBoxes();
     void refreshComputeBar();
     void onPageChanged(int page);
     void onTabChanged(int index);
     void restorePlacement();
     void savePlacement();
-    void focusChanged(QWidget* old, QWidget* now);
     QToolButton* toolButton(CalcCommand id, const QString& caption, const char* iconName);
 
     TAppInfoXML* m_store;
@@ -115,7 +117,8 @@ private:
     QMenu* m_editMenu = nullptr;
     QMenu* m_rowPopup = nullptr;
     QLineEdit* m_labelBox = nullptr;
-    QLabel* m_compoundingCaption = nullptr;
+    TCalcBoxes* m_boxes = nullptr;
+    TFileCommands* m_fileCommands = nullptr;
     QComboBox* m_compounding = nullptr;
     QWidget* m_rateBox = nullptr;
     TCalcDialogs* m_calcDialogs = nullptr;

@@ -51,7 +51,7 @@ private slots:
     void viewOptionsHideAndPersist();
     void statusBarShowsHintUnderMouse();
     void placementIsSavedAndBroughtBackOnScreen();
-    void closingAsksOnlyForANamedChangedDocument();
+    void closingAsksForAChangedDocument();
 };
 
 void TestWindowShell::cleanup() {
@@ -349,13 +349,14 @@ void TestWindowShell::placementIsSavedAndBroughtBackOnScreen() {
     QVERIFY(env.prompts.shown().isEmpty());
 }
 
-void TestWindowShell::closingAsksOnlyForANamedChangedDocument() {
+void TestWindowShell::closingAsksForAChangedDocument() {
     {
-        Window w; // started with New: never asks
+        Window w; // started with New and never saved: asks all the same
         w.c.trigger(C::EditInsert);
         QVERIFY(w.c.isModified());
+        w.env.prompts.answerNext(PromptAnswer::No);
         QVERIFY(w.window.close());
-        QVERIFY(w.env.prompts.shown().isEmpty());
+        QCOMPARE(w.env.prompts.shown().size(), 1);
     }
     Window w;
     QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
