@@ -3,6 +3,8 @@
 // fields and accept or reject it without a modal loop.
 #pragma once
 
+#include "prompts.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -25,7 +27,11 @@ public:
     bool created(const QString& key) const { return m_dialogs.value(key) != nullptr; }
 
     // Runs the dialog modally; returns QDialog::Accepted or QDialog::Rejected.
-    virtual int exec(QDialog& dialog) { return dialog.exec(); }
+    virtual int exec(QDialog& dialog) {
+        const int result = dialog.exec();
+        reactivate(dialog.parentWidget());
+        return result;
+    }
 
 private:
     QHash<QString, QPointer<QDialog>> m_dialogs;

@@ -50,6 +50,11 @@ PromptAnswer firstAnswer(PromptButtons buttons) {
 
 } // namespace
 
+void reactivate(QWidget* parent) {
+    if (parent != nullptr && parent->isVisible())
+        parent->window()->activateWindow();
+}
+
 QString TPrompts::shownText(const QString& text) {
     const QString whole = translatedText(text);
     if (whole != text)
@@ -79,7 +84,9 @@ PromptAnswer TMessageBoxPrompts::show(PromptKind kind, const QString& text,
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(kind), applicationTitle(), shown, buttonsOf(buttons),
                     m_parent);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    reactivate(m_parent);
+    switch (answer) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
     case QMessageBox::Yes:

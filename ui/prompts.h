@@ -10,6 +10,9 @@ class QWidget;
 // The application's title: the caption of every message box. It is not Qt's display
 // name, which the desktop would append to every window caption.
 QString applicationTitle();
+// Gives the keyboard back to `parent`'s window after a modal box or dialog closed; a
+// window manager does it on a desktop, nothing does without one.
+void reactivate(QWidget* parent);
 void setApplicationTitle(const QString& title);
 
 enum class PromptKind { None, Question, Warning, Error, Information };

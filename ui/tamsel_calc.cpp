@@ -682,7 +682,12 @@ void TcalcTamsel::showEvent(QShowEvent* e) {
     if (m_activatedOnce)
         return;
     m_activatedOnce = true;
-    // The tip of the day once the window is on the screen.
-    if (TfrmTips::showAtStart(m_store))
-        QTimer::singleShot(0, this, [this] { m_controller->trigger(C::Tips); });
+    // The tip of the day once the window is on the screen. Then the window asks for the
+    // keyboard: without a window manager to give it (a bare X server) it would take
+    // typed keys but no shortcut such as Ctrl+S or F9.
+    QTimer::singleShot(0, this, [this] {
+        if (TfrmTips::showAtStart(m_store))
+            m_controller->trigger(C::Tips);
+        activateWindow();
+    });
 }
