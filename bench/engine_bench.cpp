@@ -1,8 +1,167 @@
+// Speed of the engine: rounding and date steps, and whole computations against the floor: a bare 80-bit loop that amortizes the
+// same 361-line loan with cent rounding. Every benchmark reports, besides its time,
+//   x_floor  its CPU time per calculation over the floor's, measured in the same run;
+//   allocs   heap allocations per calculation;
+//   faults   minor page faults per calculation (after the first, which warms up).
+// Run under glibc's default allocator settings: no MALLOC_* variables, no tuning.
+#include "apr.h"
 #include "calc_date_math_ex.h"
 #include "cash_compute.h"
+#include "engine_fixture.h"
 #include "equations.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <vector>
+
+// ---- allocation counting ------------------------------------------------------------
+
+static std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// ---- the floor ------------------------------------------------------------------------
+
+struct FloorLine {
+    long double interest, principal, balance;
+};
+
+// 200,000 at 6.5 % a month, 360 payments of 1,264.14: the loan of the benchmarks, with
+// only the arithmetic and the cent rounding every engine line needs.
+long double floorLoop(std::array<FloorLine, 361>& lines) {
+    const long double rate = 0.065L / 12;
+    long double balance = 200000;
+    lines[0] = {0, 0, balance};
+    for (std::size_t k = 1; k <= 360; ++k) {
+        const long double interest = roundCents(balance * rate);
+        const long double principal = roundCents(1264.14L - interest);
+        balance = roundCents(balance - principal);
+        lines[k] = {interest, principal, balance};
+    }
+    return balance;
+}
+
+// CPU seconds of one floor loop: the median of five runs of 20 ms each.
+double floorSeconds() {
+    static const double seconds = [] {
+        std::array<FloorLine, 361> lines{};
+        std::array<double, 5> runs{};
+        for (double& run : runs) {
+            long long count = 0;
+            const double start = cpuSeconds();
+            double now = start;
+            while (now - start < 0.02) {
+                for (int i = 0; i < 100; ++i) {
+                    benchmark::DoNotOptimize(floorLoop(lines));
+                    benchmark::ClobberMemory();
+                }
+                count += 100;
+                now = cpuSeconds();
+            }
+            run = (now - start) / static_cast<double>(count);
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[2];
+    }();
+    return seconds;
+}
+
+// Measures the loop of `state` and sets the counters; `body` is one calculation.
+template <class Body> void measured(benchmark::State& state, Body body) {
+    body(); // the first calculation of a document may fault its buffers in
+    const double floor = floorSeconds();
+    const long long allocsBefore = g_allocations.load();
+    const long faultsBefore = minorFaults();
+    const double start = cpuSeconds();
+    for (auto _ : state)
+        body();
+    const double seconds = cpuSeconds() - start;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["x_floor"] = seconds / n / floor;
+    state.counters["allocs"] = static_cast<double>(g_allocations.load() - allocsBefore) / n;
+    state.counters["faults"] = static_cast<double>(minorFaults() - faultsBefore) / n;
+}
+
+// ---- the cash flows -------------------------------------------------------------------
+
+using fixture::flow;
+
+struct Case {
+    TCashInputsList inputs;
+    TComputeSettings settings;
+};
+
+// 200,000 on `day` January 2027, then `number` payments from `first`.
+Case loan(int day, double first, double payment, int number, Frequency period) {
+    Case c;
+    c.inputs.add(flow(FlowKind::Advance, serialFromCivil(2027, 1, day), 200000, 1, period));
+    c.inputs.add(flow(FlowKind::Repayment, first, payment, number, period));
+    for (TCashInputClass& x : c.inputs.items)
+        x.compounding = period;
+    c.settings.compounding = period;
+    c.settings.nominalRatePercent = 6.5L;
+    return c;
+}
+
+Case monthly361(int day = 1) {
+    return loan(day, serialFromCivil(2027, 2, day), 1264.14, 360, Frequency::Monthly);
+}
+
+// Calculations of one document: its inputs list and results record are kept from one
+// calculation to the next, as the document keeps them.
+void compute(benchmark::State& state, const Case& c) {
+    TCashInputsList inputs;
+    TComputeResults r;
+    measured(state, [&] {
+        inputs = c.inputs;
+        computeCashFlow(inputs, c.settings, r);
+        benchmark::DoNotOptimize(r.apr);
+    });
+    state.counters["lines"] = static_cast<double>(r.lines.size());
+}
+
+// The Normal schedule without the APR: its calculation alone.
+class ScheduleOnly : public TCash_Schedule_Normal {
+public:
+    using TCash_Schedule_Normal::calculate;
+};
+
+} // namespace
+
+// ---- the benchmarks ---------------------------------------------------------------------
 
 static void BM_RoundCents(benchmark::State& state) {
     long double x = 1234.5678L;
@@ -53,132 +212,95 @@ static void BM_CountPeriodsMonthly360(benchmark::State& state) {
 }
 BENCHMARK(BM_CountPeriodsMonthly360);
 
-// ---- Whole computations through the compute entry (cash flow built in the loop) ----
+static void BM_Floor361(benchmark::State& state) {
+    std::array<FloorLine, 361> lines{};
+    measured(state, [&] {
+        benchmark::DoNotOptimize(floorLoop(lines));
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_Floor361)->Unit(benchmark::kMicrosecond);
 
-namespace {
-TCashInputClass benchFlow(FlowKind kind, double date, double amount, int number, Frequency period,
-                          Frequency compounding) {
-    TCashInputClass x;
-    x.flowKind = kind;
-    x.date = date;
-    x.amount = amount;
-    x.number = static_cast<std::int16_t>(number);
-    x.period = period;
-    x.compounding = compounding;
-    return x;
+static void BM_Loan361NoApr(benchmark::State& state) {
+    const Case c = monthly361();
+    TCashInputsList inputs;
+    TTransactionsList lines;
+    measured(state, [&] {
+        inputs = c.inputs;
+        ScheduleOnly s;
+        s.reuseLineStorage(std::move(lines));
+        s.setup(&inputs, false, false, 360, Frequency::Monthly, 0.065L);
+        s.calculate();
+        lines = s.takeTransactions();
+        benchmark::DoNotOptimize(lines.data());
+    });
+}
+BENCHMARK(BM_Loan361NoApr)->Unit(benchmark::kMicrosecond);
+
+static void BM_Loan361WithApr(benchmark::State& state) {
+    compute(state, monthly361());
+}
+BENCHMARK(BM_Loan361WithApr)->Unit(benchmark::kMicrosecond);
+
+static void BM_Loan361On31stWithApr(benchmark::State& state) {
+    compute(state, loan(31, serialFromCivil(2027, 2, 28), 1264.14, 360, Frequency::Monthly));
+}
+BENCHMARK(BM_Loan361On31stWithApr)->Unit(benchmark::kMicrosecond);
+
+// The APR of the computed lines, by itself.
+void aprAlone(benchmark::State& state, Case c) {
+    const TTransactionsList lines = computeCashFlow(c.inputs, c.settings).lines;
+    measured(state, [&] { benchmark::DoNotOptimize(computeAprPercent(lines, 0, 0)); });
 }
 
-// 200,000 from `loanDate`, then `number` payments of `payment` from `firstPayment`; the
-// payment amount, their number or the rate may be the unknown.
-TCashInputsList benchLoan(double loanDate, double firstPayment, double payment, int number,
-                          Frequency period, Frequency compounding, bool amountUnknown,
-                          bool numberUnknown) {
-    TCashInputsList l;
-    l.add(benchFlow(FlowKind::Advance, loanDate, 200000, 1, period, compounding));
-    TCashInputClass p =
-        benchFlow(FlowKind::Repayment, firstPayment, payment, number, period, compounding);
-    if (amountUnknown) {
-        p.amountUnknown = -1;
-        p.amount = 0;
-    }
-    if (numberUnknown) {
-        p.amountUnknown = -1;
-        p.number = -1;
-    }
-    l.add(p);
-    return l;
+static void BM_AprAlone361(benchmark::State& state) {
+    aprAlone(state, monthly361());
 }
+BENCHMARK(BM_AprAlone361)->Unit(benchmark::kMicrosecond);
 
-TComputeSettings benchSettings(double ratePercent, Frequency compounding, int yearLength,
-                               bool rateUnknown) {
-    TComputeSettings s;
-    s.nominalRatePercent = ratePercent;
-    s.compounding = compounding;
-    s.yearLength = yearLength;
-    s.rateUnknown = rateUnknown;
-    return s;
+static void BM_AprAlone361On31st(benchmark::State& state) {
+    aprAlone(state, loan(31, serialFromCivil(2027, 2, 28), 1264.14, 360, Frequency::Monthly));
 }
+BENCHMARK(BM_AprAlone361On31st)->Unit(benchmark::kMicrosecond);
 
-enum class BenchUnknown { None, Payment, Rate, Number };
-
-void runMonthly30(benchmark::State& state, BenchUnknown unknown, double loanDay) {
-    const double loanDate = serialFromCivil(2027, 1, static_cast<int>(loanDay));
-    const double firstPayment =
-        serialFromCivil(2027, loanDay == 1 ? 2 : 3, 1); // day 15: a long first period
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        TCashInputsList l =
-            benchLoan(loanDate, firstPayment, 1264.14, 360, Frequency::Monthly, Frequency::Monthly,
-                      unknown == BenchUnknown::Payment, unknown == BenchUnknown::Number);
-        const TComputeResults r =
-            computeCashFlow(l, benchSettings(unknown == BenchUnknown::Rate ? 0 : 6.5,
-                                             Frequency::Monthly, 0, unknown == BenchUnknown::Rate));
-        lines = r.lines.size();
-        benchmark::DoNotOptimize(r.totalInterest);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
+static void BM_RateUnknown361(benchmark::State& state) {
+    Case c = monthly361();
+    c.settings.nominalRatePercent = 0;
+    c.settings.rateUnknown = true;
+    compute(state, c);
 }
-} // namespace
+BENCHMARK(BM_RateUnknown361)->Unit(benchmark::kMicrosecond);
 
-// A 30-year monthly loan (361 lines), everything known: setup, lines, amortization, APR.
-static void BM_Compute30YearMonthlyKnown(benchmark::State& state) {
-    runMonthly30(state, BenchUnknown::None, 1);
+// A long first period keeps the closed form out: trial schedules count the number up.
+static void BM_NumberUnknownCountedUp(benchmark::State& state) {
+    Case c = loan(15, serialFromCivil(2027, 3, 1), 1264.14, 360, Frequency::Monthly);
+    c.inputs[1].amountUnknown = -1;
+    c.inputs[1].number = -1;
+    compute(state, c);
 }
-BENCHMARK(BM_Compute30YearMonthlyKnown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberUnknownCountedUp)->Unit(benchmark::kMicrosecond);
 
-static void BM_Compute30YearMonthlyPaymentUnknown(benchmark::State& state) {
-    runMonthly30(state, BenchUnknown::Payment, 1);
+// Payments of 2,000 counted down from the 359 months before a last payment 30 years on.
+static void BM_MiddleSeriesCountedDown(benchmark::State& state) {
+    Case c = loan(1, serialFromCivil(2027, 2, 1), 2000, 1, Frequency::Monthly);
+    c.inputs[1].amountUnknown = -1;
+    c.inputs[1].number = -1;
+    c.inputs.add(
+        flow(FlowKind::Repayment, serialFromCivil(2057, 1, 1), 1000, 1, Frequency::Monthly));
+    c.inputs.back().compounding = Frequency::Monthly;
+    compute(state, c);
 }
-BENCHMARK(BM_Compute30YearMonthlyPaymentUnknown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MiddleSeriesCountedDown)->Unit(benchmark::kMicrosecond);
 
-static void BM_Compute30YearMonthlyRateUnknown(benchmark::State& state) {
-    runMonthly30(state, BenchUnknown::Rate, 1);
+// 30 years of daily payments (10,951 lines) on a 365-day year, the rate unknown.
+static void BM_Daily30YearsRateUnknown(benchmark::State& state) {
+    const double start = serialFromCivil(2027, 1, 1);
+    Case c = loan(1, start + 1, 39.39, 10950, Frequency::Daily);
+    c.settings.yearLength = 2;
+    c.settings.nominalRatePercent = 0;
+    c.settings.rateUnknown = true;
+    compute(state, c);
 }
-BENCHMARK(BM_Compute30YearMonthlyRateUnknown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Daily30YearsRateUnknown)->Unit(benchmark::kMillisecond);
 
-// Number unknown on the last series: the closed form (regular first period) and the
-// count-up of trial schedules (a long first period keeps the closed form out).
-static void BM_Compute30YearMonthlyNumberUnknownClosedForm(benchmark::State& state) {
-    runMonthly30(state, BenchUnknown::Number, 1);
-}
-BENCHMARK(BM_Compute30YearMonthlyNumberUnknownClosedForm)->Unit(benchmark::kMicrosecond);
-
-static void BM_Compute30YearMonthlyNumberUnknownCountUp(benchmark::State& state) {
-    runMonthly30(state, BenchUnknown::Number, 15);
-}
-BENCHMARK(BM_Compute30YearMonthlyNumberUnknownCountUp)->Unit(benchmark::kMicrosecond);
-
-// 30 years of daily payments (10,950 lines), daily compounding on a 365-day year, rate
-// unknown: every secant step builds and amortizes the whole schedule twice.
-static void BM_Compute30YearDailyRateUnknown(benchmark::State& state) {
-    const double loanDate = serialFromCivil(2027, 1, 1);
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        TCashInputsList l = benchLoan(loanDate, loanDate + 1, 39.39, 10950, Frequency::Daily,
-                                      Frequency::Daily, false, false);
-        const TComputeResults r = computeCashFlow(l, benchSettings(0, Frequency::Daily, 2, true));
-        lines = r.lines.size();
-        benchmark::DoNotOptimize(r.solvedNominalRate);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-}
-BENCHMARK(BM_Compute30YearDailyRateUnknown)->Unit(benchmark::kMillisecond);
-
-// Number unknown on a middle series: payments of 2,000 counted down from the 359 months
-// before a last payment 30 years on (they settle the loan after about 145).
-static void BM_Compute30YearMonthlyNumberUnknownMiddle(benchmark::State& state) {
-    const double loanDate = serialFromCivil(2027, 1, 1);
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        TCashInputsList l = benchLoan(loanDate, serialFromCivil(2027, 2, 1), 2000, 1,
-                                      Frequency::Monthly, Frequency::Monthly, false, true);
-        l.add(benchFlow(FlowKind::Repayment, serialFromCivil(2057, 1, 1), 1000, 1,
-                        Frequency::Monthly, Frequency::Monthly));
-        const TComputeResults r =
-            computeCashFlow(l, benchSettings(6.5, Frequency::Monthly, 0, false));
-        lines = r.lines.size();
-        benchmark::DoNotOptimize(r.totalInterest);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-}
-BENCHMARK(BM_Compute30YearMonthlyNumberUnknownMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -107,17 +107,12 @@ bool TCash_Buffer::keepsMonthEnd(double date, bool monthEndRule) {
     return d.day == 31 || (monthEndRule && d.day == daysInMonth(d.year, d.month));
 }
 
-double TCash_Buffer::stepDate(TcalcDateMathEx& dates, double from, Frequency period, int steps,
-                              bool monthEnd, int preferredDay) {
-    const bool savedMonthEnd = dates.monthEnd;
-    const int savedDay = dates.preferredDay;
-    dates.monthEnd = monthEnd;
-    dates.preferredDay = preferredDay > 0 ? preferredDay : civilFromSerial(from).day;
+double TCash_Buffer::stepDate(double from, Frequency period, int steps, bool monthEnd,
+                              int preferredDay) {
+    const TSeriesAnchor anchor{monthEnd, preferredDay > 0 ? preferredDay : civilFromSerial(from).day};
     double date = from;
     for (int k = 0; k < steps; ++k) // steps <= 32767: a row's number is 16-bit
-        date = dates.stepForward(period, date);
-    dates.monthEnd = savedMonthEnd;
-    dates.preferredDay = savedDay;
+        date = TcalcDateMathEx::next(period, date, anchor);
     return date;
 }
 
@@ -146,7 +141,7 @@ void TCash_Buffer::defaultDate(int i) {
             r->date = prev.date;
         else
             // One period after the previous row's last occurrence: step as its series does.
-            r->date = stepDate(m_dates, prev.date, prev.period, std::max<int>(prev.number, 1),
+            r->date = stepDate(prev.date, prev.period, std::max<int>(prev.number, 1),
                                keepsMonthEnd(prev.date, m_rows.monthEndRule),
                                civilFromSerial(prev.date).day);
     }
@@ -158,7 +153,7 @@ void TCash_Buffer::dateAfterPrevious(int i, Frequency period) {
     const TBufferInputClass* prev = row(i - 1);
     if (r == nullptr || prev == nullptr)
         return;
-    r->date = stepDate(m_dates, prev->date, period, std::max<int>(prev->number, 0),
+    r->date = stepDate(prev->date, period, std::max<int>(prev->number, 0),
                        r->monthEnd != 0, r->dayOfMonth);
     r->dateText = m_format->dateText(r->date);
 }
@@ -174,15 +169,10 @@ void TCash_Buffer::recomputeEndDate(int i) {
     TBufferInputClass* r = row(i);
     if (r == nullptr)
         return;
-    m_dates.setReference(r->date);
-    m_dates.monthEnd = keepsMonthEnd(r->date, m_rows.monthEndRule);
-    r->dayOfMonth = m_dates.preferredDay;
-    if (r->number > 1) {
-        double date = r->date;
-        for (int k = 1; k < r->number; ++k)
-            date = m_dates.stepForward(r->period, date);
-        r->endDate = date;
-    }
+    r->dayOfMonth = civilFromSerial(r->date).day;
+    if (r->number > 1)
+        r->endDate = stepDate(r->date, r->period, r->number - 1,
+                              keepsMonthEnd(r->date, m_rows.monthEndRule), r->dayOfMonth);
     setEndDateText(*r);
 }
 
@@ -398,8 +388,8 @@ void TCash_Buffer::compute() {
         TComputeSettings settings = m_settings;
         settings.thousandsSeparator = singleByte(m_format->regional().thousandsSeparator, ' ');
         settings.decimalSeparator = singleByte(m_format->regional().decimalSeparator, '.');
-        const TComputeResults results = computeCashFlow(m_inputs, settings);
-        applyResults(results);
+        computeCashFlow(m_inputs, settings, m_results);
+        applyResults(m_results);
         writeBack();
     } catch (...) {
         // The rows and settings go back to what the user entered.
@@ -436,7 +426,7 @@ void TCash_Buffer::setAmountFromEngine(TBufferInputClass& r, double amount) cons
 
 void TCash_Buffer::splitRowBefore(int position, double amount) {
     TBufferInputClass& original = *row(position);
-    const double next = stepDate(m_dates, original.date, original.period, 1,
+    const double next = stepDate(original.date, original.period, 1,
                                  original.monthEnd != 0, original.dayOfMonth);
     TBufferInputClass first = original.duplicate();
     first.number = 1;
@@ -478,7 +468,7 @@ void TCash_Buffer::splitAdjustedFirstPayment() {
 namespace {
 
 // The amount the last occurrence of a series row should have by its series rules.
-double expectedLastAmount(const TBufferInputClass& r, TcalcDateMathEx& dates) {
+double expectedLastAmount(const TBufferInputClass& r) {
     const SpecialSeries kind = r.seriesShape();
     if (!r.series || r.number <= 1)
         return r.amount;
@@ -493,7 +483,7 @@ double expectedLastAmount(const TBufferInputClass& r, TcalcDateMathEx& dates) {
         return amount;
     }
     case SpecialSeries::MonthlySkip: {
-        const double last = TCash_Buffer::stepDate(dates, r.date, r.period, r.number - 1,
+        const double last = TCash_Buffer::stepDate(r.date, r.period, r.number - 1,
                                                    r.monthEnd != 0, r.dayOfMonth);
         return TSeriesAmountRule::skipsMonth(*r.series, last) ? r.series->monthlySkipAmount
                                                               : r.amount;
@@ -540,7 +530,7 @@ int TCash_Buffer::writeBackRows() {
         // the last one consumed into rows.
         const std::size_t lastOfSeries = k + static_cast<std::size_t>(r->number) - 1;
         if (givesUpLast && i == rows && lastOfSeries < n &&
-            std::fabs(m_inputs[lastOfSeries].amount - expectedLastAmount(*r, m_dates)) > 0.01)
+            std::fabs(m_inputs[lastOfSeries].amount - expectedLastAmount(*r)) > 0.01)
             r->number = static_cast<std::int16_t>(r->number - 1);
         k += static_cast<std::size_t>(r->number);
         r->numberText = std::to_string(r->number);

@@ -159,9 +159,9 @@ public:
     bool datesOutOfOrder(int i) const;
     void renumberRows() { m_rows.renumber(); }
     // `from` stepped `steps` times by `period`, with a series' month-end flag and
-    // preferred day (0: the day of `from`) on `dates`, whose own settings are put back.
-    static double stepDate(TcalcDateMathEx& dates, double from, Frequency period, int steps,
-                           bool monthEnd, int preferredDay);
+    // preferred day (0: the day of `from`).
+    static double stepDate(double from, Frequency period, int steps, bool monthEnd,
+                           int preferredDay);
     // Whether a series from `date` keeps to month ends: from the 31st, or, under the
     // month-end rule, from the last day of a shorter month.
     static bool keepsMonthEnd(double date, bool monthEndRule);
@@ -283,12 +283,14 @@ protected:
 
     TBufferInputsList m_rows;
     TTransactionsList m_transactions;
+    // The engine's results of the last calculation; kept so that the next one reuses
+    // their storage.
+    TComputeResults m_results;
     TCashInputsList m_inputs;
     std::vector<std::string> m_unknownMarkers;
     TBufferInputsList m_previousUnknowns;
     TBufferInputsList m_rowClipboard;
     TReportRowsList m_reportRows;
-    TcalcDateMathEx m_dates;
 
     TComputeSettings m_settings;
     Frequency m_enteredCompounding = Frequency::Monthly;

@@ -72,8 +72,7 @@ int TRowCommands::appendRow(TBufferInputsList& list) {
         if (isDocument)
             m_doc.setCompounding(r.enteredCompounding);
     }
-    r.compounding = r.enteredCompounding == Frequency::ExactSimple ? Frequency::Monthly
-                                                                   : r.enteredCompounding;
+    r.compounding = compoundingCounted(r.enteredCompounding);
     r.simpleInterest = m_doc.compounding() == Frequency::ExactSimple ? 1 : 0;
     r.lineNumberText = std::to_string(r.lineNumber);
     r.dateText = m_doc.textFormat().dateText(r.date);
@@ -94,8 +93,7 @@ void TRowCommands::insertRow(int k) {
     r.eventIndex = q != nullptr ? 1 : 0;
     r.eventType = q != nullptr ? m_doc.eventTypeForIndex(1) : EventType::Loan;
     r.enteredCompounding = q != nullptr ? q->enteredCompounding : m_doc.defaultCompounding();
-    r.compounding = r.enteredCompounding == Frequency::ExactSimple ? Frequency::Monthly
-                                                                   : r.enteredCompounding;
+    r.compounding = compoundingCounted(r.enteredCompounding);
     r.date = q != nullptr ? q->date : m_doc.today();
     r.dateText = m_doc.textFormat().dateText(r.date);
     r.scheduledDate = r.date;
@@ -270,10 +268,10 @@ int TRowCommands::splitRows(TRowList<Row>& list, int first, int last, bool offPe
                 rule.restartStep();
             }
         }
-        n.date = TCash_Buffer::stepDate(list.dates, r.date, r.period, 1, n.monthEnd != 0,
+        n.date = TCash_Buffer::stepDate(r.date, r.period, 1, n.monthEnd != 0,
                                         n.dayOfMonth);
         n.dateText = format.dateText(n.date);
-        n.scheduledDate = TCash_Buffer::stepDate(list.dates, r.scheduledDate, r.period, 1,
+        n.scheduledDate = TCash_Buffer::stepDate(r.scheduledDate, r.period, 1,
                                                  n.monthEnd != 0, n.dayOfMonth);
         if (n.number == 1) {
             n.endDate = n.date;
@@ -341,7 +339,6 @@ void TRowCommands::sortAndCompress() {
     rows.renumber();
     expandOffPeriodRows();
 
-    TcalcDateMathEx counter;
     Frequency current = rows.items[0].period;
     std::size_t i = 0;
     // Every pass either merges (one row fewer) or moves on, so the walk ends.
@@ -355,16 +352,16 @@ void TRowCommands::sortAndCompress() {
                            n.specialSeries == p.specialSeries &&
                            n.amountIsUnknown() == p.amountIsUnknown();
         if (alike && !p.isRateChange()) {
-            counter.monthEnd = p.monthEnd != 0;
-            counter.preferredDay = p.dayOfMonth > 0 ? p.dayOfMonth : civilFromSerial(p.date).day;
-            const int g = counter.countPeriods(p.period, n.date, p.date);
+            const TSeriesAnchor anchor{p.monthEnd != 0,
+                                       p.dayOfMonth > 0 ? p.dayOfMonth : civilFromSerial(p.date).day};
+            const int g = TcalcDateMathEx::count(p.period, n.date, p.date, anchor).whole;
             // A row joins the run only where the run's next occurrence falls, and only
             // while the joined count still fits the 16-bit number.
             if (g == p.number && p.period == current && n.amount == p.amount &&
                 p.number + n.number <= std::numeric_limits<std::int16_t>::max()) {
                 p.number = static_cast<std::int16_t>(p.number + n.number);
-                p.endDate = TCash_Buffer::stepDate(m_doc.rows().dates, p.date, p.period,
-                                                   p.number - 1, p.monthEnd != 0, p.dayOfMonth);
+                p.endDate = TCash_Buffer::stepDate(p.date, p.period, p.number - 1,
+                                                   p.monthEnd != 0, p.dayOfMonth);
                 p.endDateText = m_doc.textFormat().dateText(p.endDate);
                 rows.items.erase(rows.items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
                 continue;

@@ -383,7 +383,7 @@ void setRowCompounding(TBufferInputClass& row, Frequency f, const TTamselFileDat
         row.enteredCompounding = d.canadianBasis;
         row.compounding = d.canadianBasis;
     } else {
-        row.compounding = f == Frequency::ExactSimple ? Frequency::Monthly : f;
+        row.compounding = compoundingCounted(f);
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include "calc_date_math_ex.h"
 #include "equations.h"
+#include "secant_search.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -29,22 +31,10 @@ long double daysBetween(double earlier, double later) {
     return wholeDays(later) - wholeDays(earlier);
 }
 
-struct TPeriodCount {
-    int whole = 0;
-    int oddDays = 0;
-    long double periods = 0; // whole + odd days / days per period
-};
-
-// Period count of `code` from `earlier` to `later`, with the stepper set to the series
-// that starts at `earlier` (its day of month and month-end rule).
-TPeriodCount countFrom(double earlier, double later, Frequency code) {
-    TcalcDateMathEx stepper;
-    stepper.setReference(earlier);
-    TPeriodCount c;
-    c.whole = stepper.countPeriods(code, later, earlier);
-    c.oddDays = stepper.oddDays;
-    c.periods = stepper.fractionalPeriods;
-    return c;
+// Period count of `code` from `earlier` to `later` for the series that starts at
+// `earlier` (its day of month and month-end rule).
+TPeriodCount countFrom(double earlier, double later, Frequency code, TCountHint* hint = nullptr) {
+    return TcalcDateMathEx::count(code, later, earlier, TSeriesAnchor::of(earlier), hint);
 }
 
 // Splits a time in unit periods into whole periods and a fraction in [0, 1).
@@ -104,8 +94,15 @@ Frequency unitFromAverageInterval(long long days) {
 // Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin`.
 // Odd days are measured the way the unit period counts them: in days for the
 // week-based units, in 30-day months for the month-based ones.
-long double periodsFrom(double origin, double date, Frequency unit) {
-    const TPeriodCount c = countFrom(origin, date, unit);
+// The hints carry each count's walk to the next flow's, so measuring every flow takes
+// time linear in the flows also where no walk can be cut short (days 28 to 31).
+struct TFlowTimeHints {
+    TCountHint unit;
+    TCountHint months;
+};
+
+long double periodsFrom(double origin, double date, Frequency unit, TFlowTimeHints& hints) {
+    const TPeriodCount c = countFrom(origin, date, unit, &hints.unit);
     const long double p = c.periods;
     if (p - std::floor(p) <= apr::kOneDayOfYear)
         return p;
@@ -120,7 +117,7 @@ long double periodsFrom(double origin, double date, Frequency unit) {
         // Twice Monthly, BiMonthly..Annually: whole months of 30 days plus the odd days.
         // An annual unit period keeps its odd months too; dropping them would treat a
         // payment 18 months out as one year out.
-        const TPeriodCount months = countFrom(origin, date, Frequency::Monthly);
+        const TPeriodCount months = countFrom(origin, date, Frequency::Monthly, &hints.months);
         return (static_cast<long double>(months.whole) * kDaysPerMonth + months.oddDays) /
                daysPerPeriod(unit);
     }
@@ -134,21 +131,52 @@ bool sameDayOrBothMonthEnds(double a, double b) {
 
 // `date` moved back `years` years along the annual series of `origin`.
 double yearsBack(double origin, double date, int years) {
-    TcalcDateMathEx stepper;
-    stepper.setReference(origin);
+    const TSeriesAnchor anchor = TSeriesAnchor::of(origin);
     double w = date;
     for (int i = 0; i < years; ++i)
-        w = stepper.stepBack(Frequency::Annually, w);
+        w = TcalcDateMathEx::previous(Frequency::Annually, w, anchor);
     return w;
 }
+
+// base^-n for many whole n with one base, each by the very multiplications of
+// TequPower::power (the same squarings of the base, multiplied in the same order), so the
+// bits are the same; the squarings are made once for all the flows of an evaluation.
+class TInversePowers {
+public:
+    explicit TInversePowers(long double base) : m_base(base) { m_squares[0] = base; }
+
+    long double of(long double n) {
+        if (n == 0)
+            return 1;
+        if (n != std::trunc(n) || n > 2147483647.0L || n < 0)
+            return TequPower::power(-n, m_base);
+        auto bits = static_cast<std::uint64_t>(n);
+        long double result = 1;
+        for (std::size_t j = 0; bits != 0; ++j, bits >>= 1) {
+            if (j == m_known) {
+                m_squares[j] = j == 0 ? m_base : m_squares[j - 1] * m_squares[j - 1];
+                ++m_known;
+            }
+            if (bits & 1u)
+                result *= m_squares[j];
+        }
+        return 1 / result;
+    }
+
+private:
+    long double m_base;
+    std::array<long double, 32> m_squares{};
+    std::size_t m_known = 0;
+};
 
 } // namespace
 
 namespace apr {
 
-TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAmount,
-                            long double otherCharges) {
-    TAPRCashFlowList flows;
+// The flows of buildFlows into `flows`, whose storage is used again.
+static void fillFlows(TAPRCashFlowList& flows, const TTransactionsList& lines,
+                      long double pointsAmount, long double otherCharges) {
+    flows.clear();
     flows.reserve(lines.size());
     for (const TTransactionClass& line : lines) {
         TAPRCashFlowRec flow;
@@ -159,6 +187,12 @@ TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAm
     // Prepaid finance charges: the borrower receives that much less at the start.
     if (!flows.empty())
         flows.front().amount += pointsAmount + otherCharges;
+}
+
+TAPRCashFlowList buildFlows(const TTransactionsList& lines, long double pointsAmount,
+                            long double otherCharges) {
+    TAPRCashFlowList flows;
+    fillFlows(flows, lines, pointsAmount, otherCharges);
     return flows;
 }
 
@@ -195,6 +229,7 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
     if (flows.empty())
         return;
     const double origin = flows.front().date;
+    TFlowTimeHints hints;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         TAPRCashFlowRec& flow = flows[k];
         if (unit == Frequency::Daily) {
@@ -202,7 +237,7 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
             flow.wholePeriods = 0;
             flow.fraction = 0;
         } else {
-            setTime(flow, periodsFrom(origin, flow.date, unit));
+            setTime(flow, periodsFrom(origin, flow.date, unit, hints));
         }
     }
 }
@@ -259,16 +294,16 @@ long double presentValue(const TAPRCashFlowList& flows, const TAprBasis& basis, 
     if (flows.empty())
         return 0;
     const long double i = x / basis.periodsPerYear; // rate per unit period
+    TInversePowers discount(1 + i);
     long double sum = flows.front().amount;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         const TAPRCashFlowRec& flow = flows[k];
         if (flow.amount == 0)
             continue;
         if (basis.inDays) {
-            sum += flow.amount * TequPower::power(-static_cast<long double>(flow.days), 1 + i);
+            sum += flow.amount * discount.of(static_cast<long double>(flow.days));
         } else {
-            sum += flow.amount *
-                   TequPower::power(-static_cast<long double>(flow.wholePeriods), 1 + i) /
+            sum += flow.amount * discount.of(static_cast<long double>(flow.wholePeriods)) /
                    (1 + static_cast<long double>(flow.fraction) * i);
         }
     }
@@ -293,24 +328,15 @@ bool rateIsDefined(const TAPRCashFlowList& flows) {
 }
 
 long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
-    long double x = kStartRate;
-    for (int i = 0; i <= kIterationLimit;) {
-        long double xPrev = x;
-        if (xPrev <= kLowestBase)
-            xPrev = kClampedRate;
-        const long double f0 = presentValue(flows, basis, xPrev);
-        const long double f1 = presentValue(flows, basis, xPrev + kStep);
-        if (!std::isfinite(f0) || !std::isfinite(f1))
-            return std::numeric_limits<long double>::quiet_NaN();
-        if (f1 - f0 == 0)
-            i = kIterationLimit; // flat: keep the current iterate
-        else
-            x = xPrev - kStep * f0 / (f1 - f0);
-        ++i;
-        if (std::fabs(x - xPrev) < kStep)
-            break;
-    }
-    return x;
+    TSecantOptions o;
+    o.start = kStartRate;
+    o.step = kStep;
+    o.tolerance = kStep;
+    o.cap = kIterationLimit;
+    o.lowest = kLowestBase;
+    o.clampTo = kClampedRate;
+    o.valuesMustBeFinite = true;
+    return secantSearch([&](long double x) { return presentValue(flows, basis, x); }, o).root;
 }
 
 } // namespace apr
@@ -318,7 +344,10 @@ long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
 long double computeAprPercent(const TTransactionsList& lines, long double pointsAmount,
                               long double otherCharges) {
     try {
-        TAPRCashFlowList flows = apr::buildFlows(lines, pointsAmount, otherCharges);
+        // Storage kept by the thread from one APR to the next: a long schedule's flows
+        // would otherwise be mapped in afresh on every calculation.
+        thread_local TAPRCashFlowList flows;
+        apr::fillFlows(flows, lines, pointsAmount, otherCharges);
         if (flows.size() < 2)
             return 0;
         Frequency unit = Frequency::Annually;

@@ -21,9 +21,18 @@ std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method) {
 }
 
 TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s) {
-    if (hasExistingFixed(inputs))
-        return computeExistingFixed(inputs, s);
+    TComputeResults out;
+    computeCashFlow(inputs, s, out);
+    return out;
+}
+
+void computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s, TComputeResults& out) {
+    if (hasExistingFixed(inputs)) {
+        out = computeExistingFixed(inputs, s);
+        return;
+    }
     std::unique_ptr<TCash_Schedule_Base> schedule = createSchedule(s.computeMethod);
+    schedule->reuseLineStorage(std::move(out.lines));
     TScheduleSettings& ss = schedule->settings;
     ss.computeMethod = s.computeMethod;
     ss.pointsFraction = s.pointsPercent / 100;
@@ -45,7 +54,6 @@ TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings&
     schedule->compute();
 
     const TScheduleResults& r = schedule->results();
-    TComputeResults out;
     out.lines = schedule->takeTransactions();
     out.solvedAmount = r.solvedAmount;
     out.totalPeriods = r.totalPeriods;
@@ -65,7 +73,6 @@ TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings&
     out.interestDue = r.interestDue;
     out.roundingMessage =
         roundingMessage(s.roundingOption, r.residual, s.thousandsSeparator, s.decimalSeparator);
-    return out;
 }
 
 std::string formatRoundingNumber(long double value, char thousandsSeparator,

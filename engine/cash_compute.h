@@ -59,6 +59,11 @@ std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method);
 // unknown, and a balloon input may be appended. Engine failures propagate as
 // ECashScheduleException / EFinanceException.
 TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings& settings);
+// The same into `out`, whose storage from an earlier calculation is used again: a document
+// that keeps its results record and its inputs list allocates little and faults no pages
+// in after its first calculation.
+void computeCashFlow(TCashInputsList& inputs, const TComputeSettings& settings,
+                     TComputeResults& out);
 
 // "%16.3n": thousands separators, three decimals, right-aligned in 16 characters.
 std::string formatRoundingNumber(long double value, char thousandsSeparator = ',',

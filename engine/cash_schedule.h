@@ -87,16 +87,34 @@ public:
     std::int16_t wasUnknown = 0; // amountUnknown as it was when the computation started
 
     int sign() const { return flowKind == FlowKind::Repayment ? -1 : 1; }
+    // The anchor its occurrences are stepped with.
+    TSeriesAnchor anchor() const { return {monthEnd != 0, dayOfMonth}; }
     bool isRateChange() const { return flowKind == FlowKind::RateChange; }
     bool isAdvance() const { return flowKind == FlowKind::Advance; }
     bool isRepayment() const { return flowKind == FlowKind::Repayment; }
 };
 
-// Owning list of engine inputs with its own date stepper.
+// Storage a list keeps for splitting its series again without allocating anew; it holds
+// no items between splits and is never copied with the list.
+struct TSpareInputs {
+    std::vector<TCashInputClass> items;
+    TSpareInputs() = default;
+    TSpareInputs(const TSpareInputs&) {}
+    TSpareInputs& operator=(const TSpareInputs&) { return *this; }
+    TSpareInputs(TSpareInputs&&) noexcept = default;
+    TSpareInputs& operator=(TSpareInputs&&) noexcept = default;
+    ~TSpareInputs() = default;
+};
+
+// Owning list of engine inputs.
 class TCashInputsList {
 public:
     std::vector<TCashInputClass> items;
-    TcalcDateMathEx dates;
+    TSpareInputs spare;
+    // The anchor of the series split last. A merge steps the end date of the series it
+    // joins with this anchor and gives the series its preferred day, not the series' own;
+    // results depend on that, so it is kept (and copied with the list) as it always was.
+    TSeriesAnchor splitAnchor;
     bool monthEndRule = true; // last days of 30-day months and of February count as month ends
 
     std::size_t size() const { return items.size(); }
@@ -108,11 +126,9 @@ public:
     void clear() { items.clear(); }
 };
 
-// One computed schedule line.
+// One computed schedule line. The long doubles come first and the small fields last, so
+// the record carries no padding between them (304 bytes).
 struct TTransactionClass {
-    double date = 0;
-    double accrualDate = 0; // Rule of 78 only
-    std::int16_t lineNumber = 0;
     long double payment = 0;
     long double advance = 0;
     long double principal = 0;
@@ -125,14 +141,18 @@ struct TTransactionClass {
     long double rate = 0; // annual rate in force, fraction
     long double periodicRate = 0;
     long double dailyRate = 0;
-    std::int16_t oddDays = 0;
-    double wholePeriods = 0;
     // Running totals, summed in extended precision so that they equal the columns they
     // total also for amounts of 10^12.
     long double totalPayments = 0;
     long double totalAdvances = 0;
     long double totalPrincipal = 0;
     long double totalInterest = 0;
+    double date = 0;
+    double accrualDate = 0; // Rule of 78 only
+    double wholePeriods = 0;
+    std::int32_t rowNumber = -1;
+    std::int16_t lineNumber = 0;
+    std::int16_t oddDays = 0;
     Frequency period = Frequency::Monthly;
     Frequency compounding = Frequency::Monthly;
     FlowKind flowKind = FlowKind::Advance;
@@ -140,14 +160,6 @@ struct TTransactionClass {
     std::uint8_t simpleInterest = 0;
     std::uint8_t solvedAmount = 0;
     std::uint8_t rateUnknown = 0;
-    // Rule of 78 working values.
-    long double r78Position = 0;
-    long double r78CumulativeWeight = 0;
-    long double r78FractionalPeriod = 0;
-    long double r78PaymentWeight = 0;
-    long double r78Share = 0;
-    long double r78Allocation = 0;
-    std::int32_t rowNumber = -1;
 };
 
 using TTransactionsList = std::vector<TTransactionClass>;
@@ -170,6 +182,22 @@ struct TScheduleSettings {
     bool balanceSearchByDate = false;
     Frequency canadianBasis = Frequency::Semiannually;
     CanadianOddDays canadianOddDays = CanadianOddDays::Simple;
+};
+
+// Holds a rounding option at a value for a scope (the trials of a search), and puts the
+// one it found back however the scope is left.
+class TScopedRounding {
+public:
+    TScopedRounding(RoundingOption& option, RoundingOption held) : m_option(option), m_saved(option) {
+        m_option = held;
+    }
+    ~TScopedRounding() { m_option = m_saved; }
+    TScopedRounding(const TScopedRounding&) = delete;
+    TScopedRounding& operator=(const TScopedRounding&) = delete;
+
+private:
+    RoundingOption& m_option;
+    RoundingOption m_saved;
 };
 
 // Results read by the driver after compute().
@@ -244,6 +272,9 @@ public:
     virtual void copyTransactions(TTransactionsList* list) const;
     // Hands the lines over without copying; the schedule has none afterwards.
     TTransactionsList takeTransactions();
+    // Builds its lines in `storage` (cleared first), so that a caller who keeps the lines
+    // of its last calculation and hands them back allocates nothing for the next one.
+    void reuseLineStorage(TTransactionsList&& storage);
     const TTransactionsList& lines() const { return m_lines; }
     const TScheduleResults& results() const { return m_results; }
 
@@ -352,7 +383,6 @@ protected:
     TequRate m_equRate;
     std::array<TequFinancial, 3> m_equFinancial;
     TequPower m_equPower;
-    TcalcDateMathEx m_dates;
 };
 
 // The date at which the balance of computed lines reaches `amount`: the first line at or

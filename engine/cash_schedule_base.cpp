@@ -64,7 +64,7 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
 bool TCash_Schedule_Base::anyDateOutOfOrder() const {
     const auto& in = *m_inputs;
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
-        const double next = wholeDay(in[i + 1].date);
+        const long long next = wholeDay(in[i + 1].date);
         if (wholeDay(in[i].date) > next || (in[i].endDate != 0 && wholeDay(in[i].endDate) > next))
             return true;
     }
@@ -158,7 +158,8 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     std::size_t total = 0;
     for (const auto& x : in)
         total += static_cast<std::size_t>(std::max<int>(x.number, 1));
-    std::vector<TCashInputClass> out;
+    std::vector<TCashInputClass> out = std::move(list.spare.items);
+    out.clear();
     out.reserve(total);
     TSeriesExpansion shaping;
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -172,9 +173,8 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
             current.number = 1;
             current.endDate = 0;
             copy.number = static_cast<std::int16_t>(copy.number - 1);
-            list.dates.monthEnd = copy.monthEnd != 0;
-            list.dates.preferredDay = copy.dayOfMonth;
-            copy.date = list.dates.stepForward(copy.period, current.date);
+            list.splitAnchor = copy.anchor();
+            copy.date = TcalcDateMathEx::next(copy.period, current.date, list.splitAnchor);
             if (current.amountUnknown == 0)
                 shaping.nextAmount(current, copy);
             if (dayCounted) {
@@ -189,7 +189,9 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         }
         out.push_back(std::move(current));
     }
-    in = std::move(out);
+    in.swap(out);
+    out.clear();
+    list.spare.items = std::move(out);
 }
 
 void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
@@ -199,7 +201,6 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
     });
     if (in.empty())
         return;
-    TcalcDateMathEx counter; // its own stepper: month end on, preferred day 1
     Frequency periodInForce = in[0].period;
     std::size_t i = 0;
     while (i + 1 < in.size()) {
@@ -207,7 +208,10 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
         if (cur.isRateChange())
             periodInForce = cur.period;
         const TCashInputClass& next = in[i + 1];
-        const bool merge = counter.countPeriods(cur.period, next.date, cur.date) == cur.number &&
+        // Counted as a series from a month end on preferred day 1, whatever its own anchor.
+        const bool merge = TcalcDateMathEx::count(cur.period, next.date, cur.date,
+                                                  TSeriesAnchor{})
+                                   .whole == cur.number &&
                            cur.period == periodInForce && cur.amount == next.amount &&
                            !cur.isRateChange() && !next.isRateChange();
         if (!merge) {
@@ -217,9 +221,9 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
         cur.number = static_cast<std::int16_t>(cur.number + next.number);
         double end = cur.date;
         for (int s = 1; s < cur.number; ++s)
-            end = list.dates.stepForward(cur.period, end);
+            end = TcalcDateMathEx::next(cur.period, end, list.splitAnchor);
         cur.endDate = end;
-        cur.dayOfMonth = list.dates.preferredDay;
+        cur.dayOfMonth = list.splitAnchor.preferredDay;
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     }
 }
@@ -260,14 +264,14 @@ void TCash_Schedule_Base::measureEachInterval() {
     for (std::size_t k = in.size() - 1; k >= 1; --k) {
         TCashInputClass& x = in[k];
         const TCashInputClass& p = in[k - 1];
-        m_dates.monthEnd = x.monthEnd != 0;
-        m_dates.preferredDay = x.dayOfMonth;
         if (p.simpleInterest) {
             x.wholePeriods = 0;
             x.oddDays = dayDiff(x.date, p.date);
         } else {
-            x.wholePeriods = m_dates.countPeriods(countingPeriod(p, x), x.date, p.date);
-            x.oddDays = m_dates.oddDays;
+            const TPeriodCount c =
+                TcalcDateMathEx::count(countingPeriod(p, x), x.date, p.date, x.anchor());
+            x.wholePeriods = c.whole;
+            x.oddDays = c.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
     }
@@ -279,11 +283,8 @@ void TCash_Schedule_Base::measureIntervals() {
     findFirstRepayment();
     const TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
     double a = s.date;
-    if (m_firstRepaymentIndex > 0) {
-        m_dates.monthEnd = s.monthEnd != 0;
-        m_dates.preferredDay = s.dayOfMonth;
-        a = m_dates.stepBack(s.period, s.date);
-    }
+    if (m_firstRepaymentIndex > 0)
+        a = TcalcDateMathEx::previous(s.period, s.date, s.anchor());
     classifyFirstPeriod(a);
     splitOddDays(a);
 }
@@ -413,30 +414,30 @@ void TCash_Schedule_Base::buildTransactions() {
         throw ECashScheduleException(1054);
     m_lines.reserve(occurrences);
     long double rateInForce = settings.nominalRate;
-    TcalcDateMathEx stepper;
     for (const TCashInputClass& x : m_inputs->items) {
         if (x.number < 1)
             throw ECashScheduleException(1046);
         if (x.isRateChange())
             rateInForce = x.amount;
         double date = x.date;
+        // A merged series steps from its first date as a series starting there.
+        const TSeriesAnchor anchor = x.number > 1 ? TSeriesAnchor::of(x.date) : TSeriesAnchor{};
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
             if (occurrence == 0) {
-                stepper.setReference(date);
-                m_dates.setReference(date);
                 t.wholePeriods = x.wholePeriods;
                 t.oddDays = static_cast<std::int16_t>(x.oddDays);
             } else {
                 // Later occurrences of a merged series sit one period apart.
                 const double previous = date;
-                date = stepper.stepForward(x.period, previous);
+                date = TcalcDateMathEx::next(x.period, previous, anchor);
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
                 } else {
-                    t.wholePeriods =
-                        m_dates.countPeriods(std::min(x.period, x.compounding), date, previous);
-                    t.oddDays = static_cast<std::int16_t>(m_dates.oddDays);
+                    const TPeriodCount c = TcalcDateMathEx::count(
+                        std::min(x.period, x.compounding), date, previous, anchor);
+                    t.wholePeriods = c.whole;
+                    t.oddDays = static_cast<std::int16_t>(c.oddDays);
                 }
             }
             t.date = date;
@@ -500,7 +501,97 @@ TTransactionsList TCash_Schedule_Base::takeTransactions() {
     return std::move(m_lines);
 }
 
+void TCash_Schedule_Base::reuseLineStorage(TTransactionsList&& storage) {
+    m_lines = std::move(storage);
+    m_lines.clear();
+}
+
+// ---- The common course of Calculate ----
+
+void TCash_Schedule_Base::refuseSeries(SpecialSeries kind) const {
+    for (const auto& x : m_inputs->items)
+        if (x.specialSeries == kind)
+            throw ECashScheduleException(1016);
+}
+
+// Solves the unknown the setup found; every input that carried an unknown amount takes
+// the solved value.
+void TCash_Schedule_Base::solveUnknown() {
+    switch (m_unknownKind) {
+    case UnknownKind::FirstAmount:
+    case UnknownKind::OtherAmount: {
+        const long double a = solveAmount();
+        for (auto& x : m_inputs->items)
+            if (x.amountUnknown != 0)
+                x.amount = static_cast<double>(a);
+        m_results.solvedAmount = a;
+        // A solved loan changes the daily interest of the odd days.
+        computeOddDaysInterest();
+        break;
+    }
+    case UnknownKind::Number:
+        m_results.totalPeriods = solveNumber();
+        break;
+    case UnknownKind::Rate:
+        solveRate();
+        break;
+    case UnknownKind::None:
+        break;
+    }
+}
+
+void TCash_Schedule_Base::finishInputsAfterSolve() {
+    for (auto& x : m_inputs->items)
+        x.amountUnknown = 0;
+    if (hasAnySeries())
+        applySeriesAmounts();
+}
+
+// Measure, solve, then build and amortize the lines: the common course of Calculate.
+void TCash_Schedule_Base::solveAndBuild() {
+    measureIntervals();
+    if (m_unknownKind != UnknownKind::Rate)
+        prepareRates();
+    solveUnknown();
+    if (settings.roundingOption == RoundingOption::FirstLoan)
+        resolveFirstLoanRounding();
+    finishInputsAfterSolve();
+    buildTransactions();
+    amortize();
+}
+
 // ---- Steps shared by the methods' Amortize ----
+
+// The line's interest is rounded and the line settled on the full balance: Interest Only
+// pays exactly the interest, Fixed Principal pays its principal plus the interest.
+void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
+                                             long double interest) {
+    if (!p.rateUnknown)
+        interest = roundCents(interest);
+    k.advance = roundCents(k.advance);
+    k.interest = interest;
+    switch (k.specialSeries) {
+    case SpecialSeries::InterestOnly:
+        k.principal = 0;
+        k.payment = interest;
+        k.balance = p.balance + k.advance;
+        break;
+    case SpecialSeries::FixedPrincipal:
+        k.principal = k.payment;
+        k.payment = k.principal + interest;
+        k.balance = p.balance + interest - k.payment + k.advance;
+        break;
+    default:
+        k.balance = p.balance + interest - k.payment + k.advance;
+        k.principal = k.payment - interest;
+        break;
+    }
+    k.netChange = k.advance - k.payment + interest;
+    k.interestPaid = interest;
+    k.principalBalance = k.balance;
+    addRunningTotals(k, p);
+}
+
 
 void TCash_Schedule_Base::originationLine() {
     TTransactionClass& first = m_lines.front();

@@ -85,9 +85,8 @@ void TCash_Schedule_Canadian::measureIntervals() {
     measureEachInterval();
     findFirstRepayment();
     const TCashInputClass& second = in[1];
-    m_dates.monthEnd = second.monthEnd != 0;
-    m_dates.preferredDay = second.dayOfMonth;
-    const double reference = m_dates.stepBack(countingPeriod(second, second), second.date);
+    const double reference =
+        TcalcDateMathEx::previous(countingPeriod(second, second), second.date, second.anchor());
     classifyFirstPeriod(reference);
     splitOddDays(reference);
 }

@@ -4,61 +4,7 @@
 // compounds them instead).
 #include "cash_schedule.h"
 
-#include "engine_exceptions.h"
-
 #include <cmath>
-
-void TCash_Schedule_Base::refuseSeries(SpecialSeries kind) const {
-    for (const auto& x : m_inputs->items)
-        if (x.specialSeries == kind)
-            throw ECashScheduleException(1016);
-}
-
-// Solves the unknown the setup found; every input that carried an unknown amount takes
-// the solved value.
-void TCash_Schedule_Base::solveUnknown() {
-    switch (m_unknownKind) {
-    case UnknownKind::FirstAmount:
-    case UnknownKind::OtherAmount: {
-        const long double a = solveAmount();
-        for (auto& x : m_inputs->items)
-            if (x.amountUnknown != 0)
-                x.amount = static_cast<double>(a);
-        m_results.solvedAmount = a;
-        // A solved loan changes the daily interest of the odd days.
-        computeOddDaysInterest();
-        break;
-    }
-    case UnknownKind::Number:
-        m_results.totalPeriods = solveNumber();
-        break;
-    case UnknownKind::Rate:
-        solveRate();
-        break;
-    case UnknownKind::None:
-        break;
-    }
-}
-
-void TCash_Schedule_Base::finishInputsAfterSolve() {
-    for (auto& x : m_inputs->items)
-        x.amountUnknown = 0;
-    if (hasAnySeries())
-        applySeriesAmounts();
-}
-
-// Measure, solve, then build and amortize the lines: the common course of Calculate.
-void TCash_Schedule_Base::solveAndBuild() {
-    measureIntervals();
-    if (m_unknownKind != UnknownKind::Rate)
-        prepareRates();
-    solveUnknown();
-    if (settings.roundingOption == RoundingOption::FirstLoan)
-        resolveFirstLoanRounding();
-    finishInputsAfterSolve();
-    buildTransactions();
-    amortize();
-}
 
 void TCash_Schedule_Normal::calculate() {
     if (m_inputs->size() < 2)
@@ -66,36 +12,6 @@ void TCash_Schedule_Normal::calculate() {
     // Principal First has no rule under compound interest: the balance chain would restart.
     refuseSeries(SpecialSeries::PrincipalFirst);
     solveAndBuild();
-}
-
-// The line's interest is rounded and the line settled on the full balance: Interest Only
-// pays exactly the interest, Fixed Principal pays its principal plus the interest.
-void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
-                                             long double interest) {
-    if (!p.rateUnknown)
-        interest = roundCents(interest);
-    k.advance = roundCents(k.advance);
-    k.interest = interest;
-    switch (k.specialSeries) {
-    case SpecialSeries::InterestOnly:
-        k.principal = 0;
-        k.payment = interest;
-        k.balance = p.balance + k.advance;
-        break;
-    case SpecialSeries::FixedPrincipal:
-        k.principal = k.payment;
-        k.payment = k.principal + interest;
-        k.balance = p.balance + interest - k.payment + k.advance;
-        break;
-    default:
-        k.balance = p.balance + interest - k.payment + k.advance;
-        k.principal = k.payment - interest;
-        break;
-    }
-    k.netChange = k.advance - k.payment + interest;
-    k.interestPaid = interest;
-    k.principalBalance = k.balance;
-    addRunningTotals(k, p);
 }
 
 long double TCash_Schedule_Normal::periodInterest(const TTransactionClass& k,

@@ -75,8 +75,8 @@ void TCash_Schedule_Base::appendBalloonLine(long double r) {
     const TTransactionClass previous = m_lines.back();
     TTransactionClass b = previous;
     b.lineNumber = static_cast<std::int16_t>(previous.lineNumber + 1);
-    m_dates.setReference(previous.date);
-    b.date = m_dates.stepForward(previous.compounding, previous.date);
+    b.date = TcalcDateMathEx::next(previous.compounding, previous.date,
+                                   TSeriesAnchor::of(previous.date));
     TequFinancial& fin = m_equFinancial[2];
     fin.futureValue(1, 0, r, 0, previous.periodicRate);
     b.interest = roundCents(fin.lastInterest());

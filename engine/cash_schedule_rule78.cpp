@@ -140,55 +140,53 @@ void TCash_Schedule_Rule78::allocateFinanceCharge(long double financeCharge) {
     for (std::size_t k = 1; k <= n; ++k)
         paymentSum += lines[k].payment;
     const long double average = paymentSum / static_cast<long double>(n);
+    // Working values per line, index k for line k (0 unused).
+    std::vector<long double> paymentWeight(n + 1, 0);
     for (std::size_t k = 1; k <= n; ++k)
-        lines[k].r78PaymentWeight = average == 0 ? 1 : lines[k].payment / average;
+        paymentWeight[k] = average == 0 ? 1 : lines[k].payment / average;
 
-    TcalcDateMathEx accrual;
-    accrual.setReference(lines[0].date);
-    TcalcDateMathEx counter;
+    const TSeriesAnchor accrual = TSeriesAnchor::of(lines[0].date);
     long double position = 0;
     long double digits = 0;
     long double cumulative = 0;
     std::vector<long double> cumulativeWeights(n + 1, 0);
+    std::vector<long double> fractionalPeriod(n + 1, 0);
     for (std::size_t k = 1; k <= n; ++k) {
         TTransactionClass& line = lines[k];
         const TTransactionClass& previous = lines[k - 1];
         if (!previous.simpleInterest)
-            line.accrualDate = accrual.stepForward(line.period, previous.accrualDate);
+            line.accrualDate = TcalcDateMathEx::next(line.period, previous.accrualDate, accrual);
         else if (k == 1)
             line.accrualDate = line.date;
         else
             line.accrualDate =
                 previous.accrualDate + (previous.accrualDate - lines[k - 2].accrualDate);
 
-        counter.setReference(previous.date);
-        const int whole = counter.countPeriods(previous.period, line.date, previous.date);
-        const int odd = counter.oddDays;
-        position += whole;
+        const TPeriodCount c = TcalcDateMathEx::count(previous.period, line.date, previous.date,
+                                                      TSeriesAnchor::of(previous.date));
+        position += c.whole;
         digits += position;
-        line.r78Position = position;
-        cumulative += lines[n + 1 - k].r78PaymentWeight;
+        cumulative += paymentWeight[n + 1 - k];
         cumulativeWeights[k] = cumulative;
-        line.r78CumulativeWeight = cumulative;
         const int perPeriod = daysPerPeriod(line.period);
-        line.r78FractionalPeriod = whole +
-                                   static_cast<long double>(odd) / (perPeriod > 0 ? perPeriod : 1) +
-                                   (k == 1 ? kFirstPeriodNudge : 0);
+        fractionalPeriod[k] = c.whole +
+                              static_cast<long double>(c.oddDays) / (perPeriod > 0 ? perPeriod : 1) +
+                              (k == 1 ? kFirstPeriodNudge : 0);
     }
 
     long double allocationSum = 0;
+    std::vector<long double> allocation(n + 1, 0);
     for (std::size_t k = 1; k <= n; ++k) {
-        TTransactionClass& line = lines[k];
-        line.r78Share = digits != 0 ? cumulativeWeights[n + 1 - k] / digits : 0;
-        line.r78Allocation = line.r78FractionalPeriod * line.r78Share;
-        allocationSum += line.r78Allocation;
+        const long double share = digits != 0 ? cumulativeWeights[n + 1 - k] / digits : 0;
+        allocation[k] = fractionalPeriod[k] * share;
+        allocationSum += allocation[k];
     }
 
     for (std::size_t k = 1; k <= n; ++k) {
         TTransactionClass& line = lines[k];
         const TTransactionClass& previous = lines[k - 1];
         line.interest =
-            allocationSum != 0 ? roundCents(line.r78Allocation / allocationSum * financeCharge) : 0;
+            allocationSum != 0 ? roundCents(allocation[k] / allocationSum * financeCharge) : 0;
         line.advance = roundCents(line.advance);
         line.balance = roundCents(line.interest + previous.balance - line.payment + line.advance);
         line.principal = line.payment - line.interest;

@@ -5,6 +5,7 @@
 #include "cash_schedule.h"
 
 #include "engine_exceptions.h"
+#include "secant_search.h"
 
 #include <cmath>
 #include <algorithm>
@@ -75,7 +76,7 @@ TCash_Schedule_Base::discountFlows(const std::function<long double(const TCashIn
         } else if (c == 12) {
             sum = TequFinancial::discount(x.oddDays, true, sum, daily);
         } else if (c == 0) {
-            sum *= std::exp(-daily * x.oddDays * std::log(2.718281828L));
+            sum *= std::exp(-daily * x.oddDays * std::log(kTruncatedE));
         }
     }
     return sum;
@@ -223,38 +224,30 @@ long double TCash_Schedule_Base::solveRate() {
     if (!repays || !advances)
         throw ECashScheduleException(1020);
     prepareRates();
-    const RoundingOption savedOption = settings.roundingOption;
-    settings.roundingOption = RoundingOption::OpenBalance;
-    long double r = kRateSearchStart;
-    long double diff = 0;
-    int iterations = 0;
-    while (true) {
-        setTrialRate(r);
-        rebuildLines();
-        const long double b = m_results.residual;
-        setTrialRate(r + kRateSearchStep);
-        rebuildLines();
-        diff = m_results.residual - b;
-        long double next = r;
-        if (diff != 0)
-            next = r - b * kRateSearchStep / diff;
-        else
-            iterations = kSearchIterationLimit;
-        ++iterations;
-        if (!std::isfinite(next)) {
-            // The search ran away (an overflowing balance): no rate to report.
-            settings.roundingOption = savedOption;
-            throw ECashScheduleException(1020);
-        }
-        const bool done =
-            std::fabs(next - r) < kRateSearchTolerance || iterations > kSearchIterationLimit;
-        r = next;
-        if (done)
-            break;
+    TSecantResult found;
+    {
+        // Trials leave their residual open: the rounding option would settle it.
+        const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
+        TSecantOptions o;
+        o.start = kRateSearchStart;
+        o.step = kRateSearchStep;
+        o.tolerance = kRateSearchTolerance;
+        o.cap = kSearchIterationLimit;
+        o.iterateMustBeFinite = true;
+        found = secantSearch(
+            [&](long double rate) {
+                setTrialRate(rate);
+                rebuildLines();
+                return m_results.residual;
+            },
+            o);
     }
-    settings.roundingOption = savedOption;
-    if (iterations > kSearchIterationLimit && std::fabs(diff) >= kSlopeThreshold)
+    // The search ran away (an overflowing balance), or ended on a slope it could not
+    // follow: no rate to report.
+    if (!found.finite ||
+        (found.iterations > kSearchIterationLimit && std::fabs(found.lastDifference) >= kSlopeThreshold))
         throw ECashScheduleException(1020);
+    const long double r = found.root;
     // A rate that takes more than the whole balance per period would change the sign of
     // money: the search ended on a root with no meaning.
     setTrialRate(r);
@@ -350,12 +343,10 @@ int TCash_Schedule_Base::solveNumber() {
 int TCash_Schedule_Base::countBeforeNextFlow(std::size_t si, std::size_t next) {
     auto& in = m_inputs->items;
     const TCashInputClass s0 = in[si];
-    m_dates.monthEnd = s0.monthEnd != 0;
-    m_dates.preferredDay = s0.dayOfMonth;
-    int c = m_dates.countPeriods(s0.period, in[next].date, s0.date);
+    const TPeriodCount room = TcalcDateMathEx::count(s0.period, in[next].date, s0.date, s0.anchor());
     // Daily and continuous counts come back as days, not periods: each day is one.
-    if (s0.period == Frequency::Daily || s0.period == Frequency::Continuous)
-        c = m_dates.oddDays;
+    int c = s0.period == Frequency::Daily || s0.period == Frequency::Continuous ? room.oddDays
+                                                                                : room.whole;
     if (c == 0 && wholeDay(s0.date) <= wholeDay(in[next].date))
         c = 1;
 
@@ -471,21 +462,20 @@ TCash_Schedule_Base::countDownBySearch(const TCashInputClass& s0, int c, long do
 // stopped with one more occurrence, so the first count that stops the walk is found by
 // doubling and bisection instead of one trial schedule per count. A series whose stepped
 // amounts cross zero is walked one count at a time.
-int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
+int TCash_Schedule_Base::countUpLastSeries(std::size_t seriesIndex) {
     const TCashInputsList saved = *m_inputs;
-    const TCashInputClass s0 = saved[si];
-    const RoundingOption savedOption = settings.roundingOption;
-    settings.roundingOption = RoundingOption::OpenBalance;
+    const TCashInputClass series = saved[seriesIndex];
+    const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
     bool signCrossed = false;
-    auto lastBalance = [&](int t) {
+    auto lastBalanceAt = [&](int count) {
         ++m_results.trialSchedules;
         *m_inputs = saved;
-        (*m_inputs)[si].amountUnknown = 0;
-        (*m_inputs)[si].number = checkedCount(t);
+        (*m_inputs)[seriesIndex].amountUnknown = 0;
+        (*m_inputs)[seriesIndex].number = checkedCount(count);
         remeasure();
-        for (std::size_t k = si; k < m_inputs->size(); ++k) {
+        for (std::size_t k = seriesIndex; k < m_inputs->size(); ++k) {
             const double amount = (*m_inputs)[k].amount;
-            if (s0.amount > 0 ? amount < 0 : amount > 0)
+            if (series.amount > 0 ? amount < 0 : amount > 0)
                 signCrossed = true;
         }
         m_lines.clear();
@@ -493,59 +483,63 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t si) {
         amortize();
         return m_lines.back().balance;
     };
-    auto keepsGoing = [&](int t, long double a) {
-        return t < kNumberSearchLimit && unpaidForCountUp(s0, a);
+    auto keepsGoing = [&](int count, long double balance) {
+        return count < kNumberSearchLimit && unpaidForCountUp(series, balance);
     };
-    // Smallest t in [1, limit] at which the walk stops, with the balances at t and t - 1.
-    int low = 1;
-    long double lowBalance = lastBalance(1);
-    int t = 1;
-    long double a = lowBalance;
-    if (keepsGoing(1, lowBalance)) {
-        int high = 2;
-        long double highBalance = 0;
+    // The smallest count in [1, limit] at which the walk stops (`stop`), with the balances
+    // there and one count below.
+    int lastGoing = 1;
+    long double balanceLastGoing = lastBalanceAt(1);
+    int stop = 1;
+    long double balanceAtStop = balanceLastGoing;
+    if (keepsGoing(1, balanceLastGoing)) {
+        int firstStopped = 2;
+        long double balanceFirstStopped = 0;
         while (!signCrossed) {
-            highBalance = lastBalance(high);
-            if (!keepsGoing(high, highBalance))
+            balanceFirstStopped = lastBalanceAt(firstStopped);
+            if (!keepsGoing(firstStopped, balanceFirstStopped))
                 break;
-            low = high;
-            lowBalance = highBalance;
-            high = std::min(high * 2, kNumberSearchLimit);
+            lastGoing = firstStopped;
+            balanceLastGoing = balanceFirstStopped;
+            firstStopped = std::min(firstStopped * 2, kNumberSearchLimit);
         }
-        while (high - low > 1 && !signCrossed) {
-            const int mid = low + (high - low) / 2;
-            const long double b = lastBalance(mid);
-            if (keepsGoing(mid, b)) {
-                low = mid;
-                lowBalance = b;
+        while (firstStopped - lastGoing > 1 && !signCrossed) {
+            const int middle = lastGoing + (firstStopped - lastGoing) / 2;
+            const long double balance = lastBalanceAt(middle);
+            if (keepsGoing(middle, balance)) {
+                lastGoing = middle;
+                balanceLastGoing = balance;
             } else {
-                high = mid;
-                highBalance = b;
+                firstStopped = middle;
+                balanceFirstStopped = balance;
             }
         }
-        t = high;
-        a = highBalance;
+        stop = firstStopped;
+        balanceAtStop = balanceFirstStopped;
     }
-    long double o = t > 1 ? lowBalance : 0;
+    long double balanceBelowStop = stop > 1 ? balanceLastGoing : 0;
     if (signCrossed) {
-        t = 1;
-        o = 0;
-        a = lastBalance(1);
-        while (keepsGoing(t, a)) {
-            ++t;
-            o = a;
-            a = lastBalance(t);
+        // Amounts of both signs: the balance need not keep stopping, so walk count by count.
+        stop = 1;
+        balanceBelowStop = 0;
+        balanceAtStop = lastBalanceAt(1);
+        while (keepsGoing(stop, balanceAtStop)) {
+            ++stop;
+            balanceBelowStop = balanceAtStop;
+            balanceAtStop = lastBalanceAt(stop);
         }
     }
-    settings.roundingOption = savedOption;
     // Still owed at the limit and not shrinking: the payment never covers the interest.
-    if (t >= kNumberSearchLimit && unpaidForCountUp(s0, a) && std::fabs(a) >= std::fabs(o)) {
+    if (stop >= kNumberSearchLimit && unpaidForCountUp(series, balanceAtStop) &&
+        std::fabs(balanceAtStop) >= std::fabs(balanceBelowStop)) {
         *m_inputs = saved;
         throw EFinanceException(426);
     }
-    const int n = (std::fabs(a) < std::fabs(o) || t == 1) ? t : t - 1;
+    // The count whose balance is nearer to settled.
+    const int n = (std::fabs(balanceAtStop) < std::fabs(balanceBelowStop) || stop == 1) ? stop
+                                                                                       : stop - 1;
     *m_inputs = saved;
-    (*m_inputs)[si].number = checkedCount(n);
+    (*m_inputs)[seriesIndex].number = checkedCount(n);
     remeasure();
     return n;
 }

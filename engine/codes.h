@@ -95,6 +95,11 @@ int periodsPerYear(Frequency f);
 int daysPerPeriod(Frequency f);
 // Days in year by the YearLength index: 360, 364, 365, 366.
 int daysInYearFromIndex(int yearLengthIndex);
+// Exact/Simple is simple interest on exact days within Monthly periods: wherever a row or
+// input needs a periodic compounding, it counts as Monthly.
+constexpr Frequency compoundingCounted(Frequency f) {
+    return f == Frequency::ExactSimple ? Frequency::Monthly : f;
+}
 // True for the codes whose intervals are counted in compounding periods (2-11).
 constexpr bool isPeriodic(Frequency f) {
     return code(f) >= 2 && code(f) <= 11;

@@ -39,20 +39,21 @@ std::string ECashScheduleException::messageFor(int code) {
     case 1054:
         return N_("can't add period, over max periods");
     case 1060:
-        return N_(
-            "Cannot solve for term.\r\n\r\nMore periods would be required,\r\nat the selected "
-            "frequency, than\r\nwhat there is time for, before\r\nthe next scheduled "
-            "event\r\n\r\n"
-            "Example: If the cash flow frequency\r\nis quarterly and the time until the "
-            "\r\nnext event is two years, you'll get\r\nthis message if the program "
-            "calculates\r\n9 or more periods.");
+        return N_("Cannot solve for term.\r\n\r\nMore periods would be required,\r\nat the selected "
+               "frequency, than\r\nwhat there is time for, before\r\nthe next scheduled "
+               "event\r\n\r\n"
+               "Example: If the cash flow frequency\r\nis quarterly and the time until the "
+               "\r\nnext event is two years, you'll get\r\nthis message if the program "
+               "calculates\r\n9 or more periods.");
     case 1072:
         return N_("'Odd Days Interest Paid When' can be set to 'With Origination' only\r\n\r\nwhen "
-                  "the second event is a payment event. Change the setting on 'Compute Setup'.");
+               "the second event is a payment event. Change the setting on 'Compute Setup'.");
     case 1074:
         return N_("The PV (Amount of Loan) cannot be unknown\r\n\r\nwhen initial odd days interest "
-                  "is paid with\r\n\r\nthe first payment. Set 'Odd Days Interest "
-                  "Paid'\r\n\r\nto 'With Origination' or 'Amortized'.");
+               "is paid with\r\n\r\nthe first payment. Set 'Odd Days Interest "
+               "Paid'\r\n\r\nto 'With Origination' or 'Amortized'.");
+    // The two default texts look swapped (a schedule failure reads "equation error" and an
+    // equation failure "schedule error"); the windows have always shown them so.
     default:
         return N_("Unknown equation error.");
     }
@@ -64,14 +65,13 @@ ECashScheduleException::ECashScheduleException(int code)
 std::string EFinanceException::messageFor(int code) {
     switch (code) {
     case 423:
-        return N_(
-            "Rate less than '0.00'.\r\nPayment for term does not cover principal.\r\nIncrease "
-            "payment, lengthen term or\r\nreduce the amount of the loan.");
+        return N_("Rate less than '0.00'.\r\nPayment for term does not cover principal.\r\nIncrease "
+               "payment, lengthen term or\r\nreduce the amount of the loan.");
     case 425:
         return N_("Amount less than zero.");
     case 426:
         return N_("Term is infinite. Payment or withdrawal is too small.\r\nIt does not exceed "
-                  "periodic interest amount.\r\nIncrease payment or withdrawal amount.");
+               "periodic interest amount.\r\nIncrease payment or withdrawal amount.");
     case 433:
         return N_("'Exact', 'Continuous' and 'Daily'\r\nare not valid for this Canadian method.");
     case 434:

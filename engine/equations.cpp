@@ -159,7 +159,7 @@ long double TequFinancial::interestFor(long double n, Frequency code, long doubl
     const int c = ::code(code);
     if (c == 0) {
         // The continuous factor uses this truncated e, so schedules keep their cents.
-        m_interest = balance * (std::exp(rate * n * std::log(2.718281828L)) - 1);
+        m_interest = balance * (std::exp(rate * n * std::log(kTruncatedE)) - 1);
     } else if (c >= 1 && c <= 11) {
         m_interest = balance * (TequPower::power(n, 1 + rate) - 1);
     } else if (c == 12) {

@@ -8,6 +8,10 @@
 
 #include "codes.h"
 
+// e cut to nine decimals. Continuous compounding raises it to the power of rate x time,
+// so its log is not exactly 1; every continuous result is computed with it and keeps it.
+inline constexpr long double kTruncatedE = 2.718281828L;
+
 // Rounds x to `decimals` decimals with halves away from zero, after first bringing x
 // to six decimals (so 2.3449996 rounds to 2.35 at two decimals).
 long double roundTo(int decimals, long double x);

@@ -59,7 +59,6 @@ TComputeResults TExisting_Fixed::compute(TCashInputsList& inputs) {
         throw ECashScheduleException(1011);
     if (inputs[0].isRateChange())
         throw ECashScheduleException(1010);
-    m_dates.setReference(inputs[1].date);
     refuseSecondUnknown(inputs);
 
     std::size_t i = 0;
@@ -111,7 +110,7 @@ void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, s
     const TCashInputClass& head = inputs[first];
     const TSpecialSeriesClass note = head.series.value_or(TSpecialSeriesClass{});
     const bool simple = m_settings.compounding == Frequency::ExactSimple;
-    const Frequency compounding = simple ? Frequency::Monthly : m_settings.compounding;
+    const Frequency compounding = compoundingCounted(m_settings.compounding);
 
     TCashInputsList sub;
     sub.monthEndRule = inputs.monthEndRule;
@@ -121,9 +120,8 @@ void TExisting_Fixed::amortizeNote(TCashInputsList& inputs, std::size_t first, s
     loan.period = head.period;
     loan.compounding = compounding;
     loan.amount = note.existingNoteBalance;
-    m_dates.monthEnd = head.monthEnd != 0;
-    m_dates.preferredDay = head.dayOfMonth > 0 ? head.dayOfMonth : 1;
-    loan.date = m_dates.stepBack(head.period, head.date);
+    const TSeriesAnchor anchor{head.monthEnd != 0, head.dayOfMonth > 0 ? head.dayOfMonth : 1};
+    loan.date = TcalcDateMathEx::previous(head.period, head.date, anchor);
     sub.add(loan);
     for (std::size_t j = first; j < end; ++j) {
         TCashInputClass payment = inputs[j];

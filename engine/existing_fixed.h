@@ -24,7 +24,6 @@ private:
     void refuseSecondUnknown(const TCashInputsList& inputs);
 
     TComputeSettings m_settings;
-    TcalcDateMathEx m_dates;
     TComputeResults m_results;
     bool m_hasNoteUnknown = false;
     long double m_notePaymentSolved = 0;

@@ -5,6 +5,7 @@
 #include "calc_dialogs.h"
 #include "ez_num_ed.h"
 #include "prompts.h"
+#include "row_edit_commands.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -148,6 +149,14 @@ bool TCalcBoxes::eventFilter(QObject* watched, QEvent* event) {
 // Label
 
 void TCalcBoxes::labelEdited(const QString& text) {
+    // Undo takes back the label as it was before this run of typing.
+    TRowEditCommands& edits = m_c.rowEdits();
+    if (edits.undoKind() != TRowEditCommands::UndoKind::Label)
+        edits.recordLabelEdit([this, before = m_c.labelText()] {
+            m_c.setLabelText(before);
+            m_c.markEdited();
+            refresh();
+        });
     const std::string whole =
         TBoxRules::withFirstLine(m_c.document().labelText(), text.toStdString());
     m_c.setLabelText(QString::fromStdString(whole));

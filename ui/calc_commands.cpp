@@ -84,7 +84,7 @@ constexpr std::array kCommands = {
     // Row pop-up menu
     CalcCommandInfo{C::PopCut, "actPopCut", "Cut", "", "Cut the selected lines", M::Popup},
     CalcCommandInfo{C::PopCopy, "actPopCopy", "Copy", "", "Copy the selected lines", M::Popup},
-    CalcCommandInfo{C::PopPaste, "actPopPaste", "Paste", "", "Paste lines before this one", M::Popup},
+    CalcCommandInfo{C::PopPaste, "actPopPaste", "Paste", "", "Paste lines after this one", M::Popup},
     CalcCommandInfo{C::PopInsert, "actPopInsert", "Insert Line", "", "Insert a new cash flow line", M::Popup},
     CalcCommandInfo{C::PopDelete, "actPopDelete", "Delete Line", "", "Delete current cash flow line", M::Popup},
     CalcCommandInfo{C::PopExpand, "actPopExpand", "Expand", "", "Expand the selected lines", M::Popup},

@@ -10,6 +10,7 @@
 #include "prompts.h"
 #include "regional_settings.h"
 #include "row_commands.h"
+#include "row_edit_commands.h"
 #include "wait_cursor.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogF
       m_doc(std::make_unique<TbufTamsel>(store, TbufTamsel::kClassicSection)) {
     createActions();
     installHandlers();
+    m_rowEdits = new TRowEditCommands(*this);
     newDocument();
     syncViewChecks();
 }
@@ -159,17 +161,6 @@ void TcalcController::installHandlers() {
         });
     setHandler(C::FileExit, [this] { emit closeRequested(); });
 
-    setHandler(C::EditInsert, [this] { insertRow(); });
-    setHandler(C::EditDelete, [this] { deleteRows(); });
-    setHandler(C::EditExpand, [this] { expandRows(false); });
-    setHandler(C::EditSort, [this] { sortRows(true); });
-    setHandler(C::PopExpand, [this] { expandRows(true); });
-    setHandler(C::PopSort, [this] { sortRows(false); });
-    setHandler(C::EditSelectAll, [this] {
-        m_allRowsSelected = true;
-        setSelectedRows(1, m_doc->rowCount());
-    });
-
     setHandler(C::ResetSize, [this] { emit resetSizeRequested(); });
 
     for (C id : {C::ViewToolbar, C::ViewStatusBar, C::ViewComputeSettings, C::ViewHelpBox,
@@ -207,8 +198,7 @@ void TcalcController::refreshEnabling() {
     for (C id : {C::EditDelete, C::EditExpand, C::EditSort, C::Calculate, C::RestoreUnknowns,
                  C::Rounding, C::RowDialogKey})
         set(id, rows && data);
-    // Undo comes with the row commands' undo steps; until then there is nothing to undo.
-    set(C::EditUndo, false);
+    set(C::EditUndo, data && m_rowEdits != nullptr && m_rowEdits->canUndo());
     for (C id : {C::Balance, C::Totals, C::SwitchPage})
         set(id, rows);
     const C rowDialog = rowDialogCommand();
@@ -430,6 +420,7 @@ int TcalcController::requestPage(int to) {
     if (m_page == ChartsPage)
         emit chartsPageLeft();
     m_page = to;
+    m_rowEdits->resetUndo();
     refreshEnabling();
     emit pageChanged(to);
     if (to == SchedulePage) {
@@ -483,6 +474,7 @@ void TcalcController::newDocument() {
     setModified(false);
     TRowCommands(*m_doc).appendRow();
     m_currentRow = 1;
+    m_rowEdits->resetUndo();
     setCaption(QStringLiteral("%1 %2").arg(QLatin1String(kTitle)).arg(kWindowNumber));
     if (m_page != DataPage) {
         if (m_page == ChartsPage)
@@ -532,6 +524,7 @@ bool TcalcController::openPath(const QString& path) {
     m_hasFileName = true;
     m_filePath = path;
     m_currentRow = 1;
+    m_rowEdits->resetUndo();
     setCaption(fileCaption(path));
     m_doc->setSinglePeriods();
     m_doc->propagateCompounding();
@@ -620,61 +613,6 @@ void TcalcController::saveLastDocument() {
     } catch (const std::exception& e) {
         m_prompts.error(QString::fromStdString(e.what()));
     }
-}
-
-// ---------------------------------------------------------------------------------
-// Row commands (the simple forms; undo comes with the row commands' undo steps)
-
-void TcalcController::insertRow() {
-    TRowCommands(*m_doc).insertRow(std::max(m_currentRow, 1));
-    markEdited();
-    rowsEdited();
-    emit rowsChanged();
-}
-
-void TcalcController::deleteRows() {
-    const int first = m_selFirst > 0 ? m_selFirst : m_currentRow;
-    const int last = m_selLast >= first ? m_selLast : first;
-    TRowCommands commands(*m_doc);
-    for (int k = last; k >= first; --k)
-        commands.deleteRow(k);
-    m_selFirst = m_selLast = 0;
-    m_currentRow = std::clamp(first, 1, std::max(m_doc->rowCount(), 1));
-    markEdited();
-    rowsEdited();
-    emit rowsChanged();
-}
-
-void TcalcController::expandRows(bool selectedOnly) {
-    try {
-        if (selectedOnly && m_selFirst > 0)
-            TRowCommands(*m_doc).expand(m_selFirst, std::max(m_selLast, m_selFirst));
-        else if (selectedOnly)
-            TRowCommands(*m_doc).expand(m_currentRow, m_currentRow);
-        else
-            TRowCommands(*m_doc).expand();
-    } catch (const std::exception& e) {
-        m_prompts.error(QString::fromStdString(e.what()));
-        return;
-    }
-    markEdited();
-    rowsEdited();
-    emit rowsChanged();
-}
-
-void TcalcController::sortRows(bool expandFirst) {
-    try {
-        TRowCommands commands(*m_doc);
-        if (expandFirst)
-            commands.expand();
-        commands.sortAndCompress();
-    } catch (const std::exception& e) {
-        m_prompts.error(QString::fromStdString(e.what()));
-        return;
-    }
-    markEdited();
-    rowsEdited();
-    emit rowsChanged();
 }
 
 // ---------------------------------------------------------------------------------

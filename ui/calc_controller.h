@@ -30,6 +30,7 @@ class TAppInfoXML;
 class TbufTamsel;
 class TDialogFactory;
 class TPrompts;
+class TRowEditCommands;
 
 // New and closing ask with a question mark, Open and dropped files with a warning.
 enum class PromptKindForSave { Question, Warning };
@@ -50,6 +51,9 @@ public:
     TAppInfoXML* store() const { return m_store; }
     TPrompts& prompts() const { return m_prompts; }
     TDialogFactory& dialogs() const { return m_dialogs; }
+
+    // The row commands and their undo step (shared by every face of the window).
+    TRowEditCommands& rowEdits() { return *m_rowEdits; }
 
     // --- commands -------------------------------------------------------------------
     QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
@@ -199,15 +203,12 @@ private:
     void updateSwitchPageCaption();
     void updateRowDialogItem();
     CalcCommand rowDialogCommand() const;
-    void insertRow();
-    void deleteRows();
-    void expandRows(bool selectedOnly);
-    void sortRows(bool expandFirst);
 
     TAppInfoXML* m_store;
     TPrompts& m_prompts;
     TDialogFactory& m_dialogs;
     std::unique_ptr<TbufTamsel> m_doc;
+    TRowEditCommands* m_rowEdits = nullptr;
     std::array<QAction*, static_cast<std::size_t>(CalcCommand::Count_)> m_actions{};
     std::array<std::function<void()>, static_cast<std::size_t>(CalcCommand::Count_)> m_handlers;
 

@@ -4,7 +4,9 @@
 #include "compute_rules.h"
 #include "dialog_factory.h"
 #include "file_delete_form.h"
+#include "grid_rules.h"
 #include "prompts.h"
+#include "row_edit_commands.h"
 #include "tamsel_label_dlg.h"
 #include "tamsel_points_fees_dlg.h"
 #include "tamsel_rate_change_dlg.h"
@@ -112,6 +114,7 @@ bool TCalcDialogs::specialSeries(int row) {
     const ComputeMethod before = doc.computeMethod();
     TSpecialSeriesEdit::applyToRow(doc, row, v);
     changed(true, doc.computeMethod() != before);
+    m_c.rowEdits().gotoCell(row, TGridRules::AmountColumn);
     return true;
 }
 

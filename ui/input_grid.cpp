@@ -4,6 +4,7 @@
 #include "ez_num_ed.h"
 #include "input_grid_delegate.h"
 #include "prompts.h"
+#include "row_edit_commands.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -52,6 +53,7 @@ TInputGrid::TInputGrid(TcalcController& controller, QWidget* parent)
     setWordWrap(false);
     setBanding(document().viewAlternateRowColor());
 
+    m_controller.rowEdits().setGrid(this);
     connect(&m_controller, &TcalcController::rowsChanged, this, &TInputGrid::refresh);
     connect(&m_controller, &TcalcController::documentReset, this, &TInputGrid::resetLines);
     connect(&m_controller, &TcalcController::settingsChanged, this, &TInputGrid::refresh);
@@ -102,6 +104,7 @@ int TInputGrid::appendRow() {
         return 0;
     }
     m_model->setLineCount(lines);
+    m_controller.rowEdits().recordAppend(r);
     edited();
     gotoCell(r, C::EventColumn);
     m_appending = false;
@@ -202,6 +205,7 @@ void TInputGrid::commitCell(int line, int column, const QVariant& value, bool un
         return;
     const TBufferInputClass before =
         m_snapshot && m_snapshot->lineNumber == line ? *m_snapshot : document().row(line)->duplicate();
+    bool warnLoans = false;
     try {
         switch (column) {
         case C::AmountColumn:
@@ -231,6 +235,7 @@ void TInputGrid::commitCell(int line, int column, const QVariant& value, bool un
                     m_controller.setDateChecking(false);
                 m_rules.answerNumberQuestion(line, keep);
             }
+            warnLoans = out.multipleLoanWarning;
             break;
         }
         case C::PeriodColumn:
@@ -249,6 +254,66 @@ void TInputGrid::commitCell(int line, int column, const QVariant& value, bool un
         showRefusal(e);
     }
     edited();
+    if (warnLoans)
+        emit multipleLoansTyped();
+}
+
+QString TInputGrid::currentCellText() const {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || cur.row() >= document().rowCount())
+        return {};
+    return QString::fromStdString(m_rules.cellText(cur.row() + 1, cur.column()));
+}
+
+bool TInputGrid::pasteCellText(const QString& pasted) {
+    const QModelIndex cur = currentIndex();
+    const int line = cur.row() + 1;
+    const int column = cur.column();
+    const TBufferInputClass* r = document().row(line);
+    if (!cur.isValid() || r == nullptr || !(cur.flags() & Qt::ItemIsEditable))
+        return false;
+    // One cell takes the first cell of what a spreadsheet copied.
+    QString cell = pasted.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), 0, 0);
+    const TRowTextFormat& format = document().textFormat();
+    if (column != C::DateColumn) {
+        // Amounts come as shown: with the currency symbol and thousands separators.
+        const RegionalSettings& rs = format.regional();
+        for (const std::string& mark : {rs.currencySymbol, rs.thousandsSeparator})
+            if (!mark.empty())
+                cell.remove(QString::fromStdString(mark));
+    }
+    const std::string text = cell.trimmed().toStdString();
+    const bool unknown = QString::fromStdString(text).contains(QLatin1String(kUnknownText),
+                                                               Qt::CaseInsensitive);
+    QVariant value;
+    switch (column) {
+    case C::DateColumn: {
+        double serial = 0;
+        if (!format.parseDate(text, serial))
+            return false;
+        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
+        break;
+    }
+    case C::AmountColumn: {
+        double amount = 0;
+        if (!unknown && !format.parseNumber(text, amount))
+            return false;
+        value = amount;
+        break;
+    }
+    case C::NumberColumn: {
+        int number = 0;
+        if (!unknown && (!format.parseInteger(text, number) || number < 1 || number > 32767))
+            return false;
+        value = number;
+        break;
+    }
+    default:
+        return false;
+    }
+    m_snapshot = r->duplicate();
+    commitCell(line, column, value, unknown);
+    return true;
 }
 
 bool TInputGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -47,6 +47,11 @@ public:
     // Moves the current cell (1-based line, column).
     void gotoCell(int line, int column);
     int currentLine() const { return currentIndex().row() + 1; }
+    // The current cell's text as shown ("" on a spare line).
+    QString currentCellText() const;
+    // Puts a pasted text into the current date, amount or number cell, checked as if
+    // typed. Returns false when the cell takes no text or the text is no value.
+    bool pasteCellText(const QString& text);
 
     // --- used by the delegate -----------------------------------------------------
     // Sets up an amount or number editor for line `line`.
@@ -63,6 +68,8 @@ signals:
     void rowMenuRequested(const QPoint& globalPos);
     // The document's compounding was changed from the grid.
     void compoundingChanged();
+    // Row 1 became a loan of several occurrences: the window warns about several loans.
+    void multipleLoansTyped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

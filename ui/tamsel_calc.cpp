@@ -426,7 +426,8 @@ QWidget* TcalcTamsel::createGrid() {
         emit m_controller->boxesChanged();
         refreshComputeBar();
     });
-    m_controller->setHandler(CalcCommand::EditSelectAll, [grid] { grid->selectAllRows(); });
+    connect(grid, &TInputGrid::multipleLoansTyped, this,
+            [this] { m_calcDialogs->multipleLoansWarning(); });
     return grid;
 }
 

@@ -228,7 +228,7 @@ TEST(RowCommands, ExpandThenSortAndCompressForEverySeries) {
             SCOPED_TRACE("row " + std::to_string(i));
             EXPECT_EQ(buf.row(i)->number, 1);
             // Monthly dates from the series' first date.
-            EXPECT_EQ(buf.row(i)->date, TCash_Buffer::stepDate(buf.rows().dates, c.row.date,
+            EXPECT_EQ(buf.row(i)->date, TCash_Buffer::stepDate(c.row.date,
                                                                Frequency::Monthly, i - 2,
                                                                false, 1));
             EXPECT_EQ(buf.row(i)->seriesKind, 0);
@@ -248,7 +248,7 @@ TEST(RowCommands, ExpandThenSortAndCompressForEverySeries) {
             EXPECT_DOUBLE_EQ(r.amount, c.compressedAmounts[k]);
         }
         const TBufferInputClass& last = *buf.row(buf.rowCount());
-        EXPECT_EQ(last.endDate, TCash_Buffer::stepDate(buf.rows().dates, c.row.date,
+        EXPECT_EQ(last.endDate, TCash_Buffer::stepDate(c.row.date,
                                                        Frequency::Monthly, c.row.number - 1,
                                                        false, 1));
         expectNumbered(buf);
@@ -291,7 +291,7 @@ TEST(RowCommands, CompressNeverGrowsARowPastTheSixteenBitCount) {
     buf.addRow(rows::make(EventType::Loan, d(2024, 1, 1), 1000, 1, Frequency::Weekly), true);
     buf.addRow(rows::payments(start, 50, 32767, Frequency::Weekly), false);
     const double next =
-        TCash_Buffer::stepDate(buf.rows().dates, start, Frequency::Weekly, 32767, false, 2);
+        TCash_Buffer::stepDate(start, Frequency::Weekly, 32767, false, 2);
     buf.addRow(rows::payments(next, 50, 1, Frequency::Weekly), false);
     TRowCommands commands(buf);
     commands.sortAndCompress();

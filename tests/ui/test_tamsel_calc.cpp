@@ -159,8 +159,12 @@ void TestTamselCalc::enablingFollowsRowCount() {
                              C::SwitchPage, C::PointsFees};
     for (C id : rowCommands)
         QVERIFY2(w.c.action(id)->isEnabled(), calcCommandInfo(id).objectName);
+    // Delete Line keeps the last row; a document without rows comes from elsewhere.
     w.c.trigger(C::EditDelete);
-    QCOMPARE(w.doc.rowCount(), 0);
+    QCOMPARE(w.doc.rowCount(), 1);
+    w.doc.rows().clear();
+    w.c.rowsEdited();
+    emit w.c.rowsChanged();
     for (C id : rowCommands)
         QVERIFY2(!w.c.action(id)->isEnabled(), calcCommandInfo(id).objectName);
     QVERIFY(!w.c.action(C::SpecialSeries)->isEnabled());
