@@ -5,6 +5,7 @@
 #include "event_types.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
+#include "text_marker.h"
 #include "xml_read_write.h"
 
 #include <algorithm>
@@ -66,10 +67,10 @@ int slotOfType(int group, EventType t) {
 
 const std::string& TbufTamsel::eventsOutOfSyncText() {
     static const std::string text =
-        "Internal error. Events out of sync.\r\n\r\nYou may have to...\r\n\r\n"
-        "1. Manually re-select the event names; or\r\n\r\n2. Click 'New' and start again; "
-        "or\r\n\r\n3. Exit the program and restart it.\r\n\r\nWe are very sorry for this "
-        "problem.\r\n\r\nIf it persists, please contact Mirrowan Software.";
+        N_("Internal error. Events out of sync.\r\n\r\nYou may have to...\r\n\r\n"
+           "1. Manually re-select the event names; or\r\n\r\n2. Click 'New' and start again; "
+           "or\r\n\r\n3. Exit the program and restart it.\r\n\r\nWe are very sorry for this "
+           "problem.\r\n\r\nIf it persists, please contact Mirrowan Software.");
     return text;
 }
 

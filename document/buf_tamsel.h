@@ -18,6 +18,7 @@
 #include "cash_buffer.h"
 #include "report_settings.h"
 #include "tamsel_file_data.h"
+#include "text_marker.h"
 
 #include <array>
 #include <filesystem>
@@ -45,8 +46,8 @@ class TbufTamsel : public TCash_Buffer {
 public:
     static constexpr const char* kClassicSection = "TamselNWMain";
     static constexpr const char* kWizardSection = "TamselWMain";
-    static constexpr const char* kInvalidEventText = "Invalid Event";
-    static constexpr const char* kRateChangeName = "Rate Change";
+    static constexpr const char* kInvalidEventText = N_("Invalid Event");
+    static constexpr const char* kRateChangeName = N_("Rate Change");
     static const std::string& eventsOutOfSyncText();
 
     // `store` may be null (a document without persistence: settings stay in memory).

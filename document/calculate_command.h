@@ -4,14 +4,15 @@
 #pragma once
 
 #include "cash_buffer.h"
+#include "text_marker.h"
 
 #include <stdexcept>
 #include <string>
 
 inline constexpr const char* kDatesOutOfOrderQuestion =
-    "Dates are out of order. Would you like to sort the cash flows before calculating?";
+    N_("Dates are out of order. Would you like to sort the cash flows before calculating?");
 inline constexpr const char* kRateChangeOnLastLineText =
-    "A rate change event can not be on the last line in the cash flow when calculating.";
+    N_("A rate change event can not be on the last line in the cash flow when calculating.");
 
 // The calculation stopped with a text for the user.
 class ECalculateError : public std::runtime_error {

@@ -3,6 +3,7 @@
 #include "engine_exceptions.h"
 #include "equations.h"
 #include "series_amount_rule.h"
+#include "text_marker.h"
 
 #include <chrono>
 #include <cmath>
@@ -507,7 +508,7 @@ int TCash_Buffer::writeBackRows() {
             throw std::runtime_error("Error");
         TBufferInputClass* r = row(i);
         if (r == nullptr)
-            throw std::runtime_error("Error in calculation ");
+            throw std::runtime_error(N_("Error in calculation "));
         const TCashInputClass& in = m_inputs[k];
         if (r->numberIsUnknown()) {
             r->number = static_cast<std::int16_t>(m_totalPeriods);
@@ -536,7 +537,7 @@ int TCash_Buffer::writeBackRows() {
         recomputeEndDate(i);
     }
     if (k > n)
-        throw std::runtime_error("Error expanding cash flows.");
+        throw std::runtime_error(N_("Error expanding cash flows."));
     return static_cast<int>(k);
 }
 

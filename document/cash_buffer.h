@@ -15,6 +15,7 @@
 #include "cash_compute.h"
 #include "cash_schedule.h"
 #include "row_text_format.h"
+#include "text_marker.h"
 
 #include <array>
 #include <cstdint>
@@ -24,10 +25,10 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kUnknownText = "Unknown";
-inline constexpr const char* kInterestOnlyText = "Interest Only";
-inline constexpr const char* kPointsAndFeesText = "Points and Fees";
-inline constexpr const char* kExactDaysText = "Exact Days";
+inline constexpr const char* kUnknownText = N_("Unknown");
+inline constexpr const char* kInterestOnlyText = N_("Interest Only");
+inline constexpr const char* kPointsAndFeesText = N_("Points and Fees");
+inline constexpr const char* kExactDaysText = N_("Exact Days");
 
 // One document row: a single flow or a series of equal, equally spaced flows.
 class TBufferInputClass {

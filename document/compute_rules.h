@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cash_buffer.h"
+#include "text_marker.h"
 
 #include <optional>
 #include <string>
@@ -13,24 +14,24 @@
 namespace ComputeRules {
 
 inline constexpr const char* kUSRuleText =
-    "Deposits and withdrawals, daily and continuous compounding and non-compounded rate "
-    "changes are not allowed with the U.S. Rule compute method.";
+    N_("Deposits and withdrawals, daily and continuous compounding and non-compounded rate "
+       "changes are not allowed with the U.S. Rule compute method.");
 inline constexpr const char* kCanadianText =
-    "Exact days compounding, continuous compounding, and non-compounded rate changes are not "
-    "allowed with the Canadian compute method.";
+    N_("Exact days compounding, continuous compounding, and non-compounded rate changes are not "
+       "allowed with the Canadian compute method.");
 inline constexpr const char* kRule78Text =
-    "Rate changes, special series events, multiple loans, open balances and "
-    "deposits/withdrawals are not allowed with Rule of 78.";
+    N_("Rate changes, special series events, multiple loans, open balances and "
+       "deposits/withdrawals are not allowed with Rule of 78.");
 inline constexpr const char* kRule78FirstLineText =
-    "With the Rule of 78 compute method, the event on the first cash flow line must be a loan "
-    "or User-defined loan.";
+    N_("With the Rule of 78 compute method, the event on the first cash flow line must be a loan "
+       "or User-defined loan.");
 inline constexpr const char* kCanadianDailySimpleText =
-    "A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. You "
-    "must change the Odd Days to Compounded.";
+    N_("A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. You "
+       "must change the Odd Days to Compounded.");
 inline constexpr const char* kUnknownTypesText =
-    "Unknown values can only be calculated for one variable type at a time";
+    N_("Unknown values can only be calculated for one variable type at a time");
 inline constexpr const char* kOneUnknownNumberText =
-    "Only one Unknown number is allowed in a problem";
+    N_("Only one Unknown number is allowed in a problem");
 
 // A compounding chosen for a rate change (or as the document's compounding) under
 // `method`: U.S. Rule refuses Daily and Continuous, Canadian Exact/Simple and

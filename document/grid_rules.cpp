@@ -30,22 +30,22 @@ std::string TGridRules::heading(int column, int currentRow) const {
     case LineColumn:
         return "#";
     case EventColumn:
-        return "Events";
+        return N_("Events");
     case DateColumn:
-        return "Date";
+        return N_("Date");
     case AmountColumn:
-        return "Amount";
+        return N_("Amount");
     case NumberColumn:
-        return "# Periods";
+        return N_("# Periods");
     case PeriodColumn:
-        return "Frequency";
+        return N_("Frequency");
     case EndDateColumn:
-        return "End Date";
+        return N_("End Date");
     case SpecialColumn: {
         const TBufferInputClass* first = m_doc.row(1);
         const bool loanLine =
             currentRow == 1 && first != nullptr && first->eventType == EventType::Loan;
-        return loanLine ? "Points & Fees..." : "Special Series...";
+        return loanLine ? N_("Points & Fees...") : N_("Special Series...");
     }
     default:
         return {};
@@ -140,35 +140,35 @@ bool TGridRules::canEdit(int row, int column) const {
 std::string TGridRules::helpText(int column) {
     switch (column) {
     case EventColumn:
-        return "Choose an event that best describes the cash flow you are entering.  You can "
-               "also press the first letter of the event to select it.  The most common "
-               "schedules involve a loan or deposit on line one and payments or withdrawals "
-               "on line two.  You can create new event names by selecting Event Names from the "
-               "Setup or Right-click menu.";
+        return N_("Choose an event that best describes the cash flow you are entering.  You can "
+                  "also press the first letter of the event to select it.  The most common "
+                  "schedules involve a loan or deposit on line one and payments or withdrawals "
+                  "on line two.  You can create new event names by selecting Event Names from the "
+                  "Setup or Right-click menu.");
     case DateColumn:
-        return "Enter the date of the Event using 6 or 8 digits.  This date specifies when "
-               "interest starts to accrue for the period.  The date represents the date of a "
-               "single event or the date of the first event in a series.  To default payments "
-               "to advance, choose Input Setup from the Setup menu.  The keyboard shortcuts of "
-               "D, M, Y, Shift+D, Shift+M, and Shift+Y will advance and retreat the date by "
-               "increments. ";
+        return N_("Enter the date of the Event using 6 or 8 digits.  This date specifies when "
+                  "interest starts to accrue for the period.  The date represents the date of a "
+                  "single event or the date of the first event in a series.  To default payments "
+                  "to advance, choose Input Setup from the Setup menu.  The keyboard shortcuts of "
+                  "D, M, Y, Shift+D, Shift+M, and Shift+Y will advance and retreat the date by "
+                  "increments. ");
     case AmountColumn:
-        return "Enter the amount of the event.  To calculate the amount, type \"U\" for "
-               "Unknown.  The maximum entered or calculated amount is 999,999,999.99. "
-               "Right-click the Amount field to enter points and fees or to select Special "
-               "Series such as Interest only, Principal only, Skip Series, Percent step, and "
-               "other series.";
+        return N_("Enter the amount of the event.  To calculate the amount, type \"U\" for "
+                  "Unknown.  The maximum entered or calculated amount is 999,999,999.99. "
+                  "Right-click the Amount field to enter points and fees or to select Special "
+                  "Series such as Interest only, Principal only, Skip Series, Percent step, and "
+                  "other series.");
     case NumberColumn:
-        return "Enter the number of times the event occurs.  For a Loan or Lease, the number "
-               "is usually 1.  To calculate the number, type \"U\" for Unknown.  The maximum "
-               "entered or calculated number on a single line is 999.  For payments or an "
-               "annuity, enter the total number that will occur before the event on the next "
-               "cash flow line (if needed).";
+        return N_("Enter the number of times the event occurs.  For a Loan or Lease, the number "
+                  "is usually 1.  To calculate the number, type \"U\" for Unknown.  The maximum "
+                  "entered or calculated number on a single line is 999.  For payments or an "
+                  "annuity, enter the total number that will occur before the event on the next "
+                  "cash flow line (if needed).");
     case PeriodColumn:
-        return "Choose a selection that specifies the period of time between events on a "
-               "cash flow line.  The period is usually the same as the Compounding period.  "
-               "This field is used if the number is greater than one.  Otherwise, it is not "
-               "displayed.";
+        return N_("Choose a selection that specifies the period of time between events on a "
+                  "cash flow line.  The period is usually the same as the Compounding period.  "
+                  "This field is used if the number is greater than one.  Otherwise, it is not "
+                  "displayed.");
     default:
         return {};
     }
@@ -421,9 +421,10 @@ bool TGridRules::periodConflicts(Frequency period, Frequency compounding) {
     return periodsPerYear(compounding) % pf != 0;
 }
 
-std::string TGridRules::compoundingQuestion(Frequency period) {
-    return "Would you like to change the current Compounding to " +
-           std::string(frequencyName(period)) + "?";
+std::string TGridRules::compoundingQuestion(Frequency period, TTextTranslation translate) {
+    const std::string name(frequencyName(period));
+    return withValue(translate(N_("Would you like to change the current Compounding to %1?")),
+                     translate(name.c_str()));
 }
 
 bool TGridRules::writePeriod(int row, int periodIndex) {

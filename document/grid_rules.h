@@ -11,6 +11,7 @@
 #pragma once
 
 #include "buf_tamsel.h"
+#include "text_marker.h"
 
 #include <string>
 
@@ -33,29 +34,29 @@ public:
     static constexpr int kMinLines = 30;
     static constexpr int kSpareLines = 10;
     static constexpr int kLineStep = 5;
-    static constexpr const char* kOverMaxText = "can't add period, over max periods";
+    static constexpr const char* kOverMaxText = N_("can't add period, over max periods");
     static constexpr const char* kDateSequenceQuestion =
-        "Dates out of sequence. Temporarily suspend date checking?";
+        N_("Dates out of sequence. Temporarily suspend date checking?");
     static constexpr const char* kRateUnknownText =
-        "Unknown values can only be calculated for one variable type at a time";
+        N_("Unknown values can only be calculated for one variable type at a time");
     static constexpr const char* kOneUnknownNumberText =
-        "Only one Unknown number is allowed in a problem";
+        N_("Only one Unknown number is allowed in a problem");
     static constexpr const char* kExistingFixedNumberText =
-        "An unknown number of payments is not allowed with an existing fixed series event. ";
+        N_("An unknown number of payments is not allowed with an existing fixed series event. ");
     static constexpr const char* kExistingFixedAmountText =
-        "An unknown amount is not allowed with an existing fixed series event. ";
+        N_("An unknown amount is not allowed with an existing fixed series event. ");
     static constexpr const char* kRule78FirstLineText =
-        "With the Rule of 78 compute method, the event on the first cash flow line must be a "
-        "loan or User-defined loan.";
+        N_("With the Rule of 78 compute method, the event on the first cash flow line must be a "
+           "loan or User-defined loan.");
     static constexpr const char* kRule78Text =
-        "Rate changes, special series events, multiple loans, open balances and "
-        "deposits/withdrawals are not allowed with Rule of 78.";
+        N_("Rate changes, special series events, multiple loans, open balances and "
+           "deposits/withdrawals are not allowed with Rule of 78.");
     static constexpr const char* kUsRuleText =
-        "Deposits and withdrawals, daily and continuous compounding and non-compounded rate "
-        "changes are not allowed with the U.S. Rule compute method.";
+        N_("Deposits and withdrawals, daily and continuous compounding and non-compounded rate "
+           "changes are not allowed with the U.S. Rule compute method.");
     static constexpr const char* kNegativeContinuousText =
-        "Negative interest rates are not allowed with Continuous compounding.";
-    static constexpr const char* kPendingText = "Pending";
+        N_("Negative interest rates are not allowed with Continuous compounding.");
+    static constexpr const char* kPendingText = N_("Pending");
 
     explicit TGridRules(TbufTamsel& doc) : m_doc(doc) {}
     TbufTamsel& document() { return m_doc; }
@@ -123,7 +124,8 @@ public:
     // Yes: the period becomes the compounding and the period of new rows; No: the row
     // takes the period of new rows back.
     void answerCompoundingQuestion(int row, bool change);
-    static std::string compoundingQuestion(Frequency period);
+    static std::string compoundingQuestion(Frequency period,
+                                           TTextTranslation translate = untranslatedText);
     // Whether period F conflicts with compounding C.
     static bool periodConflicts(Frequency period, Frequency compounding);
     // The wizard's payment frequency `f` carried to the rows: every single event and

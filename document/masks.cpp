@@ -338,27 +338,32 @@ int TMasks::eventCategory(int eventType) {
 }
 
 std::string TMasks::computeSettingsDescription(int computeMethod, int canadianBasis,
-                                               int canadianOddDays, int yearLengthIndex) {
+                                               int canadianOddDays, int yearLengthIndex,
+                                               TTextTranslation translate) {
     std::string method;
     switch (computeMethod) {
     case 0:
-        method = "Normal Amortization";
+        method = translate(N_("Normal Amortization"));
         break;
     case 1:
-        method = "U.S. Rule (no compounding)";
+        method = translate(N_("U.S. Rule (no compounding)"));
         break;
-    case 2:
-        method = "Canadian, Odd Days " +
-                 std::string(canadianOddDaysName(static_cast<CanadianOddDays>(canadianOddDays))) +
-                 ", " + std::string(frequencyName(frequencyFromCode(canadianBasis)));
+    case 2: {
+        const std::string oddDays(
+            canadianOddDaysName(static_cast<CanadianOddDays>(canadianOddDays)));
+        const std::string basis(frequencyName(frequencyFromCode(canadianBasis)));
+        method = withValues(translate(N_("Canadian, Odd Days %1, %2")),
+                            {translate(oddDays.c_str()), translate(basis.c_str())});
         break;
+    }
     case 3:
-        method = "Rule of 78";
+        method = translate(N_("Rule of 78"));
         break;
     default:
         break;
     }
-    return method + ", " + std::to_string(daysInYearFromIndex(yearLengthIndex)) + " Day Year";
+    return withValues(translate(N_("%1, %2 Day Year")),
+                      {method, std::to_string(daysInYearFromIndex(yearLengthIndex))});
 }
 
 std::string TMasks::doubleSingleDM(std::string_view lowerCaseMask) {

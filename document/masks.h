@@ -10,6 +10,7 @@
 #pragma once
 
 #include "regional_settings.h"
+#include "text_marker.h"
 
 #include <array>
 #include <string>
@@ -85,7 +86,8 @@ public:
     static int eventCategory(int eventType);
     // "Normal Amortization, 365 Day Year" and the like.
     static std::string computeSettingsDescription(int computeMethod, int canadianBasis,
-                                                  int canadianOddDays, int yearLengthIndex);
+                                                  int canadianOddDays, int yearLengthIndex,
+                                                  TTextTranslation translate = untranslatedText);
     // Inserts a second "d" after a single first "d", then likewise for "m".
     static std::string doubleSingleDM(std::string_view lowerCaseMask);
     // Every character after the decimal separator, and the one just before it, become

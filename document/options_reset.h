@@ -6,6 +6,8 @@
 // copy of a damaged settings file stay.
 #pragma once
 
+#include "text_marker.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ class TAppInfoXML;
 
 namespace OptionsReset {
 
-inline constexpr const char* kFailedText = "Program Options failed to reset!";
+inline constexpr const char* kFailedText = N_("Program Options failed to reset!");
 inline constexpr const char* kLastDocumentName = "Last.tm1";
 
 // The files the reset deletes (besides the settings file), by name.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "codes.h"
+#include "text_marker.h"
 
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ public:
     void applyTo(TbufTamsel& doc) const;
 
     static constexpr const char* kChargesExceedLoanText =
-        "The points, fees and other charges are more than the initial loan amount.";
+        N_("The points, fees and other charges are more than the initial loan amount.");
 
     // --- what the document hands in ----------------------------------------------
     // The document's nominal rate in percent; nullopt when the rate is Unknown.

@@ -71,15 +71,17 @@ RoundingOption TRoundingChoice::optionOfChoice(int choice, RoundingOption curren
 }
 
 std::array<std::string, TRoundingChoice::kChoiceCount>
-TRoundingChoice::captions(const TRoundingNames& names) {
-    return {"&Last " + names.repayment, "&First " + names.advance,
-            "&Balloon (create an additional " + names.balloon + ")", "&Open Balance",
-            "&Ignore (add to last interest amount)"};
+TRoundingChoice::captions(const TRoundingNames& names, TTextTranslation translate) {
+    return {withValue(translate(N_("&Last %1")), names.repayment),
+            withValue(translate(N_("&First %1")), names.advance),
+            withValue(translate(N_("&Balloon (create an additional %1)")), names.balloon),
+            translate(N_("&Open Balance")), translate(N_("&Ignore (add to last interest amount)"))};
 }
 
-std::string TRoundingChoice::message(long double residual, const RegionalSettings& regional) {
+std::string TRoundingChoice::message(long double residual, const RegionalSettings& regional,
+                                     TTextTranslation translate) {
     if (residual > 0)
-        return "The last known rounding amount is " +
-               TMasks(regional).formatNumber(residual, 2, false);
-    return "The rounding amount is unknown. Click calculate.";
+        return withValue(translate(N_("The last known rounding amount is %1")),
+                         TMasks(regional).formatNumber(residual, 2, false));
+    return translate(N_("The rounding amount is unknown. Click calculate."));
 }

@@ -7,6 +7,7 @@
 
 #include "codes.h"
 #include "regional_settings.h"
+#include "text_marker.h"
 
 #include <array>
 #include <string>
@@ -32,7 +33,11 @@ public:
     static int choiceOfOption(RoundingOption option);
     // Choice -1 (none) keeps `current`.
     static RoundingOption optionOfChoice(int choice, RoundingOption current);
-    static std::array<std::string, kChoiceCount> captions(const TRoundingNames& names);
+    // The names are shown as given (a standard name the caller has translated, or the
+    // user's own).
+    static std::array<std::string, kChoiceCount>
+    captions(const TRoundingNames& names, TTextTranslation translate = untranslatedText);
     // The message line above the choices for the residual of the last calculation.
-    static std::string message(long double residual, const RegionalSettings& regional);
+    static std::string message(long double residual, const RegionalSettings& regional,
+                               TTextTranslation translate = untranslatedText);
 };

@@ -115,9 +115,9 @@ void TSetupSettings::resetDocument(TbufTamsel& doc) {
 }
 
 const std::vector<std::string>& TSetupSettings::methodNames() {
-    static const std::vector<std::string> names = {"Normal (compund interest)",
-                                                   "U.S. Rule (simple interest - no compounding)",
-                                                   "Canadian", "Rule of 78's"};
+    static const std::vector<std::string> names = {
+        N_("Normal (compund interest)"), N_("U.S. Rule (simple interest - no compounding)"),
+        N_("Canadian"), N_("Rule of 78's")};
     return names;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "buf_tamsel.h"
+#include "text_marker.h"
 
 #include <array>
 #include <optional>
@@ -13,10 +14,10 @@
 
 struct TSetupSettings {
     static constexpr const char* kNoEventNamesText =
-        "There are no event names in the current selections.  Please change your 'include' "
-        "selections or type in an event name.";
+        N_("There are no event names in the current selections.  Please change your 'include' "
+           "selections or type in an event name.");
     static constexpr const char* kDuplicateNameText =
-        "Duplicate event name.  Another event within that group has the same name.";
+        N_("Duplicate event name.  Another event within that group has the same name.");
     static constexpr int kMaxNameLength = 15;
     static constexpr int kMaxDirectoryLength = 120;
 

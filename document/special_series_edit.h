@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cash_buffer.h"
+#include "text_marker.h"
 
 #include <optional>
 #include <string>
@@ -21,21 +22,21 @@ struct TSpecialSeriesValues {
 class TSpecialSeriesEdit {
 public:
     static constexpr const char* kZeroPrincipalText =
-        "The principal payment amount cannot be zero. A fixed principal amount of zero is "
-        "Interest Only. Select the Interest Only special series instead. ";
+        N_("The principal payment amount cannot be zero. A fixed principal amount of zero is "
+           "Interest Only. Select the Interest Only special series instead. ");
     static constexpr const char* kPrincipalFirstText =
-        "A principal first series is only allowed with the U.S. Rule compute method. You can "
-        "change the compute method in the compute setup window. \n\r\n\rWould you like the "
-        "compute method changed to U.S. Rule now?";
+        N_("A principal first series is only allowed with the U.S. Rule compute method. You can "
+           "change the compute method in the compute setup window. \n\r\n\rWould you like the "
+           "compute method changed to U.S. Rule now?");
     static constexpr const char* kDepositSeriesText =
-        "Deposits cannot have fixed principal or interest only series.";
+        N_("Deposits cannot have fixed principal or interest only series.");
     // A step series must make at least one payment at each level, a skip series at least
     // one payment between skips and skip at least one; a monthly skip needs a month.
     static constexpr const char* kStepCountText =
-        "The number made before each change must be at least 1.";
+        N_("The number made before each change must be at least 1.");
     static constexpr const char* kSkipCountText =
-        "The numbers to make and to skip must each be at least 1.";
-    static constexpr const char* kNoMonthText = "Check at least one month to skip.";
+        N_("The numbers to make and to skip must each be at least 1.");
+    static constexpr const char* kNoMonthText = N_("Check at least one month to skip.");
 
     enum class Verdict { Accept, Refuse, AskUSRule };
     struct Check {

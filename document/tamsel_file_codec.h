@@ -11,6 +11,7 @@
 
 #include "codes.h"
 #include "regional_settings.h"
+#include "text_marker.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -61,10 +62,12 @@ private:
     Kind m_kind;
 };
 
-inline constexpr const char* kBadFileFormatText = "Bad file format.";
-inline constexpr const char* kNewerVersionText = "File was created with a newer version of Tamsel!";
+inline constexpr const char* kBadFileFormatText = N_("Bad file format.");
+inline constexpr const char* kNewerVersionText =
+    N_("File was created with a newer version of Tamsel!");
 inline constexpr const char* kNotRavlenCompatibleText =
-    "Enhanced options that are not Ravlen compatible are being used.\r\nYou must save as a TM1 file.";
+    N_("Enhanced options that are not Ravlen compatible are being used.\r\nYou must save as a TM1 "
+       "file.");
 inline constexpr const char* kFileDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
 namespace tamsel_file {

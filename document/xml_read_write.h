@@ -13,6 +13,7 @@
 #include "cash_buffer.h"
 #include "regional_settings.h"
 #include "tamsel_file_data.h"
+#include "text_marker.h"
 
 #include <pugixml.hpp>
 
@@ -28,7 +29,7 @@ public:
     // The caller's report of an event that could not be read: this text, a blank and the
     // error's text.
     static constexpr const char* kEventErrorText =
-        "Error reading the Last.rv5, Could not load all the details:";
+        N_("Error reading the Last.rv5, Could not load all the details:");
     // Rows are numbered with 16 bits.
     static constexpr int kMaxEvents = 32767;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "codes.h"
+#include "text_marker.h"
 
 #include <array>
 #include <cstddef>
@@ -39,11 +40,11 @@ inline constexpr std::array<EventTypeInfo, kEventTypeCodes> kEventTypeTable = []
                           std::string_view name) {
         t[static_cast<std::size_t>(e)] = {true, flow, category, loanFamily, slot, name};
     };
-    set(EventType::RateChange, F::RateChange, 0, false, -1, "Rate Change");
-    set(EventType::Loan, F::Advance, 1, true, -1, "Loan");
-    set(EventType::Payment, F::Repayment, 1, false, -1, "Payment");
-    set(EventType::Deposit, F::Advance, 2, false, -1, "Deposit");
-    set(EventType::Withdrawal, F::Repayment, 2, false, -1, "Withdrawal");
+    set(EventType::RateChange, F::RateChange, 0, false, -1, N_("Rate Change"));
+    set(EventType::Loan, F::Advance, 1, true, -1, N_("Loan"));
+    set(EventType::Payment, F::Repayment, 1, false, -1, N_("Payment"));
+    set(EventType::Deposit, F::Advance, 2, false, -1, N_("Deposit"));
+    set(EventType::Withdrawal, F::Repayment, 2, false, -1, N_("Withdrawal"));
     set(EventType::UserLoan1, F::Advance, 3, true, 0, "Loan Amt");
     set(EventType::UserPayment1, F::Repayment, 3, false, 1, "Pmt Amt");
     set(EventType::UserLoan2, F::Advance, 3, true, 2, "Add'l Loan");

@@ -14,6 +14,7 @@
 
 #include "cash_schedule.h"
 #include "masks.h"
+#include "text_marker.h"
 
 #include <array>
 #include <string>
@@ -107,7 +108,7 @@ struct TAprDetailLine {
     std::string rightValue;
 };
 
-inline constexpr const char* kAprDetailTitle = "APR Detail";
+inline constexpr const char* kAprDetailTitle = N_("APR Detail");
 
 // The twelve figure lines and the rate line, in print order; the values written with
 // `format` (fractional period with four decimals, rates with `rateDecimals`).

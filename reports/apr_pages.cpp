@@ -1,5 +1,7 @@
 #include "apr_pages.h"
 
+#include "text_marker.h"
+
 #include <algorithm>
 
 namespace {
@@ -389,7 +391,7 @@ TReportDocument aprDisclosureReport(const TAprDisclosureTexts& t,
                                     const TfrmAprInfoTransferClass& info) {
     TReportDocument doc;
     doc.setup = TPageSetup::fromInches(0.5, 0.5, 0.75, 0.75);
-    doc.title = "Truth-in-Lending Disclosure Statement";
+    doc.title = N_("Truth-in-Lending Disclosure Statement");
     const TDisclosureFonts f = disclosureFonts(doc);
     const double left = doc.setup.left;
     const double right = doc.setup.width - doc.setup.right;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "balance_query.h"
+#include "text_marker.h"
 
 #include <optional>
 #include <string>
@@ -12,15 +13,16 @@
 class TbufTamsel;
 
 inline constexpr const char* kOnlyOneUnknownText =
-    "Only one unknown is allowed in the balance window.";
+    N_("Only one unknown is allowed in the balance window.");
 inline constexpr const char* kBalanceBeforeFirstEventText =
-    "The date is before the first event of the cash flow, so there is no balance on it.";
+    N_("The date is before the first event of the cash flow, so there is no balance on it.");
 inline constexpr const char* kBalancePaidOffText =
-    "The balance is paid off by the last event of the cash flow.";
-inline constexpr const char* kBalanceInstructions[3] = {
-    "Enter in the date or the balance. Set the other field to unknown by",
-    "typing U or leaving blank. Tamsel! will solve for the unknown when",
-    "you click the Calculate button."};
+    N_("The balance is paid off by the last event of the cash flow.");
+// Three lines, one label each.
+inline constexpr const char* kBalanceInstructions =
+    N_("Enter in the date or the balance. Set the other field to unknown by\n"
+       "typing U or leaving blank. Tamsel! will solve for the unknown when\n"
+       "you click the Calculate button.");
 
 // True when the rate or any row's amount or number is Unknown: the cash flow must be
 // calculated before its totals or balances mean anything.

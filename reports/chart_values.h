@@ -10,6 +10,7 @@
 #pragma once
 
 #include "cash_schedule.h"
+#include "text_marker.h"
 
 #include <array>
 #include <cstdint>
@@ -39,7 +40,7 @@ struct TChart {
     std::string name; // "chtPIAllocation", "chtPIAllocationPct", "chtRunningTotals"
     std::string tabCaption;
     std::string title;
-    std::string bottomAxisTitle = "Year";
+    std::string bottomAxisTitle = N_("Year");
     std::string leftAxisTitle;
     std::vector<TChartSeries> series; // in drawing order
 };

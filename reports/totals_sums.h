@@ -8,6 +8,7 @@
 
 #include "column_layout.h"
 #include "report_options.h"
+#include "text_marker.h"
 
 #include <array>
 #include <string>
@@ -44,12 +45,12 @@ struct TTotalsSums {
     std::string advanceTotalCaption() const { return totalCaption(advances); }
     std::string paymentTotalCaption() const { return totalCaption(payments); }
     // "Interest", or "Interest Accrued" for the U.S. Rule layouts.
-    std::string interestCaption() const { return usRule ? "Interest Accrued" : "Interest"; }
+    std::string interestCaption() const { return usRule ? N_("Interest Accrued") : N_("Interest"); }
     // Per-name boxes are shown when a side has two names or more.
     std::size_t perNameRows() const;
 };
 
-inline constexpr const char* kTotalFromAboveText = "Total from above";
+inline constexpr const char* kTotalFromAboveText = N_("Total from above");
 
 // The sums of computed lines; `rowTypes` are the event types of the rows the lines name
 // (1-based row numbers; a line without a row adds to no group).

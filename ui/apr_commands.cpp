@@ -8,6 +8,7 @@
 #include "calc_commands.h"
 #include "calc_controller.h"
 #include "dialog_factory.h"
+#include "gettext_translator.h"
 #include "prompts.h"
 #include "report_preview_dlg.h"
 #include "tamsel_balance_dlg.h"
@@ -26,7 +27,7 @@ TMasks masksOf(const TbufTamsel& doc) {
 bool settleUnknowns(TcalcController& c, const char* question) {
     if (!cashFlowHasUnknowns(c.document()))
         return true;
-    if (c.prompts().show(PromptKind::None, QString::fromLatin1(question), PromptButtons::YesNo) !=
+    if (c.prompts().show(PromptKind::None, translatedText(question), PromptButtons::YesNo) !=
         PromptAnswer::Yes)
         return false;
     return c.calculate() && !cashFlowHasUnknowns(c.document());
@@ -64,7 +65,7 @@ void runBalanceCommand(TcalcController& c, QWidget* window) {
 void runAprDetailCommand(TcalcController& c, QWidget* window) {
     const TbufTamsel& doc = c.document();
     if (!doc.report().aprInfo) {
-        c.prompts().information(QString::fromLatin1(kAprNotCalculatedText));
+        c.prompts().information(translatedText(kAprNotCalculatedText));
         return;
     }
     auto& dlg = c.dialogs().dialog<TfrmAPRDetail>(

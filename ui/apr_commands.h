@@ -8,12 +8,12 @@
 class QWidget;
 class TcalcController;
 
-inline constexpr const char* kTotalsUnknownsQuestion =
-    "You must calculate for unknown values before getting the Totals.  Would you like to "
-    "calculate for unknowns now?";
-inline constexpr const char* kBalanceUnknownsQuestion =
-    "You must calculate for unknown values before getting a Balance.  Would you like to "
-    "calculate for unknowns now?";
+inline constexpr const char* kTotalsUnknownsQuestion = QT_TRANSLATE_NOOP(
+    "Tamsel", "You must calculate for unknown values before getting the Totals.  Would you like to "
+              "calculate for unknowns now?");
+inline constexpr const char* kBalanceUnknownsQuestion = QT_TRANSLATE_NOOP(
+    "Tamsel", "You must calculate for unknown values before getting a Balance.  Would you like to "
+              "calculate for unknowns now?");
 
 // Installs the handlers of Totals, Balance, APR Detail and APR Disclosure on the
 // controller; the windows open over `window`.

@@ -41,42 +41,46 @@ TfrmAPRDetail::TfrmAPRDetail(TPrompts& prompts, QWidget* parent)
         const char* caption;
         const char* name;
     } amounts[] = {
-        {"Amount of Loan:", "edtAmountOfLoan"},
-        {"Total One Time Fees:", "edtTotalOneTimeFees"},
-        {"Net Amount Financed:", "edtNetAmountFinanced"},
-        {"Total Finance Charge:", "edtTotalFinanceCharge"},
-        {"First Payment Amount:", "edtFirstPaymentAmount"},
-        {"Regular Payment Amt:", "edtRegularPaymentAmt"},
-        {"Last Payment Amount:", "edtLastPaymentAmount"},
-        {"Balloon Payment Prin:", "edtBalloonPaymentPrin"},
-        {"Balloon Payment Total:", "edtBalloonPaymentTotal"},
-        {"Total of Payments:", "edtTotalOfPayments"},
-        {"Points:", "edtPoints"},
-        {"Balloon Pmt Interest:", "edtBalloonPmtInterest"},
-        {"Odd Day's Interest:", "edtOddDaysInterest"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Amount of Loan:"), "edtAmountOfLoan"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Total One Time Fees:"), "edtTotalOneTimeFees"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Net Amount Financed:"), "edtNetAmountFinanced"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Total Finance Charge:"), "edtTotalFinanceCharge"},
+        {QT_TRANSLATE_NOOP("Tamsel", "First Payment Amount:"), "edtFirstPaymentAmount"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Regular Payment Amt:"), "edtRegularPaymentAmt"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Last Payment Amount:"), "edtLastPaymentAmount"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Balloon Payment Prin:"), "edtBalloonPaymentPrin"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Balloon Payment Total:"), "edtBalloonPaymentTotal"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Total of Payments:"), "edtTotalOfPayments"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Points:"), "edtPoints"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Balloon Pmt Interest:"), "edtBalloonPmtInterest"},
+        {QT_TRANSLATE_NOOP("Tamsel", "Odd Day's Interest:"), "edtOddDaysInterest"},
     };
     // Rows of the left column by record field, so related amounts stand together.
     const int amountRow[] = {0, 1, 3, 5, 6, 7, 8, 10, 11, 12, 2, 9, 4};
     for (std::size_t i = 0; i < std::size(amounts); ++i)
         m_amounts.push_back(addBox(amounts[i].caption, amounts[i].name, amountRow[i], 0));
-    m_dates.push_back(addDate("Origination Date:", "dtpOriginationDate", 0, 3));
-    m_dates.push_back(addDate("1st Payment Date:", "dtp1stPaymentDate", 1, 3));
-    m_dates.push_back(addDate("Last Payment Date:", "dtpLastPaymentDate", 6, 3));
+    m_dates.push_back(
+        addDate(QT_TRANSLATE_NOOP("Tamsel", "Origination Date:"), "dtpOriginationDate", 0, 3));
+    m_dates.push_back(
+        addDate(QT_TRANSLATE_NOOP("Tamsel", "1st Payment Date:"), "dtp1stPaymentDate", 1, 3));
+    m_dates.push_back(
+        addDate(QT_TRANSLATE_NOOP("Tamsel", "Last Payment Date:"), "dtpLastPaymentDate", 6, 3));
     const struct {
         const char* caption;
         const char* name;
         int row;
     } numbers[] = {
-        {"Days to First Payment:", "edtDaysToFirstPayment", 2},
-        {"Odd Days to First Period:", "edtOddDaysToFirstPeriod", 3},
-        {"Unit Periods to First:", "edtUnitPeriodsToFirst", 4},
-        {"Balloon at Payment Number:", "edtBalloonAtPaymentNumber", 10},
-        {"Payments Per Year:", "edtPaymentsPerYear", 8},
-        {"Number of Regular Periods:", "edtNumberOfRegularPeriods", 9},
-        {"Days to Maturity:", "edtDaysToMaturity", 7},
-        {"Fractional Period:", "edtFractionalPeriod", 5},
-        {"Quoted Nominal Rate:", "edtQuotedNominalRate", 11},
-        {"Disclosed Rate (APR):", "edtDisclosedRate", 12},
+        {QT_TRANSLATE_NOOP("Tamsel", "Days to First Payment:"), "edtDaysToFirstPayment", 2},
+        {QT_TRANSLATE_NOOP("Tamsel", "Odd Days to First Period:"), "edtOddDaysToFirstPeriod", 3},
+        {QT_TRANSLATE_NOOP("Tamsel", "Unit Periods to First:"), "edtUnitPeriodsToFirst", 4},
+        {QT_TRANSLATE_NOOP("Tamsel", "Balloon at Payment Number:"), "edtBalloonAtPaymentNumber",
+         10},
+        {QT_TRANSLATE_NOOP("Tamsel", "Payments Per Year:"), "edtPaymentsPerYear", 8},
+        {QT_TRANSLATE_NOOP("Tamsel", "Number of Regular Periods:"), "edtNumberOfRegularPeriods", 9},
+        {QT_TRANSLATE_NOOP("Tamsel", "Days to Maturity:"), "edtDaysToMaturity", 7},
+        {QT_TRANSLATE_NOOP("Tamsel", "Fractional Period:"), "edtFractionalPeriod", 5},
+        {QT_TRANSLATE_NOOP("Tamsel", "Quoted Nominal Rate:"), "edtQuotedNominalRate", 11},
+        {QT_TRANSLATE_NOOP("Tamsel", "Disclosed Rate (APR):"), "edtDisclosedRate", 12},
     };
     for (const auto& n : numbers)
         m_numbers.push_back(addBox(n.caption, n.name, n.row, 3));

@@ -16,8 +16,8 @@ class QLineEdit;
 class QPrinter;
 class TPrompts;
 
-inline constexpr const char* kAprNotCalculatedText =
-    "APR not calculated.\r\rOn 'Report Setup' [F7], turn on APR Information";
+inline constexpr const char* kAprNotCalculatedText = QT_TRANSLATE_NOOP(
+    "Tamsel", "APR not calculated.\r\rOn 'Report Setup' [F7], turn on APR Information");
 
 class TfrmAPRDetail : public QDialog {
     Q_OBJECT

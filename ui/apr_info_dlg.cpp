@@ -37,33 +37,37 @@ TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMask
 
     auto* account = new QGroupBox(tr(" Account Details "), this);
     auto* a = new QGridLayout(account);
-    addText(a, 0, 0, "&First Name:", "edtFirstName", &R::firstName, 25);
-    addText(a, 0, 2, "MI:", "edtMidName", &R::midName, 1);
-    addText(a, 0, 4, "&Last Name:", "edtLastName", &R::lastName, 25);
-    addText(a, 1, 0, "Business:", "edtBusiness", &R::business, 40, 5);
-    addText(a, 2, 0, "Address 1:", "edtAddress1", &R::address1, 40, 5);
-    addText(a, 3, 0, "Address 2:", "edtAddress2", &R::address2, 40, 5);
-    addText(a, 4, 0, "City:", "edtCity", &R::city, 40);
-    addText(a, 4, 2, "State:", "edtState", &R::state, 2);
-    addText(a, 4, 4, "Zip:", "edtZip", &R::zip, 10);
-    addText(a, 5, 0, "Country:", "edtCountry", &R::country, 40, 5);
-    addText(a, 6, 0, "Phone 1:", "edtPhone1", &R::phone1, 12);
-    addText(a, 6, 2, "Phone 2:", "edtPhone2", &R::phone2, 12);
-    addText(a, 6, 4, "Ext.:", "edtExt", &R::ext, 4);
+    addText(a, 0, 0, QT_TRANSLATE_NOOP("Tamsel", "&First Name:"), "edtFirstName", &R::firstName,
+            25);
+    addText(a, 0, 2, QT_TRANSLATE_NOOP("Tamsel", "MI:"), "edtMidName", &R::midName, 1);
+    addText(a, 0, 4, QT_TRANSLATE_NOOP("Tamsel", "&Last Name:"), "edtLastName", &R::lastName, 25);
+    addText(a, 1, 0, QT_TRANSLATE_NOOP("Tamsel", "Business:"), "edtBusiness", &R::business, 40, 5);
+    addText(a, 2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 1:"), "edtAddress1", &R::address1, 40, 5);
+    addText(a, 3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtAddress2", &R::address2, 40, 5);
+    addText(a, 4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCity", &R::city, 40);
+    addText(a, 4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtState", &R::state, 2);
+    addText(a, 4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtZip", &R::zip, 10);
+    addText(a, 5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCountry", &R::country, 40, 5);
+    addText(a, 6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtPhone1", &R::phone1, 12);
+    addText(a, 6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtPhone2", &R::phone2, 12);
+    addText(a, 6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtExt", &R::ext, 4);
 
     auto* creditor = new QGroupBox(tr(" Creditor's Information "), this);
     auto* c = new QGridLayout(creditor);
-    addText(c, 0, 0, "&Creditor:", "edtCreditor", &R::creditor, 35, 5);
-    addText(c, 1, 0, "Loan Officer:", "edtLoanOfficer", &R::loanOfficer, 35, 5);
-    addText(c, 2, 0, "Address:", "edtCrAddress1", &R::crAddress1, 40, 5);
-    addText(c, 3, 0, "Address 2:", "edtCrAddress2", &R::crAddress2, 40, 5);
-    addText(c, 4, 0, "City:", "edtCrCity", &R::crCity, 30);
-    addText(c, 4, 2, "State:", "edtCrState", &R::crState, 2);
-    addText(c, 4, 4, "Zip:", "edtCrZip", &R::crZip, 10);
-    addText(c, 5, 0, "Country:", "edtCrCountry", &R::crCountry, 30, 5);
-    addText(c, 6, 0, "Phone 1:", "edtCrPhone1", &R::crPhone1, 12);
-    addText(c, 6, 2, "Phone 2:", "edtCrPhone2", &R::crPhone2, 12);
-    addText(c, 6, 4, "Ext.:", "edtCrExt", &R::crExt, 4);
+    addText(c, 0, 0, QT_TRANSLATE_NOOP("Tamsel", "&Creditor:"), "edtCreditor", &R::creditor, 35, 5);
+    addText(c, 1, 0, QT_TRANSLATE_NOOP("Tamsel", "Loan Officer:"), "edtLoanOfficer",
+            &R::loanOfficer, 35, 5);
+    addText(c, 2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address:"), "edtCrAddress1", &R::crAddress1, 40,
+            5);
+    addText(c, 3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtCrAddress2", &R::crAddress2, 40,
+            5);
+    addText(c, 4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCrCity", &R::crCity, 30);
+    addText(c, 4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtCrState", &R::crState, 2);
+    addText(c, 4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtCrZip", &R::crZip, 10);
+    addText(c, 5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCrCountry", &R::crCountry, 30, 5);
+    addText(c, 6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtCrPhone1", &R::crPhone1, 12);
+    addText(c, 6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtCrPhone2", &R::crPhone2, 12);
+    addText(c, 6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtCrExt", &R::crExt, 4);
 
     auto* terms = new QGroupBox(tr(" Creditor's Requirements "), this);
     auto* t = new QGridLayout(terms);

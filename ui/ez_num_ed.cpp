@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -181,8 +182,8 @@ QString TEzNumEd::text() const {
 
 QString TEzNumEd::shownText() const {
     const QString t = text();
-    if (isUnknown())
-        return t;
+    if (isUnknown()) // the marker stays English for the owner; the user reads it in their language
+        return QCoreApplication::translate("Tamsel", t.toUtf8().constData());
     const TEzEditFormat& f = hasFocus() ? m_editFormat : m_displayFormat;
     const QString left = f.leftText(currencySymbol());
     const QString right = f.rightText(currencySymbol());

@@ -11,21 +11,22 @@
 TfrmFileDeleteFormSettings::TfrmFileDeleteFormSettings(TAppInfoXML& store, QWidget* parent)
     : TTamselDialog(parent), m_store(store) {
     setObjectName(QStringLiteral("frmFileDeleteFormSettings"));
-    setWindowTitle(QStringLiteral("Reset Program Options"));
+    setWindowTitle(tr("Reset Program Options"));
     setHelpTopic(5870);
     auto* layout = new QVBoxLayout(this);
-    for (const char* line : {"Do you want to reset all program options?",
-                             "If so, then close all calculators, schedules",
-                             "and advisers and click \"Yes\" to reset."}) {
-        auto* l = new QLabel(QString::fromLatin1(line), this);
+    const QString question = tr("Do you want to reset all program options?\n"
+                                "If so, then close all calculators, schedules\n"
+                                "and advisers and click \"Yes\" to reset.");
+    for (const QString& line : question.split(QLatin1Char('\n'))) {
+        auto* l = new QLabel(line, this);
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
     layout->addSpacing(8);
     QDialogButtonBox* box = makeButtons();
-    okButton()->setText(QStringLiteral("&Yes"));
+    okButton()->setText(tr("&Yes"));
     okButton()->setObjectName(QStringLiteral("btnYes"));
-    cancelButton()->setText(QStringLiteral("&No"));
+    cancelButton()->setText(tr("&No"));
     cancelButton()->setObjectName(QStringLiteral("btnNo"));
     box->setCenterButtons(true);
     layout->addWidget(box);

@@ -90,3 +90,13 @@ QString translatedText(const char* english) {
 QString translatedText(const std::string& english) {
     return translatedText(english.c_str());
 }
+
+std::string translatedUtf8(const char* english) {
+    return translatedText(english).toStdString();
+}
+
+QString translatedText(const QString& english) {
+    if (english.isEmpty())
+        return english;
+    return translatedText(english.toUtf8().constData());
+}

@@ -34,3 +34,6 @@ void installTranslations(QCoreApplication& app);
 // English); looked up in the same catalogue.
 QString translatedText(const char* english);
 QString translatedText(const std::string& english);
+QString translatedText(const QString& english);
+// The same as a TTextTranslation for the core's message builders (UTF-8 out).
+std::string translatedUtf8(const char* english);

@@ -8,6 +8,7 @@
 #include "prompts.h"
 #include "tips_dlg.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -51,8 +52,9 @@ void openWeb(TcalcController& c, const char* key, int localTopic) {
         return;
     }
     if (!opener()(url))
-        c.prompts().error(QStringLiteral("The web browser could not be started for ") +
-                          url.toString() + QLatin1Char('.'));
+        c.prompts().error(
+            QCoreApplication::translate("Tamsel", "The web browser could not be started for %1.")
+                .arg(url.toString()));
 }
 
 void openMail(TcalcController& c, const char* key, QUrl (*message)(const QString&)) {
@@ -61,14 +63,16 @@ void openMail(TcalcController& c, const char* key, QUrl (*message)(const QString
         const QString file = c.store() != nullptr
                                  ? QString::fromStdString(c.store()->fileName().string())
                                  : QStringLiteral("Tamsel.xml");
-        c.prompts().information(
-            QStringLiteral("No e-mail address is configured for this item.\r\n\r\nSet \"%1\" "
-                           "in the section \"CommonProperties\" of\r\n%2")
-                .arg(QLatin1String(key), file));
+        c.prompts().information(QCoreApplication::translate(
+                                    "Tamsel",
+                                    "No e-mail address is configured for this item.\n\nSet \"%1\" "
+                                    "in the section \"CommonProperties\" of\n%2")
+                                    .arg(QLatin1String(key), file));
         return;
     }
     if (!opener()(message(address)))
-        c.prompts().error(QStringLiteral("The e-mail program could not be started."));
+        c.prompts().error(
+            QCoreApplication::translate("Tamsel", "The e-mail program could not be started."));
 }
 
 int pageTopic(const TcalcController& c) {

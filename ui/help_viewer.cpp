@@ -26,29 +26,45 @@ namespace {
 namespace T = HelpTopic;
 
 constexpr std::array kTopics = {
-    THelpTopic{T::Contents, "index.html", "Contents"},
-    THelpTopic{T::Overview, "overview.html", "What Tamsel! does"},
-    THelpTopic{T::FirstCashFlow, "first_cash_flow.html", "A first cash flow, step by step"},
-    THelpTopic{T::Unknowns, "unknowns.html", "Unknowns: what the calculator solves"},
-    THelpTopic{T::Events, "events.html", "Events and event names"},
-    THelpTopic{T::Compounding, "compounding.html", "Compounding and periods"},
-    THelpTopic{T::Methods, "methods.html", "The four amortization methods"},
-    THelpTopic{T::Rounding, "rounding.html", "Rounding options"},
-    THelpTopic{T::AprDetail, "apr.html", "The annual percentage rate (APR)"},
-    THelpTopic{T::PointsFees, "special.html#points", "Points and fees"},
-    THelpTopic{T::SpecialSeries, "special.html#series", "Special series"},
-    THelpTopic{T::ClassicWindow, "classic_window.html", "The classic window: menus and keys"},
-    THelpTopic{T::Schedule, "schedule.html", "The amortization schedule page"},
-    THelpTopic{T::Charts, "charts.html", "The charts"},
-    THelpTopic{T::Files, "files.html", "Files: saving and opening cash flows"},
-    THelpTopic{T::InputSetup, "settings.html#input", "Settings: input setup"},
-    THelpTopic{T::ComputeSetup, "settings.html#compute", "Settings: compute setup"},
-    THelpTopic{T::ReportSetup, "settings.html#report", "Settings: report setup"},
-    THelpTopic{T::EventNames, "settings.html#names", "Settings: event names"},
-    THelpTopic{T::ResetOptions, "settings.html#reset", "Resetting the program options"},
-    THelpTopic{T::Skins, "skins.html", "Skins: the look of the windows"},
-    THelpTopic{T::Support, "support.html", "Getting help and support"},
-    THelpTopic{T::HelpOnHelp, "help_on_help.html", "Help on help"},
+    THelpTopic{T::Contents, "index.html", QT_TRANSLATE_NOOP("Tamsel", "Contents")},
+    THelpTopic{T::Overview, "overview.html", QT_TRANSLATE_NOOP("Tamsel", "What Tamsel! does")},
+    THelpTopic{T::FirstCashFlow, "first_cash_flow.html",
+               QT_TRANSLATE_NOOP("Tamsel", "A first cash flow, step by step")},
+    THelpTopic{T::Unknowns, "unknowns.html",
+               QT_TRANSLATE_NOOP("Tamsel", "Unknowns: what the calculator solves")},
+    THelpTopic{T::Events, "events.html", QT_TRANSLATE_NOOP("Tamsel", "Events and event names")},
+    THelpTopic{T::Compounding, "compounding.html",
+               QT_TRANSLATE_NOOP("Tamsel", "Compounding and periods")},
+    THelpTopic{T::Methods, "methods.html",
+               QT_TRANSLATE_NOOP("Tamsel", "The four amortization methods")},
+    THelpTopic{T::Rounding, "rounding.html", QT_TRANSLATE_NOOP("Tamsel", "Rounding options")},
+    THelpTopic{T::AprDetail, "apr.html",
+               QT_TRANSLATE_NOOP("Tamsel", "The annual percentage rate (APR)")},
+    THelpTopic{T::PointsFees, "special.html#points",
+               QT_TRANSLATE_NOOP("Tamsel", "Points and fees")},
+    THelpTopic{T::SpecialSeries, "special.html#series",
+               QT_TRANSLATE_NOOP("Tamsel", "Special series")},
+    THelpTopic{T::ClassicWindow, "classic_window.html",
+               QT_TRANSLATE_NOOP("Tamsel", "The classic window: menus and keys")},
+    THelpTopic{T::Schedule, "schedule.html",
+               QT_TRANSLATE_NOOP("Tamsel", "The amortization schedule page")},
+    THelpTopic{T::Charts, "charts.html", QT_TRANSLATE_NOOP("Tamsel", "The charts")},
+    THelpTopic{T::Files, "files.html",
+               QT_TRANSLATE_NOOP("Tamsel", "Files: saving and opening cash flows")},
+    THelpTopic{T::InputSetup, "settings.html#input",
+               QT_TRANSLATE_NOOP("Tamsel", "Settings: input setup")},
+    THelpTopic{T::ComputeSetup, "settings.html#compute",
+               QT_TRANSLATE_NOOP("Tamsel", "Settings: compute setup")},
+    THelpTopic{T::ReportSetup, "settings.html#report",
+               QT_TRANSLATE_NOOP("Tamsel", "Settings: report setup")},
+    THelpTopic{T::EventNames, "settings.html#names",
+               QT_TRANSLATE_NOOP("Tamsel", "Settings: event names")},
+    THelpTopic{T::ResetOptions, "settings.html#reset",
+               QT_TRANSLATE_NOOP("Tamsel", "Resetting the program options")},
+    THelpTopic{T::Skins, "skins.html",
+               QT_TRANSLATE_NOOP("Tamsel", "Skins: the look of the windows")},
+    THelpTopic{T::Support, "support.html", QT_TRANSLATE_NOOP("Tamsel", "Getting help and support")},
+    THelpTopic{T::HelpOnHelp, "help_on_help.html", QT_TRANSLATE_NOOP("Tamsel", "Help on help")},
 };
 
 // The page's text without its markup, for the search.
@@ -93,18 +109,18 @@ THelpViewer& THelpViewer::instance() {
 
 THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("THelpViewer"));
-    setWindowTitle(QStringLiteral("Tamsel! Help"));
+    setWindowTitle(tr("Tamsel! Help"));
     setProperty(kHelpTopicProperty, T::HelpOnHelp);
     m_folder = resourceFolder(QStringLiteral("help"));
 
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto* back = new QToolButton(this);
-    back->setText(QStringLiteral("< &Back"));
+    back->setText(tr("< &Back"));
     auto* forward = new QToolButton(this);
-    forward->setText(QStringLiteral("&Forward >"));
+    forward->setText(tr("&Forward >"));
     auto* home = new QToolButton(this);
-    home->setText(QStringLiteral("&Contents"));
+    home->setText(tr("&Contents"));
     bar->addWidget(back);
     bar->addWidget(forward);
     bar->addWidget(home);
@@ -116,24 +132,24 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_contents = new QListWidget(m_side);
     m_contents->setObjectName(QStringLiteral("helpContents"));
     for (const THelpTopic& t : kTopics) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(t.title), m_contents);
+        auto* item = new QListWidgetItem(tr(t.title), m_contents);
         item->setData(Qt::UserRole, QString::fromLatin1(t.page));
     }
-    m_side->addTab(m_contents, QStringLiteral("Contents"));
+    m_side->addTab(m_contents, tr("Contents"));
     auto* searchPage = new QWidget(m_side);
     auto* searchColumn = new QVBoxLayout(searchPage);
-    auto* searchLabel = new QLabel(QStringLiteral("&Type the words to find:"), searchPage);
+    auto* searchLabel = new QLabel(tr("&Type the words to find:"), searchPage);
     m_searchBox = new QLineEdit(searchPage);
     m_searchBox->setObjectName(QStringLiteral("helpSearchBox"));
     searchLabel->setBuddy(m_searchBox);
-    auto* find = new QPushButton(QStringLiteral("&Search"), searchPage);
+    auto* find = new QPushButton(tr("&Search"), searchPage);
     m_results = new QListWidget(searchPage);
     m_results->setObjectName(QStringLiteral("helpSearchResults"));
     searchColumn->addWidget(searchLabel);
     searchColumn->addWidget(m_searchBox);
     searchColumn->addWidget(find);
     searchColumn->addWidget(m_results, 1);
-    m_side->addTab(searchPage, QStringLiteral("Search"));
+    m_side->addTab(searchPage, tr("Search"));
 
     m_browser = new QTextBrowser(split);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
@@ -161,8 +177,8 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void THelpViewer::open(const QString& page) {
     if (m_folder.isEmpty()) {
-        m_browser->setHtml(QStringLiteral("<h2>The help pages are missing</h2><p>The folder "
-                                          "<b>help</b> was not found beside the program.</p>"));
+        m_browser->setHtml(tr("<h2>The help pages are missing</h2><p>The folder "
+                              "<b>help</b> was not found beside the program.</p>"));
         return;
     }
     m_browser->setSource(QUrl(page));
@@ -202,8 +218,9 @@ QStringList THelpViewer::search(const QString& words) const {
         const QString page = QString::fromLatin1(t.page).section(QLatin1Char('#'), 0, 0);
         if (found.contains(page))
             continue;
-        const QString text = QString::fromLatin1(t.title) + QLatin1Char(' ') +
-                             plainText(m_folder + QLatin1Char('/') + page);
+        // The title in both languages, so a German word finds the page too.
+        const QString text = QString::fromLatin1(t.title) + QLatin1Char(' ') + tr(t.title) +
+                             QLatin1Char(' ') + plainText(m_folder + QLatin1Char('/') + page);
         bool all = true;
         for (const QString& w : wanted)
             all = all && text.contains(w, Qt::CaseInsensitive);
@@ -219,12 +236,12 @@ void THelpViewer::runSearch() {
     for (const QString& page : pages)
         for (const THelpTopic& t : kTopics)
             if (QString::fromLatin1(t.page).section(QLatin1Char('#'), 0, 0) == page) {
-                auto* item = new QListWidgetItem(QString::fromLatin1(t.title), m_results);
+                auto* item = new QListWidgetItem(tr(t.title), m_results);
                 item->setData(Qt::UserRole, page);
                 break;
             }
     if (pages.isEmpty())
-        new QListWidgetItem(QStringLiteral("(no page holds all of these words)"), m_results);
+        new QListWidgetItem(tr("(no page holds all of these words)"), m_results);
 }
 
 QUrl THelpViewer::currentPage() const { return m_browser->source(); }

@@ -8,6 +8,7 @@
 #include "report_from_document.h"
 #include "tamsel_file_codec.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -70,7 +71,7 @@ bool TOfficeExportCommand::unknownsLeft() const {
 QString TOfficeExportCommand::run(Kind kind) {
     if (unknownsLeft()) {
         if (m_controller.prompts().show(PromptKind::Question,
-                                        QString::fromLatin1(kUnknownsQuestion),
+                                        QCoreApplication::translate("Tamsel", kUnknownsQuestion),
                                         PromptButtons::YesNo) != PromptAnswer::Yes)
             return {};
         if (!m_controller.calculate() || unknownsLeft())
@@ -88,7 +89,8 @@ QString TOfficeExportCommand::run(Kind kind) {
         WaitCursor wait;
         const QString folder = cacheFolder();
         if (!QDir().mkpath(folder)) {
-            m_controller.prompts().error(QStringLiteral("Cannot create the folder %1.").arg(folder));
+            m_controller.prompts().error(
+                QCoreApplication::translate("Tamsel", "Cannot create the folder %1.").arg(folder));
             return {};
         }
         path = folder + QLatin1Char('/') +
@@ -118,9 +120,11 @@ void TOfficeExportCommand::offerSave(const QString& written, Kind kind) {
             d->setAcceptMode(QFileDialog::AcceptSave);
             return d;
         });
-    dialog.setWindowTitle(QStringLiteral("No program opens this file. Save it as"));
-    dialog.setNameFilter(workbook ? QStringLiteral("Spreadsheet (*.xlsx)")
-                                  : QStringLiteral("Text document (*.docx)"));
+    dialog.setWindowTitle(
+        QCoreApplication::translate("Tamsel", "No program opens this file. Save it as"));
+    dialog.setNameFilter(workbook
+                             ? QCoreApplication::translate("Tamsel", "Spreadsheet (*.xlsx)")
+                             : QCoreApplication::translate("Tamsel", "Text document (*.docx)"));
     dialog.setDefaultSuffix(workbook ? QStringLiteral("xlsx") : QStringLiteral("docx"));
     dialog.selectFile(QFileInfo(written).fileName());
     if (m_controller.dialogs().exec(dialog) != QDialog::Accepted)

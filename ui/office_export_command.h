@@ -16,9 +16,9 @@ class TOfficeExportCommand {
 public:
     enum class Kind { Workbook, WordDocument };
 
-    static constexpr const char* kUnknownsQuestion =
-        "You must calculate for unknown values before exporting.  Would you like to "
-        "calculate for unknowns now?";
+    static constexpr const char* kUnknownsQuestion = QT_TRANSLATE_NOOP(
+        "Tamsel", "You must calculate for unknown values before exporting.  Would you like to "
+                  "calculate for unknowns now?");
 
     TOfficeExportCommand(TcalcController& controller, QWidget* parent)
         : m_controller(controller), m_parent(parent) {}

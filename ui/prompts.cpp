@@ -1,11 +1,15 @@
 #include "prompts.h"
 
+#include "gettext_translator.h"
+
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
 QString& titleStore() {
-    static QString title = QStringLiteral("Tamsel, The Cash Flow Calculator");
+    static QString title =
+        QStringLiteral(QT_TRANSLATE_NOOP("Tamsel", "Tamsel, The Cash Flow Calculator"));
     return title;
 }
 
@@ -51,13 +55,32 @@ void reactivate(QWidget* parent) {
         parent->window()->activateWindow();
 }
 
-QString applicationTitle() { return titleStore(); }
+QString TPrompts::shownText(const QString& text) {
+    const QString whole = translatedText(text);
+    if (whole != text)
+        return whole;
+    // A message of the core with a detail of its own after it (a file name, a reason):
+    // each line the catalogue knows is shown in the user's language, the rest as it is.
+    static const QRegularExpression lineBreak(QStringLiteral("(\\r\\n|\\r|\\n)"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = lineBreak.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += translatedText(text.mid(from, m.capturedStart() - from)) + m.captured();
+        from = m.capturedEnd();
+    }
+    return result + translatedText(text.mid(from));
+}
+
+QString applicationTitle() {
+    return translatedText(titleStore());
+}
 void setApplicationTitle(const QString& title) { titleStore() = title; }
 
 PromptAnswer TMessageBoxPrompts::show(PromptKind kind, const QString& text,
                                       PromptButtons buttons) {
     // The texts carry CR LF line breaks; a lone CR would show as nothing.
-    QString shown = text;
+    QString shown = shownText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(kind), applicationTitle(), shown, buttonsOf(buttons),
                     m_parent);
@@ -79,6 +102,6 @@ PromptAnswer TMessageBoxPrompts::show(PromptKind kind, const QString& text,
 }
 
 PromptAnswer TScriptedPrompts::show(PromptKind kind, const QString& text, PromptButtons buttons) {
-    m_shown.append({kind, text, buttons});
+    m_shown.append({kind, shownText(text), buttons});
     return m_answers.isEmpty() ? firstAnswer(buttons) : m_answers.takeFirst();
 }

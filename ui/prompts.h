@@ -30,6 +30,12 @@ public:
     void error(const QString& text) { show(PromptKind::Error, text, PromptButtons::Ok); }
     void warning(const QString& text) { show(PromptKind::Warning, text, PromptButtons::Ok); }
     void information(const QString& text) { show(PromptKind::Information, text, PromptButtons::Ok); }
+
+protected:
+    // The text as the box shows it: a message of the core libraries (English) in the
+    // user's language, the whole text or else line by line; a text the catalogue does
+    // not know (already translated, or the user's own) stays as it is.
+    static QString shownText(const QString& text);
 };
 
 // Message boxes over a parent window, titled with the application's title.

@@ -1,5 +1,6 @@
 #include "report_preview_dlg.h"
 
+#include "gettext_translator.h"
 #include "prompts.h"
 #include "report_preview.h"
 #include "schedule_output.h"
@@ -57,7 +58,7 @@ TfrmReportPreview::TfrmReportPreview(TPrompts& prompts, QWidget* parent)
 }
 
 void TfrmReportPreview::setReport(TReportDocument doc) {
-    setWindowTitle(applicationTitle() + " - " + QString::fromStdString(doc.title));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(applicationTitle(), translatedText(doc.title)));
     m_preview->setReport(std::move(doc));
     updatePageLabel(m_preview->currentPage(), m_preview->pageCount());
 }

@@ -30,9 +30,10 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-constexpr const char* kUnknownsQuestion =
+constexpr const char* kUnknownsQuestion = QT_TRANSLATE_NOOP(
+    "Tamsel",
     "You must calculate for unknown values before exporting.  Would you like to calculate for "
-    "unknowns now?";
+    "unknowns now?");
 
 // Whether the rate, or any amount or number of the rows, is still "Unknown".
 bool unknownsLeft(const TbufTamsel& doc) {
@@ -129,7 +130,7 @@ void TSchedulePage::printPreview() {
         printer.setPrinterName(names[id]);
     QPrintPreviewDialog dialog(&printer, m_window);
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
-    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    dialog.setWindowTitle(tr("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [&doc](QPrinter* p) { printReport(*p, doc); });
     m_controller.dialogs().exec(dialog);
@@ -138,14 +139,13 @@ void TSchedulePage::printPreview() {
 void TSchedulePage::exportScheduleXml() {
     TbufTamsel& doc = m_controller.document();
     while (unknownsLeft(doc)) {
-        if (m_controller.prompts().show(PromptKind::Question, QString::fromLatin1(kUnknownsQuestion),
+        if (m_controller.prompts().show(PromptKind::Question, tr(kUnknownsQuestion),
                                         PromptButtons::YesNo) != PromptAnswer::Yes)
             return;
         if (!m_controller.calculate() || unknownsLeft(doc))
             return;
     }
-    const QString path = m_askSaveFile(QStringLiteral("Export Schedule"), QString(),
-                                       QStringLiteral("XML (*.xml)"));
+    const QString path = m_askSaveFile(tr("Export Schedule"), QString(), tr("XML (*.xml)"));
     if (path.isEmpty())
         return;
     QString file = path;
@@ -166,7 +166,7 @@ void TSchedulePage::exportReport() {
     if (!ensureCalculated())
         return;
     const QString path =
-        m_askSaveFile(QStringLiteral("Export"), QStringLiteral("schedule.pdf"), exportFilters());
+        m_askSaveFile(tr("Export"), QStringLiteral("schedule.pdf"), exportFilters());
     if (path.isEmpty())
         return;
     QString error;
@@ -175,7 +175,7 @@ void TSchedulePage::exportReport() {
         error = ::exportReport(pages(), path);
     }
     if (!error.isEmpty())
-        m_controller.prompts().error(QStringLiteral("The schedule could not be exported to %1:\n%2")
+        m_controller.prompts().error(tr("The schedule could not be exported to %1:\n%2")
                                          .arg(QDir::toNativeSeparators(path), error));
 }
 

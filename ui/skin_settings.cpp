@@ -118,11 +118,11 @@ void TSkinEngine::store(TAppInfoXML* store, const QString& file) {
 TfrmSkinSettings::TfrmSkinSettings(TAppInfoXML* store, QWidget* parent)
     : QDialog(parent), m_store(store) {
     setObjectName(QStringLiteral("TfrmSkinSettings"));
-    setWindowTitle(QStringLiteral("Select Skin"));
+    setWindowTitle(tr("Select Skin"));
     setProperty(kHelpTopicProperty, HelpTopic::Skins);
     auto* column = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
-    QAction* other = menu->addMenu(QStringLiteral("&Skins"))->addAction(QStringLiteral("Other skins..."));
+    QAction* other = menu->addMenu(tr("&Skins"))->addAction(tr("Other skins..."));
     other->setObjectName(QStringLiteral("actOtherSkins"));
     column->setMenuBar(menu);
 
@@ -130,7 +130,7 @@ TfrmSkinSettings::TfrmSkinSettings(TAppInfoXML* store, QWidget* parent)
     m_list->setObjectName(QStringLiteral("skinList"));
     m_list->setMinimumWidth(260);
     column->addWidget(m_list);
-    column->addWidget(new QLabel(QStringLiteral("You may use the up/down arrow keys to change skins. "), this));
+    column->addWidget(new QLabel(tr("You may use the up/down arrow keys to change skins. "), this));
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("skinName"));
     column->addWidget(m_name);
@@ -141,7 +141,7 @@ TfrmSkinSettings::TfrmSkinSettings(TAppInfoXML* store, QWidget* parent)
     m_preview->setFrameShape(QFrame::StyledPanel);
     column->addWidget(m_preview, 0, Qt::AlignHCenter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     column->addWidget(buttons);
 
     connect(m_list, &QComboBox::currentIndexChanged, this, &TfrmSkinSettings::showPreview);
@@ -197,13 +197,12 @@ void TfrmSkinSettings::showPreview() {
         m_preview->setPixmap(picture.scaled(m_preview->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                             Qt::SmoothTransformation));
     else
-        m_preview->setText(file.isEmpty() ? QStringLiteral("(no skins in this folder)")
-                                          : QStringLiteral("(no preview)"));
+        m_preview->setText(file.isEmpty() ? tr("(no skins in this folder)") : tr("(no preview)"));
 }
 
 void TfrmSkinSettings::otherSkins() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Other skins"), m_folder,
-                                                      QStringLiteral("All files (*.skn)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Other skins"), m_folder, tr("All files (*.skn)"));
     if (file.isEmpty())
         return;
     const QFileInfo info(file);

@@ -39,10 +39,10 @@ TfrmBalanceDlg::TfrmBalanceDlg(TbufTamsel& doc, TPrompts& prompts, const EditFor
                                QWidget* parent)
     : QDialog(parent), m_doc(doc), m_prompts(prompts), m_logic(doc) {
     setObjectName("frmBalanceDlg");
-    setWindowTitle(applicationTitle() + " " + tr("Balance"));
+    setWindowTitle(tr("%1 Balance").arg(applicationTitle()));
     auto* layout = new QVBoxLayout(this);
-    for (const char* line : kBalanceInstructions)
-        layout->addWidget(new QLabel(tr(line), this));
+    for (const QString& line : tr(kBalanceInstructions).split(QLatin1Char('\n')))
+        layout->addWidget(new QLabel(line, this));
     layout->addSpacing(8);
 
     auto* grid = new QGridLayout;
@@ -51,7 +51,7 @@ TfrmBalanceDlg::TfrmBalanceDlg(TbufTamsel& doc, TPrompts& prompts, const EditFor
     dtpBalanceDate->setCalendarPopup(true);
     dtpBalanceDate->setDisplayFormat(pickerFormat(doc));
     dtpBalanceDate->installEventFilter(this);
-    edtDateUnknown = new QLineEdit(QString::fromLatin1(kUnknownText), this);
+    edtDateUnknown = new QLineEdit(tr(kUnknownText), this);
     edtDateUnknown->setObjectName("edtDateUnknown");
     edtDateUnknown->setReadOnly(true);
     edtDateUnknown->installEventFilter(this);

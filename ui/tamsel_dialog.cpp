@@ -34,24 +34,24 @@ TPrompts& TTamselDialog::prompts() {
 }
 
 void TTamselDialog::setDialogTitle(const QString& name) {
-    setWindowTitle(QStringLiteral("Tamsel! ") + name);
+    setWindowTitle(tr("Tamsel! %1").arg(name));
 }
 
 QDialogButtonBox* TTamselDialog::makeButtons(bool withCancel, bool withHelp) {
     auto* box = new QDialogButtonBox(this);
-    m_ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_ok = box->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     if (withCancel) {
-        m_cancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+        m_cancel = box->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
         m_cancel->setObjectName(QStringLiteral("btnCancel"));
         m_cancel->setAutoDefault(false);
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
     if (withHelp) {
-        QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+        QPushButton* help = box->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
         help->setObjectName(QStringLiteral("btnHelp"));
         help->setAutoDefault(false);
         connect(help, &QPushButton::clicked, this, [this] {

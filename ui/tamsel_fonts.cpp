@@ -23,20 +23,24 @@ void TfrmFonts::applyTo(const Fonts& fonts, TReportSettings& s) {
 
 TfrmFonts::TfrmFonts(const Fonts& fonts, QWidget* parent) : QDialog(parent), m_fonts(fonts) {
     setObjectName(QStringLiteral("frmFonts"));
-    setWindowTitle(QStringLiteral("Tamsel! Fonts"));
+    setWindowTitle(tr("Tamsel! Fonts"));
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* samples[] = {"Sample Header", "Sample Label",  "Sample Titles",
-                             "Sample Body",   "Sample Totals", "Sample Footer"};
-    const char* buttons[] = {"&Header...", "&Label...",  "&Titles...",
-                             "&Body...",   "Total&s...", "&Footer..."};
+    const char* samples[] = {
+        QT_TRANSLATE_NOOP("Tamsel", "Sample Header"), QT_TRANSLATE_NOOP("Tamsel", "Sample Label"),
+        QT_TRANSLATE_NOOP("Tamsel", "Sample Titles"), QT_TRANSLATE_NOOP("Tamsel", "Sample Body"),
+        QT_TRANSLATE_NOOP("Tamsel", "Sample Totals"), QT_TRANSLATE_NOOP("Tamsel", "Sample Footer")};
+    const char* buttons[] = {
+        QT_TRANSLATE_NOOP("Tamsel", "&Header..."), QT_TRANSLATE_NOOP("Tamsel", "&Label..."),
+        QT_TRANSLATE_NOOP("Tamsel", "&Titles..."), QT_TRANSLATE_NOOP("Tamsel", "&Body..."),
+        QT_TRANSLATE_NOOP("Tamsel", "Total&s..."), QT_TRANSLATE_NOOP("Tamsel", "&Footer...")};
     const char* names[] = {"Header", "Label", "Titles", "Body", "Totals", "Footer"};
     for (int k = 0; k < kScheduleFontCount; ++k) {
-        auto* sample = new QLabel(QString::fromLatin1(samples[k]), this);
+        auto* sample = new QLabel(tr(samples[k]), this);
         sample->setObjectName(QStringLiteral("lblSample%1").arg(names[k]));
         sample->setFrameShape(QFrame::StyledPanel);
         sample->setMinimumSize(260, 36);
-        auto* b = new QPushButton(QString::fromLatin1(buttons[k]), this);
+        auto* b = new QPushButton(tr(buttons[k]), this);
         b->setObjectName(QStringLiteral("btn%1").arg(names[k]));
         b->setAutoDefault(false);
         grid->addWidget(sample, k, 0);
@@ -48,12 +52,12 @@ TfrmFonts::TfrmFonts(const Fonts& fonts, QWidget* parent) : QDialog(parent), m_f
     }
     column->addLayout(grid);
     auto* bottom = new QDialogButtonBox(this);
-    m_all = bottom->addButton(QStringLiteral("&All..."), QDialogButtonBox::ActionRole);
+    m_all = bottom->addButton(tr("&All..."), QDialogButtonBox::ActionRole);
     m_all->setObjectName(QStringLiteral("btnAll"));
-    m_reset = bottom->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
+    m_reset = bottom->addButton(tr("&Reset"), QDialogButtonBox::ResetRole);
     m_reset->setObjectName(QStringLiteral("btnReset"));
-    bottom->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    bottom->addButton(QStringLiteral("Cance&l"), QDialogButtonBox::RejectRole);
+    bottom->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    bottom->addButton(tr("Cance&l"), QDialogButtonBox::RejectRole);
     connect(bottom, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(bottom, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_all, &QPushButton::clicked, this, [this] {

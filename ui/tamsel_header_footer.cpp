@@ -51,12 +51,10 @@ TfrmHeaderFooter::TfrmHeaderFooter(const THeaderFooterValues& values, TDialogFac
                                    QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("frmHeaderFooter"));
-    setWindowTitle(QStringLiteral("Tamsel! Header & Footer"));
+    setWindowTitle(tr("Tamsel! Header & Footer"));
     auto* column = new QVBoxLayout(this);
-    buildPart(0, QStringLiteral("&Header"), values.showHeader, values.header,
-              values.headerTemplates);
-    buildPart(1, QStringLiteral("&Footer"), values.showFooter, values.footer,
-              values.footerTemplates);
+    buildPart(0, tr("&Header"), values.showHeader, values.header, values.headerTemplates);
+    buildPart(1, tr("&Footer"), values.showFooter, values.footer, values.footerTemplates);
     column->addWidget(okCancelButtons(this));
     if (m_part[0].show->isChecked())
         m_part[0].editor.text->setFocus();
@@ -72,7 +70,7 @@ void TfrmHeaderFooter::buildPart(int i, const QString& title, bool shown,
     auto* group = new QGroupBox(title, this);
     group->setObjectName(QStringLiteral("gb%1").arg(which));
     auto* grid = new QGridLayout(group);
-    p.show = new QCheckBox(QStringLiteral("&Show On Report"), group);
+    p.show = new QCheckBox(tr("&Show On Report"), group);
     p.show->setObjectName(QStringLiteral("cbShow%1").arg(which));
     p.show->setChecked(shown);
     grid->addWidget(p.show, 0, 0, 1, 3);
@@ -82,11 +80,10 @@ void TfrmHeaderFooter::buildPart(int i, const QString& title, bool shown,
     p.editor.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     p.editor.text->setMinimumSize(380, 80);
     grid->addWidget(p.editor.text, 1, 0, 4, 3);
-    auto* label = new QLabel(QStringLiteral("Alignment : "), group);
+    auto* label = new QLabel(tr("Alignment : "), group);
     p.editor.alignment = new QComboBox(group);
     p.editor.alignment->setObjectName(QStringLiteral("cbAlignment%1").arg(which));
-    p.editor.alignment->addItems(
-        {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
+    p.editor.alignment->addItems({tr("Left"), tr("Right"), tr("Center")});
     label->setBuddy(p.editor.alignment);
     grid->addWidget(label, 5, 0);
     grid->addWidget(p.editor.alignment, 5, 1);
@@ -97,10 +94,10 @@ void TfrmHeaderFooter::buildPart(int i, const QString& title, bool shown,
         grid->addWidget(b, row, 3);
         return b;
     };
-    p.font = button(QStringLiteral("Fo&nt..."), QStringLiteral("btnFont"), 1);
-    p.editTemplates = button(QStringLiteral("&Edit Templates..."), QStringLiteral("btnEdit"), 2);
-    p.useTemplate[0] = button(QStringLiteral("Template &A"), QStringLiteral("btnTemplateA"), 3);
-    p.useTemplate[1] = button(QStringLiteral("Template &B"), QStringLiteral("btnTemplateB"), 4);
+    p.font = button(tr("Fo&nt..."), QStringLiteral("btnFont"), 1);
+    p.editTemplates = button(tr("&Edit Templates..."), QStringLiteral("btnEdit"), 2);
+    p.useTemplate[0] = button(tr("Template &A"), QStringLiteral("btnTemplateA"), 3);
+    p.useTemplate[1] = button(tr("Template &B"), QStringLiteral("btnTemplateB"), 4);
     p.templates = templates;
     p.editor.set(memo);
     static_cast<QVBoxLayout*>(layout())->addWidget(group);
@@ -134,8 +131,8 @@ void TfrmHeaderFooter::buildPart(int i, const QString& title, bool shown,
 
 void TfrmHeaderFooter::editTemplates(int i) {
     Part& p = m_part[static_cast<std::size_t>(i)];
-    const QString caption = QStringLiteral("Tamsel! %1 Templates")
-                                .arg(i == 0 ? QStringLiteral("Header") : QStringLiteral("Footer"));
+    const QString caption =
+        i == 0 ? tr("Tamsel! Header Templates") : tr("Tamsel! Footer Templates");
     // A fresh dialog each time: it starts from the copies as they are now.
     TfrmTemplate dialog(caption, p.templates, this);
     dialog.setFontChooser(m_choose);

@@ -12,14 +12,16 @@
 
 TfrmMargins::TfrmMargins(const Margins& margins, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMargins"));
-    setWindowTitle(QStringLiteral("Tamsel! Report Margins"));
+    setWindowTitle(tr("Tamsel! Report Margins"));
     auto* column = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("Report Margins"), this);
+    auto* group = new QGroupBox(tr("Report Margins"), this);
     auto* grid = new QGridLayout(group);
-    const char* labels[] = {"&Top : ", "&Bottom : ", "&Left : ", "&Right : "};
+    const char* labels[] = {
+        QT_TRANSLATE_NOOP("Tamsel", "&Top : "), QT_TRANSLATE_NOOP("Tamsel", "&Bottom : "),
+        QT_TRANSLATE_NOOP("Tamsel", "&Left : "), QT_TRANSLATE_NOOP("Tamsel", "&Right : ")};
     const char* names[] = {"neTop", "neBottom", "neLeft", "neRight"};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(labels[i]), group);
+        auto* label = new QLabel(tr(labels[i]), group);
         auto* box = new QDoubleSpinBox(group);
         box->setObjectName(QString::fromLatin1(names[i]));
         // Two integer digits and three decimals.
@@ -31,7 +33,7 @@ TfrmMargins::TfrmMargins(const Margins& margins, QWidget* parent) : QDialog(pare
         label->setBuddy(box);
         grid->addWidget(label, i, 0);
         grid->addWidget(box, i, 1);
-        grid->addWidget(new QLabel(QStringLiteral("in."), group), i, 2);
+        grid->addWidget(new QLabel(tr("in."), group), i, 2);
         m_boxes[static_cast<std::size_t>(i)] = box;
     }
     column->addWidget(group);

@@ -1,5 +1,6 @@
 #include "tamsel_points_fees_dlg.h"
 
+#include "gettext_translator.h"
 #include "prompts.h"
 
 #include <QGridLayout>
@@ -10,7 +11,7 @@
 TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
     : TTamselDialog(parent), m_masks(TMasks::fromEnvironment()) {
     setObjectName(QStringLiteral("frmPointsFeesDlg"));
-    setDialogTitle(QStringLiteral("Points and Fees for APR Calculations"));
+    setDialogTitle(tr("Points and Fees for APR Calculations"));
     setHelpTopic(1530);
 
     m_loan = numEdit(this, "edtLoan", m_masks.moneyFormat());
@@ -32,7 +33,7 @@ TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
     auto* grid = new QGridLayout;
     int row = 0;
     const auto addRow = [&](const char* text, QWidget* w, QWidget* extra = nullptr) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
+        auto* l = new QLabel(tr(text), this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setBuddy(w);
         grid->addWidget(l, row, 0);
@@ -41,12 +42,12 @@ TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    addRow("Amount of &Loan:", m_loan);
-    addRow("Points &paid on loan:", m_percent, m_points);
+    addRow(QT_TRANSLATE_NOOP("Tamsel", "Amount of &Loan:"), m_loan);
+    addRow(QT_TRANSLATE_NOOP("Tamsel", "Points &paid on loan:"), m_percent, m_points);
     auto* days = new QWidget(this);
     auto* daysRow = new QHBoxLayout(days);
     daysRow->setContentsMargins(0, 0, 0, 0);
-    auto* at = new QLabel(QStringLiteral("days @"), this);
+    auto* at = new QLabel(tr("days @"), this);
     // Three digits of days, then the rate a day: the room goes to the amount.
     m_days->setMinimumWidth(60);
     m_days->setMaximumWidth(80);
@@ -54,11 +55,11 @@ TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
     daysRow->addWidget(m_days);
     daysRow->addWidget(at);
     daysRow->addWidget(m_perDay, 1);
-    addRow("P&repaid interest:", days, m_prepaid);
+    addRow(QT_TRANSLATE_NOOP("Tamsel", "P&repaid interest:"), days, m_prepaid);
     // The caption of the days row takes the days box as its buddy, not the row.
     static_cast<QLabel*>(grid->itemAtPosition(row - 1, 0)->widget())->setBuddy(m_days);
-    addRow("&Other Charges:", m_other);
-    addRow("Amount &Financed:", m_financed);
+    addRow(QT_TRANSLATE_NOOP("Tamsel", "&Other Charges:"), m_other);
+    addRow(QT_TRANSLATE_NOOP("Tamsel", "Amount &Financed:"), m_financed);
     grid->addWidget(m_oddDays, row, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -132,8 +133,8 @@ void TfrmPointsFeesDlg::setPointsFees(const TPointsFees& figures) {
     showValue(m_other, figures.otherCharges());
     m_updating = false;
     const std::string_view odd = oddDaysPaidName(figures.oddDaysPaid());
-    m_oddDays->setText(QStringLiteral("Odd Days Interest Paid When?: ") +
-                       QString::fromLatin1(odd.data(), static_cast<int>(odd.size())));
+    m_oddDays->setText(
+        tr("Odd Days Interest Paid When?: %1").arg(translatedText(std::string(odd))));
     showFigures();
 }
 
@@ -153,7 +154,7 @@ QString TfrmPointsFeesDlg::amountText(long double value) const {
 
 void TfrmPointsFeesDlg::showFigures() {
     m_updating = true;
-    const QString pending = QString::fromLatin1(kPendingText);
+    const QString pending = tr(kPendingText);
     // An Unknown loan leaves nothing to take points of: the box waits, grey and skipped.
     TEzDisplayFormat zero = m_points->displayFormat();
     zero.zeroValue = m_figures.pointsPending() ? pending : QString();

@@ -14,7 +14,7 @@ class QLineEdit;
 class TfrmPointsFeesDlg : public TTamselDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kPendingText = "Pending";
+    static constexpr const char* kPendingText = QT_TRANSLATE_NOOP("Tamsel", "Pending");
 
     explicit TfrmPointsFeesDlg(QWidget* parent = nullptr);
 

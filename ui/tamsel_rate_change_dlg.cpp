@@ -3,10 +3,12 @@
 #include "calc_date_math_ex.h"
 #include "compute_rules.h"
 #include "dialog_factory.h"
+#include "gettext_translator.h"
 #include "prompts.h"
 #include "tamsel_rate_dlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -33,7 +35,7 @@ QString qtDateFormat(const QString& mask) {
 
 TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmRateChangeDlg"));
-    setDialogTitle(QStringLiteral("Rate Change"));
+    setDialogTitle(tr("Rate Change"));
     setHelpTopic(1540);
 
     m_date = new QDateEdit(this);
@@ -47,24 +49,24 @@ TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : TTamselDialog(parent) {
     m_compounding->setMaxVisibleItems(13);
     m_rateButton = new QPushButton(QStringLiteral(">>"), this);
     m_rateButton->setObjectName(QStringLiteral("btnRate"));
-    m_rateButton->setToolTip(QStringLiteral("Click to see rate details."));
+    m_rateButton->setToolTip(tr("Click to see rate details."));
     m_rateButton->setFixedWidth(
         m_rateButton->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);
     m_rateButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
     const auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
+        auto* l = new QLabel(tr(text), this);
         l->setBuddy(buddy);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    grid->addWidget(label("&Rate Change Date?: ", m_date), 0, 0);
+    grid->addWidget(label(QT_TRANSLATE_NOOP("Tamsel", "&Rate Change Date?: "), m_date), 0, 0);
     grid->addWidget(m_date, 0, 1);
-    grid->addWidget(label("&Interest Rate?: ", m_rate), 1, 0);
+    grid->addWidget(label(QT_TRANSLATE_NOOP("Tamsel", "&Interest Rate?: "), m_rate), 1, 0);
     grid->addWidget(m_rate, 1, 1);
     grid->addWidget(m_rateButton, 1, 2);
-    grid->addWidget(label("&Compounding?: ", m_compounding), 2, 0);
+    grid->addWidget(label(QT_TRANSLATE_NOOP("Tamsel", "&Compounding?: "), m_compounding), 2, 0);
     grid->addWidget(m_compounding, 2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -72,8 +74,7 @@ TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : TTamselDialog(parent) {
 
     QStringList names;
     for (int c = 0; c <= 12; ++c)
-        names << QString::fromLatin1(frequencyName(frequencyFromCode(c)).data(),
-                                     static_cast<int>(frequencyName(frequencyFromCode(c)).size()));
+        names << translatedText(std::string(frequencyName(frequencyFromCode(c))));
     setCompoundingNames(names);
 
     connect(m_compounding, &QComboBox::activated, this, &TfrmRateChangeDlg::compoundingChosen);
@@ -84,7 +85,7 @@ void TfrmRateChangeDlg::setCompoundingNames(const QStringList& names) {
     const int current = m_compounding->currentIndex();
     m_compounding->clear();
     for (const QString& n : names)
-        m_compounding->addItem(n.isEmpty() ? QStringLiteral("None") : n);
+        m_compounding->addItem(n.isEmpty() ? tr("None") : n);
     m_compounding->setCurrentIndex(current < 0 ? m_heldCompounding : current);
 }
 

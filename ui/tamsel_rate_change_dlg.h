@@ -14,7 +14,8 @@ class TDialogFactory;
 class TfrmRateChangeDlg : public TTamselDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kUnknownRateText = "Unknown %";
+    // xgettext:no-c-format
+    static constexpr const char* kUnknownRateText = QT_TRANSLATE_NOOP("Tamsel", "Unknown %");
 
     explicit TfrmRateChangeDlg(QWidget* parent = nullptr);
 

@@ -42,13 +42,13 @@ TfrmReportRange::TfrmReportRange(const TReportRangeValues& values, const std::st
                                  QWidget* parent)
     : QDialog(parent), m_in(values) {
     setObjectName(QStringLiteral("frmReportRange"));
-    setWindowTitle(QStringLiteral("Tamsel! Report Range"));
+    setWindowTitle(tr("Tamsel! Report Range"));
     auto* column = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("Report Range"), this);
+    auto* group = new QGroupBox(tr("Report Range"), this);
     auto* grid = new QGridLayout(group);
-    m_all = new QRadioButton(QStringLiteral("&All"), group);
+    m_all = new QRadioButton(tr("&All"), group);
     m_all->setObjectName(QStringLiteral("rbAll"));
-    m_part = new QRadioButton(QStringLiteral("&Part"), group);
+    m_part = new QRadioButton(tr("&Part"), group);
     m_part->setObjectName(QStringLiteral("rbPart"));
     const QString format = pickerFormat(dateMask);
     auto picker = [&](const char* name, double serial) {
@@ -60,9 +60,9 @@ TfrmReportRange::TfrmReportRange(const TReportRangeValues& values, const std::st
     };
     m_from = picker("dtFrom", values.start);
     m_to = picker("dtTo", values.end);
-    m_fromLabel = new QLabel(QStringLiteral("&From"), group);
+    m_fromLabel = new QLabel(tr("&From"), group);
     m_fromLabel->setBuddy(m_from);
-    m_toLabel = new QLabel(QStringLiteral("&To"), group);
+    m_toLabel = new QLabel(tr("&To"), group);
     m_toLabel->setBuddy(m_to);
     grid->addWidget(m_all, 0, 0);
     grid->addWidget(m_part, 1, 0);

@@ -1,5 +1,7 @@
 #include "tamsel_round_dlg.h"
 
+#include "gettext_translator.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -7,14 +9,13 @@
 
 TfrmRoundDlg::TfrmRoundDlg(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmRoundDlg"));
-    setDialogTitle(QStringLiteral("Rounding"));
+    setDialogTitle(tr("Rounding"));
     setHelpTopic(1580);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    auto* group = new QGroupBox(
-        QStringLiteral(" How do you want to account for the rounding amount? "), this);
+    auto* group = new QGroupBox(tr(" How do you want to account for the rounding amount? "), this);
     group->setObjectName(QStringLiteral("rgpRounding"));
     auto* v = new QVBoxLayout(group);
     for (std::size_t k = 0; k < m_choices.size(); ++k) {
@@ -32,7 +33,8 @@ TfrmRoundDlg::TfrmRoundDlg(QWidget* parent) : TTamselDialog(parent) {
 }
 
 void TfrmRoundDlg::setRoundingAmount(long double residual) {
-    m_message->setText(QString::fromStdString(TRoundingChoice::message(residual, m_regional)));
+    m_message->setText(
+        QString::fromStdString(TRoundingChoice::message(residual, m_regional, translatedUtf8)));
 }
 
 void TfrmRoundDlg::setRoundingOption(RoundingOption option) {
@@ -41,7 +43,10 @@ void TfrmRoundDlg::setRoundingOption(RoundingOption option) {
 }
 
 void TfrmRoundDlg::setNames(const TRoundingNames& names) {
-    const auto captions = TRoundingChoice::captions(names);
+    TRoundingNames shown = names;
+    for (std::string* name : {&shown.advance, &shown.repayment, &shown.balloon})
+        *name = translatedUtf8(name->c_str());
+    const auto captions = TRoundingChoice::captions(shown, translatedUtf8);
     for (std::size_t k = 0; k < captions.size(); ++k)
         m_choices[k]->setText(QString::fromStdString(captions[k]));
 }

@@ -1,6 +1,7 @@
 #include "tamsel_setup.h"
 
 #include "compute_rules.h"
+#include "gettext_translator.h"
 #include "prompts.h"
 
 #include <QButtonGroup>
@@ -21,14 +22,15 @@
 
 namespace {
 
+// A name from the core's code tables, in the user's language.
 QString text(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+    return translatedText(std::string(s));
 }
 
 QStringList listOf(const std::vector<std::string>& names) {
     QStringList l;
     for (const std::string& n : names)
-        l << QString::fromStdString(n);
+        l << translatedText(n);
     return l;
 }
 
@@ -46,44 +48,51 @@ QLabel* label(QWidget* parent, const QString& caption, QWidget* buddy) {
     return l;
 }
 
-constexpr std::array<const char*, 10> kIncludeNames = {"&Date",
-                                                       "&Time",
-                                                       "&Label",
-                                                       "C&ompounding",
-                                                       "Page &Break Before Amortization",
-                                                       "Totals O&nly",
-                                                       "&Quarterly Totals",
-                                                       "Ann&ual Totals",
-                                                       "&Grand Totals",
-                                                       "A&PR Information"};
-constexpr std::array<const char*, 5> kRateNames = {"Nominal Rate", "Effective Rate",
-                                                   "Periodic Rate", "Daily Rate", "Rate Changes"};
-constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
-                                                 "May",       "June",     "July",     "August",
-                                                 "September", "October",  "November", "December"};
+constexpr std::array<const char*, 10> kIncludeNames = {
+    QT_TRANSLATE_NOOP("Tamsel", "&Date"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Time"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Label"),
+    QT_TRANSLATE_NOOP("Tamsel", "C&ompounding"),
+    QT_TRANSLATE_NOOP("Tamsel", "Page &Break Before Amortization"),
+    QT_TRANSLATE_NOOP("Tamsel", "Totals O&nly"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Quarterly Totals"),
+    QT_TRANSLATE_NOOP("Tamsel", "Ann&ual Totals"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Grand Totals"),
+    QT_TRANSLATE_NOOP("Tamsel", "A&PR Information")};
+constexpr std::array<const char*, 5> kRateNames = {
+    QT_TRANSLATE_NOOP("Tamsel", "Nominal Rate"), QT_TRANSLATE_NOOP("Tamsel", "Effective Rate"),
+    QT_TRANSLATE_NOOP("Tamsel", "Periodic Rate"), QT_TRANSLATE_NOOP("Tamsel", "Daily Rate"),
+    QT_TRANSLATE_NOOP("Tamsel", "Rate Changes")};
+constexpr std::array<const char*, 12> kMonths = {
+    QT_TRANSLATE_NOOP("Tamsel", "January"),   QT_TRANSLATE_NOOP("Tamsel", "February"),
+    QT_TRANSLATE_NOOP("Tamsel", "March"),     QT_TRANSLATE_NOOP("Tamsel", "April"),
+    QT_TRANSLATE_NOOP("Tamsel", "May"),       QT_TRANSLATE_NOOP("Tamsel", "June"),
+    QT_TRANSLATE_NOOP("Tamsel", "July"),      QT_TRANSLATE_NOOP("Tamsel", "August"),
+    QT_TRANSLATE_NOOP("Tamsel", "September"), QT_TRANSLATE_NOOP("Tamsel", "October"),
+    QT_TRANSLATE_NOOP("Tamsel", "November"),  QT_TRANSLATE_NOOP("Tamsel", "December")};
 constexpr std::array<int, 4> kHelpTopics = {1500, 1470, 1570, 1480};
 
 } // namespace
 
 TfrmSetup::TfrmSetup(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmSetup"));
-    setDialogTitle(QStringLiteral("Setup"));
+    setDialogTitle(tr("Setup"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pgcSetup"));
-    m_tabs->addTab(buildInputPage(), QStringLiteral("&Input Setup"));
-    m_tabs->addTab(buildComputePage(), QStringLiteral("&Compute Setup"));
-    m_tabs->addTab(buildReportPage(), QStringLiteral("&Report Setup"));
-    m_tabs->addTab(buildEventPage(), QStringLiteral("&Event Setup"));
+    m_tabs->addTab(buildInputPage(), tr("&Input Setup"));
+    m_tabs->addTab(buildComputePage(), tr("&Compute Setup"));
+    m_tabs->addTab(buildReportPage(), tr("&Report Setup"));
+    m_tabs->addTab(buildEventPage(), tr("&Event Setup"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
         setHelpTopic(kHelpTopics[static_cast<std::size_t>(std::clamp(page, 0, 3))]);
     });
     setHelpTopic(kHelpTopics[0]);
 
-    m_saveDefault = new QCheckBox(
-        QStringLiteral("&Save settings from ALL tabs as the default for new schedules "), this);
+    m_saveDefault =
+        new QCheckBox(tr("&Save settings from ALL tabs as the default for new schedules "), this);
     m_saveDefault->setObjectName(QStringLiteral("chkSaveDefault"));
     QDialogButtonBox* box = makeButtons();
-    QPushButton* reset = box->addButton(QStringLiteral("R&eset"), QDialogButtonBox::ResetRole);
+    QPushButton* reset = box->addButton(tr("R&eset"), QDialogButtonBox::ResetRole);
     reset->setObjectName(QStringLiteral("btnReset"));
     reset->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, &TfrmSetup::resetClicked);
@@ -104,43 +113,40 @@ QWidget* TfrmSetup::buildInputPage() {
     for (int c = 0; c <= 12; ++c)
         compounding << text(frequencyName(frequencyFromCode(c)));
     m_compounding = combo(page, "cbxCompounding", compounding);
-    form->addRow(label(page, QStringLiteral("Com&pounding?:"), m_compounding), m_compounding);
+    form->addRow(label(page, tr("Com&pounding?:"), m_compounding), m_compounding);
     m_event = combo(page, "cbxEvent", {});
-    form->addRow(label(page, QStringLiteral("E&vent?:"), m_event), m_event);
+    form->addRow(label(page, tr("E&vent?:"), m_event), m_event);
 
-    auto* dates = new QGroupBox(QStringLiteral("Date of second cash flow line?:"), page);
+    auto* dates = new QGroupBox(tr("Date of second cash flow line?:"), page);
     auto* dv = new QVBoxLayout(dates);
     m_secondDate = new QButtonGroup(this);
-    const char* dateChoices[] = {"One period &after first cash flow line",
-                                 "Same &date as first cash flow line"};
+    const QString dateChoices[] = {tr("One period &after first cash flow line"),
+                                   tr("Same &date as first cash flow line")};
     for (int k = 0; k < 2; ++k) {
-        auto* r = new QRadioButton(QString::fromLatin1(dateChoices[k]), dates);
+        auto* r = new QRadioButton(dateChoices[k], dates);
         r->setObjectName(QStringLiteral("rbSecondDate%1").arg(k));
         m_secondDate->addButton(r, k);
         dv->addWidget(r);
     }
     form->addRow(dates);
-    m_wholeDollar =
-        new QCheckBox(QStringLiteral("&Whole Dollar (only use whole dollar amounts)"), page);
+    m_wholeDollar = new QCheckBox(tr("&Whole Dollar (only use whole dollar amounts)"), page);
     m_wholeDollar->setObjectName(QStringLiteral("chkWholeDollar"));
     form->addRow(m_wholeDollar);
-    m_multipleLoans =
-        new QCheckBox(QStringLiteral("Show warning if line one has &multiple loans"), page);
+    m_multipleLoans = new QCheckBox(tr("Show warning if line one has &multiple loans"), page);
     m_multipleLoans->setObjectName(QStringLiteral("chkMultipleLoans"));
     form->addRow(m_multipleLoans);
 
     m_directory = new QLineEdit(page);
     m_directory->setObjectName(QStringLiteral("edtDirectory"));
     m_directory->setMaxLength(TSetupSettings::kMaxDirectoryLength);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), page);
+    auto* browse = new QPushButton(tr("&Browse..."), page);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &TfrmSetup::browseClicked);
     auto* dirRow = new QHBoxLayout;
     dirRow->addWidget(m_directory, 1);
     dirRow->addWidget(browse);
-    form->addRow(
-        label(page, QStringLiteral("Default Direc&tory (for File Open and Save)?:"), m_directory));
+    form->addRow(label(page, tr("Default Direc&tory (for File Open and Save)?:"), m_directory));
     form->addRow(dirRow);
     return page;
 }
@@ -150,34 +156,32 @@ QWidget* TfrmSetup::buildComputePage() {
     auto* v = new QVBoxLayout(page);
     auto* form = new QFormLayout;
     m_method = combo(page, "cbxMethod", listOf(TSetupSettings::methodNames()));
-    form->addRow(label(page, QStringLiteral("Compute &Method?:"), m_method), m_method);
+    form->addRow(label(page, tr("Compute &Method?:"), m_method), m_method);
     m_yearLength = combo(page, "cbxYearLength", listOf(TSetupSettings::yearLengthNames()));
-    form->addRow(label(page, QStringLiteral("&Days In Year?:"), m_yearLength), m_yearLength);
+    form->addRow(label(page, tr("&Days In Year?:"), m_yearLength), m_yearLength);
     QStringList odd, shortPeriod;
     for (int k = 0; k < 4; ++k)
         odd << text(oddDaysPaidName(static_cast<OddDaysPaid>(k)));
     for (int k = 0; k < 3; ++k)
         shortPeriod << text(shortPeriodPaidName(static_cast<ShortPeriodPaid>(k)));
     m_oddDaysPaid = combo(page, "cbxOddDaysPaid", odd);
-    form->addRow(label(page, QStringLiteral("&Odd Days Interest Paid When?:"), m_oddDaysPaid),
-                 m_oddDaysPaid);
+    form->addRow(label(page, tr("&Odd Days Interest Paid When?:"), m_oddDaysPaid), m_oddDaysPaid);
     m_shortPeriod = combo(page, "cbxShortPeriod", shortPeriod);
-    form->addRow(label(page, QStringLiteral("S&hort Period Interest Paid How?:"), m_shortPeriod),
+    form->addRow(label(page, tr("S&hort Period Interest Paid How?:"), m_shortPeriod),
                  m_shortPeriod);
     v->addLayout(form);
 
-    m_canadian = new QGroupBox(QStringLiteral("Canadian Options"), page);
+    m_canadian = new QGroupBox(tr("Canadian Options"), page);
     m_canadian->setObjectName(QStringLiteral("grpCanadian"));
     auto* cf = new QFormLayout(m_canadian);
     m_basis = combo(
         m_canadian, "cbxCanadianBasis",
         {text(frequencyName(Frequency::Semiannually)), text(frequencyName(Frequency::Annually))});
-    cf->addRow(label(m_canadian, QStringLiteral("Canadian &Basis?:"), m_basis), m_basis);
+    cf->addRow(label(m_canadian, tr("Canadian &Basis?:"), m_basis), m_basis);
     m_canadianOddDays = combo(m_canadian, "cbxCanadianOddDays",
                               {text(canadianOddDaysName(CanadianOddDays::Simple)),
                                text(canadianOddDaysName(CanadianOddDays::Compounded))});
-    cf->addRow(label(m_canadian, QStringLiteral("Odd Da&ys?:"), m_canadianOddDays),
-               m_canadianOddDays);
+    cf->addRow(label(m_canadian, tr("Odd Da&ys?:"), m_canadianOddDays), m_canadianOddDays);
     v->addWidget(m_canadian);
     v->addStretch(1);
 
@@ -190,27 +194,27 @@ QWidget* TfrmSetup::buildReportPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
-    auto* include = new QGroupBox(QStringLiteral("Information to Include"), page);
+    auto* include = new QGroupBox(tr("Information to Include"), page);
     auto* ig = new QGridLayout(include);
     for (std::size_t k = 0; k < m_include.size(); ++k) {
-        m_include[k] = new QCheckBox(QString::fromLatin1(kIncludeNames[k]), include);
+        m_include[k] = new QCheckBox(tr(kIncludeNames[k]), include);
         m_include[k]->setObjectName(QStringLiteral("chkInclude%1").arg(k));
         ig->addWidget(m_include[k], static_cast<int>(k % 5), static_cast<int>(k / 5));
     }
     grid->addWidget(include, 0, 0, 1, 2);
 
-    auto* columns = new QGroupBox(QStringLiteral("User Event Columns"), page);
+    auto* columns = new QGroupBox(tr("User Event Columns"), page);
     auto* cv = new QVBoxLayout(columns);
-    m_combine = new QCheckBox(
-        QStringLiteral("Com&bine user events into two columns (e.g., Loan && Payment)"), columns);
+    m_combine =
+        new QCheckBox(tr("Com&bine user events into two columns (e.g., Loan && Payment)"), columns);
     m_combine->setObjectName(QStringLiteral("chkCombine"));
     cv->addWidget(m_combine);
     grid->addWidget(columns, 1, 0, 1, 2);
 
-    auto* rates = new QGroupBox(QStringLiteral("Rate Information to Include"), page);
+    auto* rates = new QGroupBox(tr("Rate Information to Include"), page);
     auto* rv = new QVBoxLayout(rates);
     for (std::size_t k = 0; k < m_rates.size(); ++k) {
-        m_rates[k] = new QCheckBox(QString::fromLatin1(kRateNames[k]), rates);
+        m_rates[k] = new QCheckBox(tr(kRateNames[k]), rates);
         m_rates[k]->setObjectName(QStringLiteral("chkRate%1").arg(k));
         rv->addWidget(m_rates[k]);
     }
@@ -221,41 +225,47 @@ QWidget* TfrmSetup::buildReportPage() {
     fl->setContentsMargins(0, 0, 0, 0);
     QStringList months;
     for (const char* m : kMonths)
-        months << QString::fromLatin1(m);
+        months << tr(m);
     m_fiscal = combo(fiscalBox, "cbxFiscalYearEnd", months);
-    fl->addRow(label(fiscalBox, QStringLiteral("Fiscal &Year-end:"), m_fiscal), m_fiscal);
+    fl->addRow(label(fiscalBox, tr("Fiscal &Year-end:"), m_fiscal), m_fiscal);
     grid->addWidget(fiscalBox, 2, 1);
 
     const auto radios = [&](const char* title, const char* name,
                             std::initializer_list<const char*> captions, QButtonGroup*& group) {
-        auto* g = new QGroupBox(QString::fromLatin1(title), page);
+        auto* g = new QGroupBox(tr(title), page);
         auto* h = new QHBoxLayout(g);
         group = new QButtonGroup(this);
         int id = 0;
         for (const char* c : captions) {
-            auto* r = new QRadioButton(QString::fromLatin1(c), g);
+            auto* r = new QRadioButton(tr(c), g);
             r->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(id));
             group->addButton(r, id++);
             h->addWidget(r);
         }
         return g;
     };
-    grid->addWidget(radios("Rounding Message", "rbRoundingMessage",
-                           {"End of Report", "Separate Page", "None"}, m_roundingMessage),
-                    3, 1);
-    grid->addWidget(radios("Cash Flow Data", "rbCashFlow",
-                           {"Start of Report", "End of Report", "None"}, m_cashFlow),
-                    4, 1);
+    grid->addWidget(
+        radios(QT_TRANSLATE_NOOP("Tamsel", "Rounding Message"), "rbRoundingMessage",
+               {QT_TRANSLATE_NOOP("Tamsel", "End of Report"),
+                QT_TRANSLATE_NOOP("Tamsel", "Separate Page"), QT_TRANSLATE_NOOP("Tamsel", "None")},
+               m_roundingMessage),
+        3, 1);
+    grid->addWidget(
+        radios(QT_TRANSLATE_NOOP("Tamsel", "Cash Flow Data"), "rbCashFlow",
+               {QT_TRANSLATE_NOOP("Tamsel", "Start of Report"),
+                QT_TRANSLATE_NOOP("Tamsel", "End of Report"), QT_TRANSLATE_NOOP("Tamsel", "None")},
+               m_cashFlow),
+        4, 1);
 
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, ReportDialog> dialogs[] = {
-        {"&Header && Footer...", ReportDialog::HeaderFooter},
-        {"&Fonts...", ReportDialog::Fonts},
-        {"Mar&gins...", ReportDialog::Margins},
-        {"Report Ra&nge...", ReportDialog::Range}};
+        {QT_TRANSLATE_NOOP("Tamsel", "&Header && Footer..."), ReportDialog::HeaderFooter},
+        {QT_TRANSLATE_NOOP("Tamsel", "&Fonts..."), ReportDialog::Fonts},
+        {QT_TRANSLATE_NOOP("Tamsel", "Mar&gins..."), ReportDialog::Margins},
+        {QT_TRANSLATE_NOOP("Tamsel", "Report Ra&nge..."), ReportDialog::Range}};
     int n = 0;
     for (const auto& [caption, which] : dialogs) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), page);
+        auto* b = new QPushButton(tr(caption), page);
         b->setObjectName(QStringLiteral("btnReport%1").arg(n++));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, w = which] { openReportDialog(w); });
@@ -271,7 +281,7 @@ QWidget* TfrmSetup::buildNameGroup(int group, const char* includeText,
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     QCheckBox*& include = m_groups[static_cast<std::size_t>(group + 1)];
-    include = new QCheckBox(QString::fromLatin1(includeText), box);
+    include = new QCheckBox(tr(includeText), box);
     include->setObjectName(QStringLiteral("chkGroup%1").arg(group + 1));
     v->addWidget(include);
     auto* g = new QGridLayout;
@@ -283,7 +293,7 @@ QWidget* TfrmSetup::buildNameGroup(int group, const char* includeText,
         // Loan (deposit) names on the left, payment (withdrawal) names on the right.
         const int col = static_cast<int>(k % 2) * 2;
         const int row = static_cast<int>(k / 2);
-        auto* l = new QLabel(QString::fromLatin1(labels[k]), box);
+        auto* l = new QLabel(tr(labels[k]), box);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(l, row, col);
         g->addWidget(e, row, col + 1);
@@ -297,31 +307,39 @@ QWidget* TfrmSetup::buildNameGroup(int group, const char* includeText,
 QWidget* TfrmSetup::buildEventPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    m_groups[0] = new QCheckBox(
-        QStringLiteral("I&nclude these standard Tamsel events in the Event list."), page);
+    m_groups[0] =
+        new QCheckBox(tr("I&nclude these standard Tamsel events in the Event list."), page);
     m_groups[0]->setObjectName(QStringLiteral("chkGroup0"));
     v->addWidget(m_groups[0]);
     auto* std = new QGridLayout;
-    const char* stdLabels[] = {
-        "Loan Name?:", "Payment Name?:", "Deposit Name?:", "Withdrawal Name?:"};
-    const char* stdNames[] = {"Loan", "Payment", "Deposit", "Withdrawal"};
+    const QString stdLabels[] = {tr("Loan Name?:"), tr("Payment Name?:"), tr("Deposit Name?:"),
+                                 tr("Withdrawal Name?:")};
+    const EventType stdEvents[] = {EventType::Loan, EventType::Payment, EventType::Deposit,
+                                   EventType::Withdrawal};
     for (int k = 0; k < 4; ++k) {
-        auto* e = new QLineEdit(QString::fromLatin1(stdNames[k]), page);
+        auto* e = new QLineEdit(text(defaultEventName(stdEvents[k])), page);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        auto* l = new QLabel(QString::fromLatin1(stdLabels[k]), page);
+        auto* l = new QLabel(stdLabels[k], page);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         std->addWidget(l, k / 2, (k % 2) * 2);
         std->addWidget(e, k / 2, (k % 2) * 2 + 1);
     }
     v->addLayout(std);
-    v->addWidget(buildNameGroup(0, "Include &these Loan && Payment User events in the Event list.",
-                                {"User Loan Name 1?:", "User Payment Name 1?:", "Name 2?:",
-                                 "Name 2?:", "Name 3?:", "Name 3?:"}));
-    v->addWidget(
-        buildNameGroup(1, "Include these &Deposit && Withdrawal User events in the Event list.",
-                       {"User Deposit Name 1?:", "User Withdrawal Name 1?:", "Name 2?:", "Name 2?:",
-                        "Name 3?:", "Name 3?:"}));
+    const char* name2 = QT_TRANSLATE_NOOP("Tamsel", "Name 2?:");
+    const char* name3 = QT_TRANSLATE_NOOP("Tamsel", "Name 3?:");
+    v->addWidget(buildNameGroup(
+        0,
+        QT_TRANSLATE_NOOP("Tamsel",
+                          "Include &these Loan && Payment User events in the Event list."),
+        {QT_TRANSLATE_NOOP("Tamsel", "User Loan Name 1?:"),
+         QT_TRANSLATE_NOOP("Tamsel", "User Payment Name 1?:"), name2, name2, name3, name3}));
+    v->addWidget(buildNameGroup(
+        1,
+        QT_TRANSLATE_NOOP("Tamsel",
+                          "Include these &Deposit && Withdrawal User events in the Event list."),
+        {QT_TRANSLATE_NOOP("Tamsel", "User Deposit Name 1?:"),
+         QT_TRANSLATE_NOOP("Tamsel", "User Withdrawal Name 1?:"), name2, name2, name3, name3}));
     v->addStretch(1);
     return page;
 }
@@ -486,8 +504,8 @@ void TfrmSetup::resetClicked() {
 }
 
 void TfrmSetup::browseClicked() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Browse for Folder"), m_directory->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Browse for Folder"), m_directory->text());
     if (!folder.isEmpty())
         m_directory->setText(folder.left(TSetupSettings::kMaxDirectoryLength));
 }
@@ -496,9 +514,9 @@ void TfrmSetup::openReportDialog(ReportDialog which) {
     if (!m_reportOpener) {
         QString name = qobject_cast<QPushButton*>(sender()) != nullptr
                            ? qobject_cast<QPushButton*>(sender())->text()
-                           : QStringLiteral("Report setup");
+                           : tr("Report setup");
         name.remove(QLatin1Char('&'));
-        prompts().information(QStringLiteral("\"%1\" is not available yet in this version.")
+        prompts().information(tr("\"%1\" is not available yet in this version.")
                                   .arg(name.remove(QStringLiteral("..."))));
         return;
     }

@@ -3,6 +3,7 @@
 #include "prompts.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,31 +15,51 @@
 namespace {
 
 constexpr std::array<const char*, TfrmSplSeriesDlg::kPageCount> kTabNames = {
-    "&Normal",         "&Interest Only",   "&Fixed Principal + Interest",
-    "&Existing Fixed", "P&rincipal First", "&Amount Step",
-    "&Percent Step",   "&Skip Series",     "&Monthly Skip"};
+    QT_TRANSLATE_NOOP("Tamsel", "&Normal"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Interest Only"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Fixed Principal + Interest"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Existing Fixed"),
+    QT_TRANSLATE_NOOP("Tamsel", "P&rincipal First"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Amount Step"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Percent Step"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Skip Series"),
+    QT_TRANSLATE_NOOP("Tamsel", "&Monthly Skip")};
 
 constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+    QT_TRANSLATE_NOOP("Tamsel", "January"),   QT_TRANSLATE_NOOP("Tamsel", "February"),
+    QT_TRANSLATE_NOOP("Tamsel", "March"),     QT_TRANSLATE_NOOP("Tamsel", "April"),
+    QT_TRANSLATE_NOOP("Tamsel", "May"),       QT_TRANSLATE_NOOP("Tamsel", "June"),
+    QT_TRANSLATE_NOOP("Tamsel", "July"),      QT_TRANSLATE_NOOP("Tamsel", "August"),
+    QT_TRANSLATE_NOOP("Tamsel", "September"), QT_TRANSLATE_NOOP("Tamsel", "October"),
+    QT_TRANSLATE_NOOP("Tamsel", "November"),  QT_TRANSLATE_NOOP("Tamsel", "December")};
 
 // What each page says about its series, under the activation box.
 constexpr std::array<const char*, TfrmSplSeriesDlg::kPageCount> kExplanations = {
-    "Equal payments of the total amount, each paying the interest due first.",
-    "Each payment is the interest due; the principal stays until a later payment.",
-    "Each payment repays the same principal plus the interest due.",
-    "Payments of a fixed-rate note that already runs: its principal payment, balance and "
-    "rate.",
-    "Each payment repays principal first; interest is paid when the principal is gone "
-    "(U.S. Rule only).",
-    "The payment changes by a fixed amount after a number of payments.",
-    "The payment changes by a percentage after a number of payments.",
-    "A number of payments are made, then a number are skipped (or reduced), and again.",
-    "Regular monthly payments, with other amounts in the months checked below."};
+    QT_TRANSLATE_NOOP("Tamsel",
+                      "Equal payments of the total amount, each paying the interest due first."),
+    QT_TRANSLATE_NOOP(
+        "Tamsel", "Each payment is the interest due; the principal stays until a later payment."),
+    QT_TRANSLATE_NOOP("Tamsel", "Each payment repays the same principal plus the interest due."),
+    QT_TRANSLATE_NOOP(
+        "Tamsel",
+        "Payments of a fixed-rate note that already runs: its principal payment, balance and "
+        "rate."),
+    QT_TRANSLATE_NOOP(
+        "Tamsel",
+        "Each payment repays principal first; interest is paid when the principal is gone "
+        "(U.S. Rule only)."),
+    QT_TRANSLATE_NOOP("Tamsel",
+                      "The payment changes by a fixed amount after a number of payments."),
+    QT_TRANSLATE_NOOP("Tamsel", "The payment changes by a percentage after a number of payments."),
+    QT_TRANSLATE_NOOP(
+        "Tamsel",
+        "A number of payments are made, then a number are skipped (or reduced), and again."),
+    QT_TRANSLATE_NOOP("Tamsel",
+                      "Regular monthly payments, with other amounts in the months checked below.")};
 
 QString nameOfPage(int kind) {
-    QString n = QString::fromLatin1(kTabNames[static_cast<std::size_t>(kind)]);
-    n.remove(n.indexOf(QLatin1Char('&')), 1);
+    QString n = QCoreApplication::translate("Tamsel", kTabNames[static_cast<std::size_t>(kind)]);
+    n.remove(QLatin1Char('&'));
     return n;
 }
 
@@ -64,14 +85,14 @@ EditFormat percentFormat(int digits, int decimals) {
 TfrmSplSeriesDlg::TfrmSplSeriesDlg(QWidget* parent)
     : TTamselDialog(parent), m_masks(TMasks::fromEnvironment()) {
     setObjectName(QStringLiteral("frmSplSeriesDlg"));
-    setDialogTitle(QStringLiteral("Special Series"));
+    setDialogTitle(tr("Special Series"));
     setHelpTopic(1550);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pgcSeries"));
     m_tabs->setUsesScrollButtons(false);
     for (int k = 0; k < kPageCount; ++k)
-        m_tabs->addTab(buildPage(k), QString::fromLatin1(kTabNames[static_cast<std::size_t>(k)]));
+        m_tabs->addTab(buildPage(k), tr(kTabNames[static_cast<std::size_t>(k)]));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(makeButtons());
@@ -82,7 +103,7 @@ TmwNumEdit* TfrmSplSeriesDlg::addNumber(QWidget* page, QFormLayout* form, int ki
                                         const char* label, const char* name,
                                         const EditFormat& format) {
     TmwNumEdit* e = numEdit(page, name, format);
-    auto* l = new QLabel(QString::fromLatin1(label), page);
+    auto* l = new QLabel(tr(label), page);
     l->setBuddy(e);
     form->addRow(l, e);
     connect(e, &TEzNumEd::OnChange, this, [this, kind] { fieldEdited(kind); });
@@ -90,23 +111,21 @@ TmwNumEdit* TfrmSplSeriesDlg::addNumber(QWidget* page, QFormLayout* form, int ki
 }
 
 void TfrmSplSeriesDlg::addSeeSchedule(QWidget* page, QFormLayout* form, const char* label) {
-    auto* see = new QLabel(QStringLiteral("See Schedule"), page);
+    auto* see = new QLabel(tr("See Schedule"), page);
     see->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QString::fromLatin1(label), see);
+    form->addRow(tr(label), see);
 }
 
 QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
     auto* page = new QWidget(m_tabs);
     auto* v = new QVBoxLayout(page);
-    auto* box = new QCheckBox(QStringLiteral("Activate ") + nameOfPage(kind) +
-                                  QStringLiteral(" for the currently highlighted event "),
-                              page);
+    auto* box = new QCheckBox(
+        tr("Activate %1 for the currently highlighted event ").arg(nameOfPage(kind)), page);
     box->setObjectName(QStringLiteral("chkActivate%1").arg(kind));
     m_activate[static_cast<std::size_t>(kind)] = box;
     connect(box, &QCheckBox::toggled, this, [this, kind](bool on) { activateToggled(kind, on); });
     v->addWidget(box);
-    auto* explain =
-        new QLabel(QString::fromLatin1(kExplanations[static_cast<std::size_t>(kind)]), page);
+    auto* explain = new QLabel(tr(kExplanations[static_cast<std::size_t>(kind)]), page);
     explain->setWordWrap(true);
     v->addWidget(explain);
 
@@ -124,45 +143,50 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
     switch (static_cast<SpecialSeries>(kind)) {
     case SpecialSeries::None:
     case SpecialSeries::PrincipalFirst:
-        main = amount("&Total payment amount:", kind == 0 ? "edtNormalAmount" : "edtPFAmount");
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "&Total payment amount:"),
+                      kind == 0 ? "edtNormalAmount" : "edtPFAmount");
         break;
     case SpecialSeries::InterestOnly:
-        addSeeSchedule(page, form, "Payment amount:");
+        addSeeSchedule(page, form, QT_TRANSLATE_NOOP("Tamsel", "Payment amount:"));
         break;
     case SpecialSeries::FixedPrincipal:
-        main = amount("Principal pa&yment amount:", "edtFPAmount");
-        addSeeSchedule(page, form, "Interest:");
-        addSeeSchedule(page, form, "Total payment:");
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "Principal pa&yment amount:"), "edtFPAmount");
+        addSeeSchedule(page, form, QT_TRANSLATE_NOOP("Tamsel", "Interest:"));
+        addSeeSchedule(page, form, QT_TRANSLATE_NOOP("Tamsel", "Total payment:"));
         break;
     case SpecialSeries::ExistingFixed:
-        main = amount("Principal pa&yment:", "edtEFAmount");
-        amount("Note &balance:", "edtEFBalance");
-        addNumber(page, form, kind, "Ra&te for note:", "edtEFRate", percentFormat(3, 4));
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "Principal pa&yment:"), "edtEFAmount");
+        amount(QT_TRANSLATE_NOOP("Tamsel", "Note &balance:"), "edtEFBalance");
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "Ra&te for note:"), "edtEFRate",
+                  percentFormat(3, 4));
         break;
     case SpecialSeries::AmountStep:
-        main = amount("S&tarting amount:", "edtASAmount");
-        amount("Amount chan&ge per level:", "edtASChange");
-        addNumber(page, form, kind, "N&umber made before change:", "edtASCount", countFormat());
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "S&tarting amount:"), "edtASAmount");
+        amount(QT_TRANSLATE_NOOP("Tamsel", "Amount chan&ge per level:"), "edtASChange");
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "N&umber made before change:"),
+                  "edtASCount", countFormat());
         break;
     case SpecialSeries::PercentStep:
-        main = amount("S&tarting amount:", "edtPSAmount");
-        addNumber(page, form, kind, "Percent chan&ge per level:", "edtPSChange",
-                  percentFormat(3, 4));
-        addNumber(page, form, kind, "N&umber made before change:", "edtPSCount", countFormat());
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "S&tarting amount:"), "edtPSAmount");
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "Percent chan&ge per level:"),
+                  "edtPSChange", percentFormat(3, 4));
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "N&umber made before change:"),
+                  "edtPSCount", countFormat());
         break;
     case SpecialSeries::SkipSeries:
-        main = amount("Amount &when made:", "edtSSAmount");
-        addNumber(page, form, kind, "Number to ma&ke:", "edtSSMake", countFormat());
-        addNumber(page, form, kind, "Number &to skip:", "edtSSSkip", countFormat());
-        amount("Amount when skippe&d:", "edtSSSkipAmount");
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "Amount &when made:"), "edtSSAmount");
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "Number to ma&ke:"), "edtSSMake",
+                  countFormat());
+        addNumber(page, form, kind, QT_TRANSLATE_NOOP("Tamsel", "Number &to skip:"), "edtSSSkip",
+                  countFormat());
+        amount(QT_TRANSLATE_NOOP("Tamsel", "Amount when skippe&d:"), "edtSSSkipAmount");
         break;
     case SpecialSeries::MonthlySkip: {
-        main = amount("Regular monthly amoun&t:", "edtMSAmount");
-        amount("Amount on s&kipped months:", "edtMSSkipAmount");
+        main = amount(QT_TRANSLATE_NOOP("Tamsel", "Regular monthly amoun&t:"), "edtMSAmount");
+        amount(QT_TRANSLATE_NOOP("Tamsel", "Amount on s&kipped months:"), "edtMSSkipAmount");
         auto* grid = new QGridLayout;
         for (int m = 0; m < 12; ++m) {
-            auto* c =
-                new QCheckBox(QString::fromLatin1(kMonthNames[static_cast<std::size_t>(m)]), page);
+            auto* c = new QCheckBox(tr(kMonthNames[static_cast<std::size_t>(m)]), page);
             c->setObjectName(QStringLiteral("chkMonth%1").arg(m + 1));
             m_months[static_cast<std::size_t>(m)] = c;
             grid->addWidget(c, m % 4, m / 4);

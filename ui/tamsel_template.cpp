@@ -2,8 +2,9 @@
 
 #include "report_font_qt.h"
 
-#include <QComboBox>
 #include "dialog_buttons.h"
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -46,7 +47,9 @@ namespace {
 
 QComboBox* alignmentList(QWidget* parent) {
     auto* box = new QComboBox(parent);
-    box->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
+    box->addItems({QCoreApplication::translate("Tamsel", "Left"),
+                   QCoreApplication::translate("Tamsel", "Right"),
+                   QCoreApplication::translate("Tamsel", "Center")});
     return box;
 }
 
@@ -58,9 +61,9 @@ TfrmTemplate::TfrmTemplate(const QString& caption, const std::array<TReportMemo,
     setObjectName(QStringLiteral("frmTemplate"));
     setWindowTitle(caption);
     auto* column = new QVBoxLayout(this);
-    const char* titles[] = {"Template &A", "Template &B"};
+    const QString titles[] = {tr("Template &A"), tr("Template &B")};
     for (int i = 0; i < 2; ++i) {
-        auto* group = new QGroupBox(QString::fromLatin1(titles[i]), this);
+        auto* group = new QGroupBox(titles[i], this);
         auto* g = new QVBoxLayout(group);
         TMemoEditor& e = m_editors[i];
         e.text = new QTextEdit(group);
@@ -70,11 +73,11 @@ TfrmTemplate::TfrmTemplate(const QString& caption, const std::array<TReportMemo,
         e.text->setMinimumSize(360, 70);
         g->addWidget(e.text);
         auto* row = new QHBoxLayout;
-        auto* label = new QLabel(QStringLiteral("Alignment : "), group);
+        auto* label = new QLabel(tr("Alignment : "), group);
         e.alignment = alignmentList(group);
         e.alignment->setObjectName(QStringLiteral("cbAlignment%1").arg(QChar('A' + i)));
         label->setBuddy(e.alignment);
-        auto* fontButton = new QPushButton(QStringLiteral("Fo&nt..."), group);
+        auto* fontButton = new QPushButton(tr("Fo&nt..."), group);
         fontButton->setObjectName(QStringLiteral("btnFont%1").arg(QChar('A' + i)));
         row->addWidget(label);
         row->addWidget(e.alignment);

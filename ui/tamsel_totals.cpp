@@ -1,6 +1,7 @@
 #include "tamsel_totals.h"
 
 #include "ez_num_ed.h"
+#include "gettext_translator.h"
 #include "masks.h"
 #include "prompts.h"
 
@@ -16,23 +17,25 @@ constexpr int kBoxHeight = 56;
 constexpr int kGap = 10;
 constexpr int kMargin = 12;
 
-// Group captions carry one blank on each side.
+// Group captions carry one blank on each side. The names come from the core (the
+// standard event names, "Interest", "Total from above") or are the user's own; a name the
+// catalogue does not know shows as it is.
 QString caption(const std::string& name) {
-    return " " + QString::fromStdString(name) + " ";
+    return " " + translatedText(name) + " ";
 }
 
 } // namespace
 
 TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent) {
     setObjectName("frmTotals");
-    setWindowTitle(applicationTitle() + " " + tr("Totals"));
+    setWindowTitle(tr("%1 Totals").arg(applicationTitle()));
     gbLoanTotal = amountBox("gbLoanTotal", "edtTotalLoan", edtTotalLoan);
     gbPmtTotal = amountBox("gbPmtTotal", "edtTotalPmt", edtTotalPmt);
     gbInterest = amountBox("gbInterest", "edtInterest", edtInterest);
     gbIntPaid = amountBox("gbIntPaid", "edtIntPaid", edtIntPaid);
     gbPrinPaid = amountBox("gbPrinPaid", "edtPrinPaid", edtPrinPaid);
-    gbIntPaid->setTitle(caption("Interest Paid"));
-    gbPrinPaid->setTitle(caption("Principal Paid"));
+    gbIntPaid->setTitle(" " + tr("Interest Paid") + " ");
+    gbPrinPaid->setTitle(" " + tr("Principal Paid") + " ");
     const char* loanNames[] = {"gbLoan1", "gbLoan2", "gbLoan3"};
     const char* loanEdits[] = {"edtLoan1", "edtLoan2", "edtloan3"};
     const char* pmtNames[] = {"gbPmt1", "gbPmt2", "gbPmt3"};

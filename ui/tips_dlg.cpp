@@ -20,33 +20,33 @@ constexpr const char* kKey = "Tips";
 
 const QStringList& TfrmTips::tips() {
     static const QStringList list = {
-        QStringLiteral("Type U in an amount, a number of payments or the annual rate to make it "
-                       "the Unknown; then press F9 and the calculator solves for it."),
-        QStringLiteral("F4 switches between the cash flow data and the amortization schedule. "
-                       "Leaving the data page calculates first."),
-        QStringLiteral("After a calculation, Compute > Restore Unknowns (Ctrl+K) puts the word "
-                       "Unknown back, so you can change an input and solve again."),
-        QStringLiteral("A payment series is one line: a date, an amount, the number of payments "
-                       "and their period. The end date fills itself in."),
-        QStringLiteral("Right-click a cash flow line for its pop-up menu: cut, copy, paste, "
-                       "insert, delete, expand, sort and the line's details."),
-        QStringLiteral("Expand (Ctrl+E) splits a series into single payments, so you can change "
-                       "one of them; Sort (Ctrl+F) puts the lines in date order and joins equal "
-                       "payments again."),
-        QStringLiteral("The rounding option decides where the last few cents go: the last "
-                       "payment, the first loan, a balloon line, or nowhere. Compute > Rounding "
-                       "(Ctrl+R)."),
-        QStringLiteral("Settings > Automatically Save Last keeps your work as Last.tm1 when the "
-                       "window closes; Automatically Load Last opens it again next time."),
-        QStringLiteral("Choose the amortization method (Normal, U.S. Rule, Canadian or Rule of "
-                       "78) and the days in a year under Settings > Compute Setup (F6)."),
-        QStringLiteral("A Rate Change line changes the annual rate from its date on. It cannot "
-                       "be the last line of a cash flow."),
-        QStringLiteral("The compute settings bar at the bottom of the window always shows the "
-                       "method and the year length the calculation uses."),
-        QStringLiteral("Press F1 anywhere for the help page of the window or dialog you are in."),
-        QStringLiteral("Skins > Select Skins... changes the look of the windows; UnSkin goes "
-                       "back to the look of your desktop."),
+        tr("Type U in an amount, a number of payments or the annual rate to make it "
+           "the Unknown; then press F9 and the calculator solves for it."),
+        tr("F4 switches between the cash flow data and the amortization schedule. "
+           "Leaving the data page calculates first."),
+        tr("After a calculation, Compute > Restore Unknowns (Ctrl+K) puts the word "
+           "Unknown back, so you can change an input and solve again."),
+        tr("A payment series is one line: a date, an amount, the number of payments "
+           "and their period. The end date fills itself in."),
+        tr("Right-click a cash flow line for its pop-up menu: cut, copy, paste, "
+           "insert, delete, expand, sort and the line's details."),
+        tr("Expand (Ctrl+E) splits a series into single payments, so you can change "
+           "one of them; Sort (Ctrl+F) puts the lines in date order and joins equal "
+           "payments again."),
+        tr("The rounding option decides where the last few cents go: the last "
+           "payment, the first loan, a balloon line, or nowhere. Compute > Rounding "
+           "(Ctrl+R)."),
+        tr("Settings > Automatically Save Last keeps your work as Last.tm1 when the "
+           "window closes; Automatically Load Last opens it again next time."),
+        tr("Choose the amortization method (Normal, U.S. Rule, Canadian or Rule of "
+           "78) and the days in a year under Settings > Compute Setup (F6)."),
+        tr("A Rate Change line changes the annual rate from its date on. It cannot "
+           "be the last line of a cash flow."),
+        tr("The compute settings bar at the bottom of the window always shows the "
+           "method and the year length the calculation uses."),
+        tr("Press F1 anywhere for the help page of the window or dialog you are in."),
+        tr("Skins > Select Skins... changes the look of the windows; UnSkin goes "
+           "back to the look of your desktop."),
     };
     return list;
 }
@@ -63,7 +63,7 @@ bool TfrmTips::showAtStart(TAppInfoXML* store) {
 
 TfrmTips::TfrmTips(TAppInfoXML* store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName(QStringLiteral("TfrmTips"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
     setProperty(kHelpTopicProperty, HelpTopic::Contents);
 
     auto* column = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ TfrmTips::TfrmTips(TAppInfoXML* store, QWidget* parent) : QDialog(parent), m_sto
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon);
     auto* body = new QVBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("<b>Did you know...</b>"), this);
+    auto* heading = new QLabel(tr("<b>Did you know...</b>"), this);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("tipText"));
     m_text->setWordWrap(true);
@@ -86,11 +86,11 @@ TfrmTips::TfrmTips(TAppInfoXML* store, QWidget* parent) : QDialog(parent), m_sto
     row->addLayout(body, 1);
     column->addLayout(row, 1);
 
-    m_showAtStart = new QCheckBox(QStringLiteral("&Show tips at start-up"), this);
+    m_showAtStart = new QCheckBox(tr("&Show tips at start-up"), this);
     m_showAtStart->setChecked(showAtStart(store));
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* next = buttons->addButton(QStringLiteral("&Next Tip"), QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::AcceptRole);
+    QPushButton* next = buttons->addButton(tr("&Next Tip"), QDialogButtonBox::ActionRole);
+    QPushButton* close = buttons->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
     close->setDefault(true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_showAtStart);

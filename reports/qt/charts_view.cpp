@@ -1,5 +1,6 @@
 #include "charts_view.h"
 
+#include <QCoreApplication>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -65,9 +66,14 @@ void emptyChart(QChart* chart) {
     }
 }
 
+// The chart texts come from the core in English.
+QString shown(const std::string& text) {
+    return QCoreApplication::translate("Tamsel", text.c_str());
+}
+
 QLineSeries* lineSeries(const TChartSeries& s, bool dense) {
     auto* line = new QLineSeries;
-    line->setName(QString::fromStdString(s.title));
+    line->setName(shown(s.title));
     QPen pen(s.grayPen ? colourOf(TChartColour::Gray) : colourOf(s.colour));
     pen.setWidthF(2);
     line->setPen(pen);
@@ -89,8 +95,9 @@ TChartsView::TChartsView(QWidget* parent) : QWidget(parent) {
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 125px; }"));
     static const char* const kNames[3] = {"chtPIAllocation", "chtPIAllocationPct",
                                           "chtRunningTotals"};
-    static const char* const kTabs[3] = {"Allocation by Amount", "Allocation by Percent",
-                                         "Running Totals"};
+    static const char* const kTabs[3] = {QT_TRANSLATE_NOOP("Tamsel", "Allocation by Amount"),
+                                         QT_TRANSLATE_NOOP("Tamsel", "Allocation by Percent"),
+                                         QT_TRANSLATE_NOOP("Tamsel", "Running Totals")};
     for (int i = 0; i < 3; ++i) {
         auto* chart = new QChart;
         chart->legend()->setAlignment(Qt::AlignBottom);
@@ -99,7 +106,7 @@ TChartsView::TChartsView(QWidget* parent) : QWidget(parent) {
         view->setObjectName(QString::fromLatin1(kNames[i]));
         view->setRenderHint(QPainter::Antialiasing);
         m_views[static_cast<std::size_t>(i)] = view;
-        m_tabs->addTab(view, QString::fromLatin1(kTabs[i]));
+        m_tabs->addTab(view, tr(kTabs[i]));
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +147,7 @@ void TChartsView::clear() {
 
 void TChartsView::fillChart(QChart* chart, const TChart& values) {
     emptyChart(chart);
-    chart->setTitle(QString::fromStdString(values.title));
+    chart->setTitle(shown(values.title));
 
     std::set<double> xs;
     for (const TChartSeries& s : values.series)
@@ -149,7 +156,7 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
     const bool dense = static_cast<int>(xs.size()) > kMaxCategories;
 
     auto* left = new QValueAxis;
-    left->setTitleText(QString::fromStdString(values.leftAxisTitle));
+    left->setTitleText(shown(values.leftAxisTitle));
     left->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(left, Qt::AlignLeft);
 
@@ -176,7 +183,7 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
         axis->setTruncateLabels(false);
         bottom = axis;
     }
-    bottom->setTitleText(QString::fromStdString(values.bottomAxisTitle));
+    bottom->setTitleText(shown(values.bottomAxisTitle));
     chart->addAxis(bottom, Qt::AlignBottom);
 
     // Bars of one chart stand side by side in one group per x value.
@@ -200,7 +207,7 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
                 bars->setLabelsAngle(-90);
                 bars->setLabelsFormat(QStringLiteral("@value"));
             }
-            auto* set = new QBarSet(QString::fromStdString(s.title));
+            auto* set = new QBarSet(shown(s.title));
             QList<qreal> ys(static_cast<qsizetype>(xs.size()), 0.0);
             for (const TChartPoint& p : s.points)
                 ys[index[p.x]] = p.y;

@@ -9,6 +9,7 @@
 #include "tamsel_file_codec.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -99,8 +100,9 @@ const char* imageFormatOf(TExportFormat f) {
 QString exportImages(const TReportDocument& doc, const QString& path, TExportFormat f) {
     const char* format = imageFormatOf(f);
     if (!QImageWriter::supportedImageFormats().contains(format))
-        return QStringLiteral("This system cannot write %1 images (the Qt image format plugin "
-                              "is missing).")
+        return QCoreApplication::translate(
+                   "Tamsel", "This system cannot write %1 images (the Qt image format plugin "
+                             "is missing).")
             .arg(QString::fromLatin1(format).toUpper());
     const QStringList paths = imageExportPaths(path, static_cast<int>(doc.pages.size()));
     for (int i = 0; i < paths.size(); ++i) {
@@ -111,7 +113,7 @@ QString exportImages(const TReportDocument& doc, const QString& path, TExportFor
         if (f == TExportFormat::Jpeg)
             writer.setQuality(92);
         if (!writer.write(pageImage(doc, i, 150)))
-            return QStringLiteral("Page %1 could not be encoded: %2")
+            return QCoreApplication::translate("Tamsel", "Page %1 could not be encoded: %2")
                 .arg(i + 1)
                 .arg(writer.errorString());
         const QString error = writeAtomically(paths[i], bytes);
@@ -156,9 +158,10 @@ std::optional<TExportFormat> exportFormatOf(const QString& path) {
 }
 
 QString exportFilters() {
-    return QStringLiteral("PDF document (*.pdf);;PNG images (*.png);;JPEG images (*.jpg *.jpeg);;"
-                          "BMP images (*.bmp);;TIFF images (*.tif *.tiff);;HTML page (*.html "
-                          "*.htm);;CSV table (*.csv);;Plain text (*.txt)");
+    return QCoreApplication::translate(
+        "Tamsel", "PDF document (*.pdf);;PNG images (*.png);;JPEG images (*.jpg *.jpeg);;"
+                  "BMP images (*.bmp);;TIFF images (*.tif *.tiff);;HTML page (*.html "
+                  "*.htm);;CSV table (*.csv);;Plain text (*.txt)");
 }
 
 QStringList imageExportPaths(const QString& path, int pages) {
@@ -174,9 +177,10 @@ QStringList imageExportPaths(const QString& path, int pages) {
 
 QString exportReport(const TReportDocument& doc, const QString& path, TExportFormat format) {
     if (path.isEmpty())
-        return QStringLiteral("No file name was given.");
+        return QCoreApplication::translate("Tamsel", "No file name was given.");
     if (doc.pages.empty())
-        return QStringLiteral("There is no schedule to export; calculate first.");
+        return QCoreApplication::translate("Tamsel",
+                                           "There is no schedule to export; calculate first.");
     std::ostringstream text;
     switch (format) {
     case TExportFormat::Pdf:

@@ -1,9 +1,14 @@
 // The windows in German: run with LANGUAGE=de (set by CTest), the catalogue compiled
 // from po/de.po in the build tree is found and used, and Qt's own buttons follow.
 #include "apr_info_dlg.h"
+#include "compute_rules.h"
 #include "gettext_translator.h"
 #include "prompts.h"
+#include "tamsel_rate_change_dlg.h"
+#include "window_test_env.h"
+#include "xml_read_write.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -34,6 +39,56 @@ private slots:
         for (auto* b : dialog.findChildren<QPushButton*>())
             buttons << b->text();
         QVERIFY2(buttons.contains(QStringLiteral("&Zurücksetzen")), qPrintable(buttons.join(", ")));
+    }
+
+    // The core's messages are English; the prompts show them in German, a whole message
+    // or, when a detail of its own follows, line by line.
+    void coreMessagesShowInGerman() {
+        TScriptedPrompts prompts;
+        prompts.error(QString::fromLatin1(ComputeRules::kRule78Text));
+        prompts.information(QString::fromLatin1(TXMLReadWrite::kEventErrorText) +
+                            QStringLiteral("\r\nRow 3: 12/31/2024"));
+        prompts.warning(QStringLiteral("Darlehen"));
+        QCOMPARE(prompts.shown().size(), 3);
+        QCOMPARE(prompts.shown()[0].text,
+                 QStringLiteral("Zinsänderungen, Sonderreihen, mehrere Darlehen, offene Salden "
+                                "sowie Ein- und Auszahlungen sind mit der 78er-Regel nicht "
+                                "zulässig."));
+        QCOMPARE(prompts.shown()[1].text,
+                 QStringLiteral("Fehler beim Lesen von Last.rv5, nicht alle Angaben konnten "
+                                "geladen werden:\r\nRow 3: 12/31/2024"));
+        // A text already German (or the user's own) passes unchanged.
+        QCOMPARE(prompts.shown()[2].text, QStringLiteral("Darlehen"));
+    }
+
+    // A calculation the engine refuses: its exception text reaches the user in German,
+    // while the exception itself keeps its fixed English form.
+    void aCalculationErrorIsGerman() {
+        TestWindow w;
+        QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+        QVERIFY(w.c.setRateText(QStringLiteral("Unknown")));
+        QVERIFY(!w.c.calculate());
+        QVERIFY2(!w.env.prompts.shown().isEmpty(), "no message shown");
+        const QString shown = w.env.prompts.shown().last().text;
+        QVERIFY2(shown == QStringLiteral("Unbekannte Werte können jeweils nur für eine Art von "
+                                         "Größe berechnet werden") ||
+                     shown == QStringLiteral("Zinssatz und Betrag können nicht beide unbekannt "
+                                             "sein."),
+                 qPrintable(shown));
+    }
+
+    // Names from the core's code tables show in German in the dialogs.
+    void codeTableNamesAreGerman() {
+        TfrmRateChangeDlg dialog;
+        auto* compounding = dialog.findChild<QComboBox*>(QStringLiteral("cbxCompounding"));
+        QVERIFY(compounding != nullptr);
+        QStringList items;
+        for (int i = 0; i < compounding->count(); ++i)
+            items << compounding->itemText(i);
+        QVERIFY2(items.contains(QStringLiteral("Monatlich")) &&
+                     items.contains(QStringLiteral("Vierteljährlich")),
+                 qPrintable(items.join(QStringLiteral(", "))));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Tamsel! Zinsänderung"));
     }
 
     void qtsOwnButtonsFollowTheLanguage() {
