@@ -314,8 +314,7 @@ void TcalcTamsel::applyViewOptions() {
 }
 
 void TcalcTamsel::refreshComputeBar() {
-    m_computeBar->setText(QString::fromStdString(
-        TBoxRules::computeSettingsText(m_controller->document(), translatedUtf8)));
+    m_computeBar->setText(computeSettingsText(m_controller->document()));
 }
 
 // ---------------------------------------------------------------------------------
