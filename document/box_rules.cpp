@@ -144,6 +144,9 @@ TBoxRules::chooseCompounding(int index, Frequency whenEntered,
     m_doc.setCompounding(a);
     m_doc.setEnteredCompounding(a);
     m_doc.setSinglePeriods();
+    // Where the payment frequency list keeps the current period, single events take it.
+    if (!setsCurrentPeriod)
+        TGridRules(m_doc).carryPaymentFrequency(m_doc.paymentFrequency());
     m_doc.propagateCompounding();
     out.accepted = true;
     out.boxShows = a;

@@ -40,10 +40,10 @@ public:
     static constexpr const char* kUnknownTypesText = ComputeRules::kUnknownTypesText;
     static constexpr const char* kNegativeContinuousText = TGridRules::kNegativeContinuousText;
     static constexpr const char* kCompoundPeriodText =
-        "That compound period cannot be used with the current cash flow periods.";
+        N_("That compound period cannot be used with the current cash flow periods.");
     static constexpr const char* kCanadianDailyQuestion =
-        "A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. "
-        "Would you like Odd Days changed to Compounded?";
+        N_("A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. "
+           "Would you like Odd Days changed to Compounded?");
 
     // --- label -----------------------------------------------------------------------
     // A label longer than this, once typed in the box, opens the label dialog.

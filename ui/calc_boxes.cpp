@@ -7,6 +7,8 @@
 #include "prompts.h"
 #include "row_edit_commands.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -32,41 +34,61 @@ QToolButton* moreButton(QWidget* parent, const char* objectName, const char* hin
 
 } // namespace
 
-TCalcBoxes::Widgets TCalcBoxes::createWidgets(QWidget* parent, const RegionalSettings& regional) {
-    Widgets w;
-    w.labelCaption = new QLabel(QCoreApplication::translate("Tamsel", "&Label?:"), parent);
-    w.label = new QLineEdit(parent);
-    w.label->setObjectName(QStringLiteral("labelBox"));
-    w.label->setStatusTip(QCoreApplication::translate("Tamsel", "Label for amortizaation schedule."));
-    w.labelCaption->setBuddy(w.label);
-    w.labelMore = moreButton(parent, "labelMoreButton", QT_TRANSLATE_NOOP("Tamsel", "Click to see all text."));
+QLineEdit* TCalcBoxes::createLabelBox(QWidget* parent) {
+    auto* label = new QLineEdit(parent);
+    label->setObjectName(QStringLiteral("labelBox"));
+    label->setStatusTip(QCoreApplication::translate("Tamsel", "Label for amortizaation schedule."));
+    return label;
+}
 
-    w.compoundingCaption = new QLabel(parent);
-    w.compoundingCaption->setObjectName(QStringLiteral("compoundingCaption"));
-    w.compounding = new QComboBox(parent);
-    w.compounding->setObjectName(QStringLiteral("compoundingBox"));
+QToolButton* TCalcBoxes::createLabelMoreButton(QWidget* parent) {
+    return moreButton(parent, "labelMoreButton", QT_TRANSLATE_NOOP("Tamsel", "Click to see all text."));
+}
+
+QComboBox* TCalcBoxes::createCompoundingBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("compoundingBox"));
     for (const std::string& name : TbufTamsel::compoundingNames())
-        w.compounding->addItem(shown(name));
-    w.compounding->setMaxVisibleItems(13);
-    w.compounding->setStatusTip(
-        QCoreApplication::translate("Tamsel", "Compounding or interval frequency"));
-    w.compoundingCaption->setBuddy(w.compounding);
+        box->addItem(shown(name));
+    box->setMaxVisibleItems(13);
+    box->setStatusTip(QCoreApplication::translate("Tamsel", "Compounding or interval frequency"));
+    return box;
+}
 
-    w.rateCaption = new QLabel(QCoreApplication::translate("Tamsel", "&Annual Rate?:"), parent);
-    w.rate = new TmwNumEdit(parent);
-    w.rate->setObjectName(QStringLiteral("rateBox"));
+TEzNumEd* TCalcBoxes::createRateBox(QWidget* parent, const RegionalSettings& regional) {
+    auto* rate = new TmwNumEdit(parent);
+    rate->setObjectName(QStringLiteral("rateBox"));
     EditFormat percent;
     percent.digits = 3;
     percent.decimals = 4;
     percent.rightInfo = "%";
     percent.useThousandSeparator = false;
-    w.rate->setRegional(regional);
-    w.rate->setFormats(percent);
-    w.rate->setAllowUnknown(true);
-    w.rate->setAcceptNegatives(true);
-    w.rate->setStatusTip(QCoreApplication::translate("Tamsel", "Annual interest rate; type U for Unknown"));
+    rate->setRegional(regional);
+    rate->setFormats(percent);
+    rate->setAllowUnknown(true);
+    rate->setAcceptNegatives(true);
+    rate->setStatusTip(QCoreApplication::translate("Tamsel", "Annual interest rate; type U for Unknown"));
+    return rate;
+}
+
+QToolButton* TCalcBoxes::createRateMoreButton(QWidget* parent) {
+    return moreButton(parent, "rateMoreButton", QT_TRANSLATE_NOOP("Tamsel", "Click to see rate details."));
+}
+
+TCalcBoxes::Widgets TCalcBoxes::createWidgets(QWidget* parent, const RegionalSettings& regional) {
+    Widgets w;
+    w.labelCaption = new QLabel(QCoreApplication::translate("Tamsel", "&Label?:"), parent);
+    w.label = createLabelBox(parent);
+    w.labelCaption->setBuddy(w.label);
+    w.labelMore = createLabelMoreButton(parent);
+    w.compoundingCaption = new QLabel(parent);
+    w.compoundingCaption->setObjectName(QStringLiteral("compoundingCaption"));
+    w.compounding = createCompoundingBox(parent);
+    w.compoundingCaption->setBuddy(w.compounding);
+    w.rateCaption = new QLabel(QCoreApplication::translate("Tamsel", "&Annual Rate?:"), parent);
+    w.rate = createRateBox(parent, regional);
     w.rateCaption->setBuddy(w.rate);
-    w.rateMore = moreButton(parent, "rateMoreButton", QT_TRANSLATE_NOOP("Tamsel", "Click to see rate details."));
+    w.rateMore = createRateMoreButton(parent);
     return w;
 }
 
@@ -78,10 +100,12 @@ TCalcBoxes::TCalcBoxes(TcalcController& controller, TCalcDialogs& dialogs, const
         box->installEventFilter(this);
 
     connect(m_w.label, &QLineEdit::textEdited, this, &TCalcBoxes::labelEdited);
-    connect(m_w.labelMore, &QToolButton::clicked, this, &TCalcBoxes::labelMoreClicked);
+    if (m_w.labelMore != nullptr)
+        connect(m_w.labelMore, &QToolButton::clicked, this, &TCalcBoxes::labelMoreClicked);
     m_w.rate->setKeyHandler([this](QChar key) { return rateKeyTyped(key); });
     connect(m_w.rate, &TEzNumEd::OnChange, this, &TCalcBoxes::rateChanged);
-    connect(m_w.rateMore, &QToolButton::clicked, this, &TCalcBoxes::rateMoreClicked);
+    if (m_w.rateMore != nullptr)
+        connect(m_w.rateMore, &QToolButton::clicked, this, &TCalcBoxes::rateMoreClicked);
     connect(m_w.compounding, &QComboBox::activated, this, &TCalcBoxes::compoundingChosen);
 
     // Every copy of the boxes follows the document.
@@ -100,7 +124,8 @@ void TCalcBoxes::refresh() {
         if (!m_w.label->hasFocus())
             m_w.label->setCursorPosition(0);
     }
-    m_w.compoundingCaption->setText(shown(TBoxRules::compoundingCaption(doc.computeMethod())));
+    if (m_w.compoundingCaption != nullptr)
+        m_w.compoundingCaption->setText(shown(TBoxRules::compoundingCaption(doc.computeMethod())));
     {
         const QSignalBlocker quiet(m_w.compounding);
         m_w.compounding->setCurrentIndex(code(doc.compounding()));
@@ -135,6 +160,8 @@ bool TCalcBoxes::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusOut && watched == m_w.label) {
         labelLeft();
+    } else if (event->type() == QEvent::FocusOut && watched == m_w.rate) {
+        rateLeft();
     } else if (event->type() == QEvent::KeyPress && watched == m_w.rate) {
         // The rate box takes its value from typed characters only: Delete and Insert
         // (which would clear it or paste past the key rules) do nothing there.
@@ -215,6 +242,14 @@ void TCalcBoxes::rateChanged() {
     m_c.markEdited();
     // A rate the rules took as 0 (a magnitude above 1000) shows as 0.
     showRate();
+}
+
+void TCalcBoxes::rateLeft() {
+    if (m_rateLimitOnLeaving < 0 || m_c.document().rateUnknown() ||
+        std::abs(m_c.annualRate()) <= m_rateLimitOnLeaving)
+        return;
+    m_c.setRate(0, false);
+    m_c.markEdited();
 }
 
 void TCalcBoxes::rateMoreClicked() {

@@ -24,6 +24,8 @@ struct RegionalSettings;
 class TCalcBoxes : public QObject {
     Q_OBJECT
 public:
+    // labelMore, rateMore and the captions may be null (the wizard lays out prompts of
+    // its own); the three boxes may not.
     struct Widgets {
         QLabel* labelCaption = nullptr;       // "&Label?:"
         QLineEdit* label = nullptr;           // the label's first line
@@ -37,6 +39,12 @@ public:
     // A set of the boxes as children of `parent`, with their object names, hints and
     // buddies; the caller lays them out.
     static Widgets createWidgets(QWidget* parent, const RegionalSettings& regional);
+    // The boxes one by one, for a window with captions and a layout of its own.
+    static QLineEdit* createLabelBox(QWidget* parent);
+    static QToolButton* createLabelMoreButton(QWidget* parent);
+    static QComboBox* createCompoundingBox(QWidget* parent);
+    static TEzNumEd* createRateBox(QWidget* parent, const RegionalSettings& regional);
+    static QToolButton* createRateMoreButton(QWidget* parent);
 
     // `dialogs` opens the label and rate dialogs of the same window.
     TCalcBoxes(TcalcController& controller, TCalcDialogs& dialogs, const Widgets& widgets,
@@ -46,6 +54,12 @@ public:
     // The wizard's own compounding box leaves the current period to its payment
     // frequency list under Normal, U.S. Rule and Rule of 78.
     void setCompoundingSetsCurrentPeriod(bool on) { m_setsCurrentPeriod = on; }
+    // A rate whose magnitude is above `maxMagnitude` becomes 0 when the rate box is left
+    // (the wizard's first rate box: no one means a rate of a thousand percent there).
+    void setRateLimitOnLeaving(double maxMagnitude) { m_rateLimitOnLeaving = maxMagnitude; }
+    // Takes the rate box as leaving it does; for a command that runs while the box
+    // keeps the focus.
+    void rateLeft();
 
     // Copies the document into the boxes: the label's first line, the compounding and
     // its caption, the rate or "Unknown".
@@ -70,4 +84,5 @@ private:
     Widgets m_w;
     Frequency m_compoundingWhenEntered = Frequency::Monthly;
     bool m_setsCurrentPeriod = true;
+    double m_rateLimitOnLeaving = -1; // below 0: no limit beyond the document's own
 };

@@ -1,10 +1,12 @@
 #include "calc_pages.h"
 
+#include "apr_commands.h"
 #include "calc_controller.h"
+#include "calc_dialogs.h"
 #include "charts_view.h"
-#include "ez_num_ed.h"
 #include "office_export_command.h"
 #include "prompts.h"
+#include "report_setup_dialogs.h"
 #include "report_from_document.h"
 #include "report_preview.h"
 #include "schedule_page.h"
@@ -161,35 +163,15 @@ QMenu* buildRowPopupMenu(QWidget* window, TcalcController& c) {
     return popup;
 }
 
-TEzNumEd* createRateBox(TcalcController& c, QWidget* parent) {
-    auto* edit = new TEzNumEd(parent);
-    EditFormat percent;
-    percent.digits = 3;
-    percent.decimals = 4;
-    percent.rightInfo = "%";
-    percent.useThousandSeparator = false;
-    edit->setRegional(c.document().textFormat().regional());
-    edit->setFormats(percent);
-    edit->setAllowUnknown(true);
-    edit->setAcceptNegatives(true);
-    edit->setStatusTip(tr("Annual interest rate; type U for Unknown"));
-    // The box follows the controller; the controller takes what is typed.
-    QObject::connect(&c, &TcalcController::rateTextChanged, edit, [&c, edit] {
-        const bool unknown = c.document().rateUnknown();
-        if (edit->isUnknown() == unknown &&
-            (unknown || edit->numValueDouble() == c.annualRate()))
-            return; // the box already shows it (it is being typed)
-        QSignalBlocker quiet(edit);
-        edit->setUnknownValue(unknown ? QString::fromLatin1(kUnknownText) : QString());
-        if (!unknown)
-            edit->setNumValueDouble(c.annualRate());
-        edit->update();
-    });
-    QObject::connect(edit, &TEzNumEd::OnChange, &c, [&c, edit] {
-        c.setRate(edit->numValueDouble(), edit->isUnknown());
-        c.markEdited();
-    });
-    return edit;
+TCalcDialogs* installCalcDialogs(TcalcController& c, TDialogFactory& dialogs, QWidget* window) {
+    installAprCommands(c, window);
+    auto* calcDialogs = new TCalcDialogs(c, window);
+    calcDialogs->setReportDialogOpener(
+        [&c, &dialogs, window](TfrmSetup::ReportDialog which, TReportSettings& s) {
+            return runReportSetupDialog(which, s, dialogs, window,
+                                        c.document().textFormat().masks().dateMask());
+        });
+    return calcDialogs;
 }
 
 SchedulePageParts buildCalcSchedulePage(TcalcController& c, QWidget* window) {

@@ -1,6 +1,6 @@
 // The pieces both calculator windows build the same way: the menus from the command
-// table, toolbar pictures, buttons that mirror a command, the annual rate box, the
-// amortization schedule page and the charts page. A window calls these and mounts the
+// table, toolbar pictures, buttons that mirror a command, the dialogs of the commands,
+// the amortization schedule page and the charts page. A window calls these and mounts the
 // results; no window lays out its own copy.
 #pragma once
 
@@ -26,11 +26,16 @@ class TbufTamsel;
 class QWidget;
 class TAppInfoXML;
 class TcalcController;
+class TCalcDialogs;
 class TChartsView;
 class TDialogFactory;
-class TEzNumEd;
 class TPrompts;
 class TSchedulePage;
+
+// The dialogs the commands of `window` open: the APR commands, the calculator dialogs
+// and the report setup dialogs, run through `dialogs`.
+TCalcDialogs* installCalcDialogs(TcalcController& controller, TDialogFactory& dialogs,
+                                 QWidget* window);
 
 // The button runs the action and follows its enabling and hint.
 void mirrorAction(QAbstractButton* button, QAction* action);
@@ -52,11 +57,6 @@ QMenu* buildCalcMenus(QMenuBar* bar, QWidget* window, TcalcController& controlle
 
 // The row pop-up menu the grid opens on a used row.
 QMenu* buildRowPopupMenu(QWidget* window, TcalcController& controller);
-
-// The annual rate box (3 integer digits, 4 decimals, "%" after the number, Unknown
-// allowed), kept in step with the controller: what is typed becomes the rate, a rate
-// set elsewhere (another copy of the box, a calculation) is shown.
-TEzNumEd* createRateBox(TcalcController& controller, QWidget* parent);
 
 // A window's placement from and to its section of the settings store (`store` may be
 // null: nothing is kept). Failures to write are shown through `prompts`.

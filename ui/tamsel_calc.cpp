@@ -1,7 +1,6 @@
 #include "tamsel_calc.h"
 
 #include "app_info_xml.h"
-#include "apr_commands.h"
 #include "box_rules.h"
 #include "buf_tamsel.h"
 #include "calc_boxes.h"
@@ -21,7 +20,6 @@
 #include "prompts.h"
 #include "report_from_document.h"
 #include "report_preview.h"
-#include "report_setup_dialogs.h"
 #include "schedule_page.h"
 #include "skin_settings.h"
 #include "tips_dlg.h"
@@ -76,13 +74,8 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
       m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcTamsel"));
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
-    installAprCommands(*m_controller, this);
-    m_calcDialogs = new TCalcDialogs(*m_controller, this);
+    m_calcDialogs = installCalcDialogs(*m_controller, *m_dialogs, this);
     m_fileCommands = new TFileCommands(*m_controller, this);
-    m_calcDialogs->setReportDialogOpener([this](TfrmSetup::ReportDialog which, TReportSettings& s) {
-        return runReportSetupDialog(which, s, *m_dialogs, this,
-                                    m_controller->document().textFormat().masks().dateMask());
-    });
 
     buildMenus();
     buildToolBar();

@@ -1,14 +1,15 @@
 #include "wizard_calc.h"
 
 #include "app_info_xml.h"
-#include "apr_commands.h"
 #include "buf_tamsel.h"
+#include "calc_boxes.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
 #include "calc_pages.h"
 #include "compute_rules.h"
 #include "dialog_factory.h"
 #include "event_types.h"
+#include "gettext_translator.h"
 #include "ez_num_ed.h"
 #include "grid_rules.h"
 #include "help_commands.h"
@@ -17,7 +18,6 @@
 #include "masks.h"
 #include "prompts.h"
 #include "row_edit_commands.h"
-#include "report_setup_dialogs.h"
 #include "schedule_page.h"
 #include "skin_settings.h"
 #include "tamsel_rate_change_dlg.h"
@@ -66,6 +66,8 @@ using wizard_texts::Variant;
 constexpr int kFirstRows = 2;
 // The width of the answer controls on Steps 2 to 4.
 constexpr int kAnswerWidth = 230;
+// On Step 2 a rate above this magnitude is taken as 0 when the box is left.
+constexpr double kStepTwoRateLimit = 999;
 
 int periodIndexOf(Frequency f) {
     return std::clamp(code(f) - 1, 0, 10);
@@ -87,12 +89,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
       m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcWizard"));
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this, CalcFace::Wizard);
-    installAprCommands(*m_controller, this);
-    m_calcDialogs = new TCalcDialogs(*m_controller, this);
-    m_calcDialogs->setReportDialogOpener([this](TfrmSetup::ReportDialog which, TReportSettings& s) {
-        return runReportSetupDialog(which, s, *m_dialogs, this,
-                                    m_controller->document().textFormat().masks().dateMask());
-    });
+    m_calcDialogs = installCalcDialogs(*m_controller, *m_dialogs, this);
 
     buildActions();
     buildToolBar();
@@ -301,33 +298,28 @@ QWidget* TcalcWizard::buildValuesStep() {
     form->addWidget(m_frequencyPrompt, 0, 0);
     form->addWidget(m_frequency[0], 0, 1);
 
-    m_rate[0] = createRateBox(*m_controller, controls);
-    m_rate[0]->setObjectName(QStringLiteral("rateBox"));
-    m_rate[0]->setFixedWidth(kAnswerWidth - 40);
-    auto* rateMore = new QToolButton(controls);
-    rateMore->setObjectName(QStringLiteral("rateMoreButton"));
-    rateMore->setText(QStringLiteral("%"));
-    rateMore->setToolTip(tr("Effective, periodic and daily rates"));
-    connect(rateMore, &QToolButton::clicked, this, [this] {
-        m_calcDialogs->rateDetails();
-        m_rate[0]->setFocus();
-    });
+    TCalcBoxes::Widgets w;
+    w.rate = TCalcBoxes::createRateBox(controls, m_controller->document().textFormat().regional());
+    w.rate->setFixedWidth(kAnswerWidth - 40);
+    w.rateMore = TCalcBoxes::createRateMoreButton(controls);
+    w.rateMore->setText(QStringLiteral("%"));
+    w.rateMore->setToolTip(tr("Effective, periodic and daily rates"));
     auto* rateRow = new QHBoxLayout;
     rateRow->setSpacing(6);
-    rateRow->addWidget(m_rate[0]);
-    rateRow->addWidget(rateMore);
+    rateRow->addWidget(w.rate);
+    rateRow->addWidget(w.rateMore);
     rateRow->addStretch(1);
-    form->addWidget(promptFor(m_rate[0],
+    form->addWidget(promptFor(w.rate,
                               tr("Enter the &annual interest rate (Type \"U\" for \"Unknown\".):"),
                               controls),
                     1, 0);
     form->addLayout(rateRow, 1, 1);
 
-    m_compounding[0] = new QComboBox(controls);
-    m_compounding[0]->setObjectName(QStringLiteral("compoundingList"));
-    m_compoundingCaption = promptFor(m_compounding[0], tr("Select a compounding fre&quency:"), controls);
+    w.compounding = TCalcBoxes::createCompoundingBox(controls);
+    w.compounding->setObjectName(QStringLiteral("compoundingList"));
+    m_compoundingCaption = promptFor(w.compounding, tr("Select a compounding fre&quency:"), controls);
     form->addWidget(m_compoundingCaption, 2, 0);
-    form->addWidget(m_compounding[0], 2, 1);
+    form->addWidget(w.compounding, 2, 1);
 
     // The question on the left like every other prompt, its check box under the list.
     m_simple = new QCheckBox(controls);
@@ -340,15 +332,17 @@ QWidget* TcalcWizard::buildValuesStep() {
     form->addWidget(m_simple, 3, 1);
     connect(m_simple, &QCheckBox::clicked, this, &TcalcWizard::simpleInterestToggled);
 
-    m_note[0] = new QLineEdit(controls);
-    m_note[0]->setObjectName(QStringLiteral("noteBox"));
-    form->addWidget(promptFor(m_note[0], tr("Optionally enter a n&ote or comment here:"), controls),
+    w.label = TCalcBoxes::createLabelBox(controls);
+    w.label->setObjectName(QStringLiteral("noteBox"));
+    form->addWidget(promptFor(w.label, tr("Optionally enter a n&ote or comment here:"), controls),
                     4, 0);
-    form->addWidget(m_note[0], 4, 1);
-    for (QWidget* w : {static_cast<QWidget*>(m_frequency[0]), static_cast<QWidget*>(m_compounding[0]),
-                       static_cast<QWidget*>(m_note[0])})
-        w->setFixedWidth(kAnswerWidth);
+    form->addWidget(w.label, 4, 1);
+    for (QWidget* answer : {static_cast<QWidget*>(m_frequency[0]),
+                            static_cast<QWidget*>(w.compounding), static_cast<QWidget*>(w.label)})
+        answer->setFixedWidth(kAnswerWidth);
     controls->setMaximumWidth(800);
+    m_boxes[0] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
+    m_boxes[0]->setRateLimitOnLeaving(kStepTwoRateLimit);
     return stepFrame(ValuesStep, controls);
 }
 
@@ -398,52 +392,44 @@ QWidget* TcalcWizard::buildGridStep() {
     boxes->setHorizontalSpacing(8);
     boxes->setVerticalSpacing(6);
 
-    m_note[1] = new QLineEdit(controls);
-    m_note[1]->setObjectName(QStringLiteral("noteBox5"));
-    m_note[1]->setStatusTip(tr("Label for amortizaation schedule."));
-    auto* noteMore = new QToolButton(controls);
-    noteMore->setObjectName(QStringLiteral("labelMoreButton"));
-    noteMore->setText(QStringLiteral(">>"));
-    noteMore->setToolTip(tr("Click to see all text."));
-    connect(noteMore, &QToolButton::clicked, this, [this] {
-        if (m_calcDialogs->label())
-            fillValues();
-        m_note[1]->setFocus();
-        m_note[1]->deselect();
-    });
-    m_rate[1] = createRateBox(*m_controller, controls);
-    m_rate[1]->setObjectName(QStringLiteral("rateBox5"));
+    TCalcBoxes::Widgets w;
+    w.label = TCalcBoxes::createLabelBox(controls);
+    w.label->setObjectName(QStringLiteral("noteBox5"));
+    w.labelMore = TCalcBoxes::createLabelMoreButton(controls);
+    w.rate = TCalcBoxes::createRateBox(controls, m_controller->document().textFormat().regional());
+    w.rate->setObjectName(QStringLiteral("rateBox5"));
     m_frequency[1] = new QComboBox(controls);
     m_frequency[1]->setObjectName(QStringLiteral("frequencyList5"));
-    m_compounding[1] = new QComboBox(controls);
-    m_compounding[1]->setObjectName(QStringLiteral("compoundingList5"));
+    w.compounding = TCalcBoxes::createCompoundingBox(controls);
+    w.compounding->setObjectName(QStringLiteral("compoundingList5"));
+    m_boxes[1] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
 
-    boxes->addWidget(promptFor(m_note[1], tr("&Note:"), controls), 0, 0);
-    boxes->addWidget(m_note[1], 0, 1, 1, 4);
-    boxes->addWidget(noteMore, 0, 5);
-    boxes->addWidget(promptFor(m_rate[1], tr("Initial Annual Interest &Rate?:"), controls), 1, 0);
-    boxes->addWidget(m_rate[1], 1, 1);
+    boxes->addWidget(promptFor(w.label, tr("&Note:"), controls), 0, 0);
+    boxes->addWidget(w.label, 0, 1, 1, 4);
+    boxes->addWidget(w.labelMore, 0, 5);
+    boxes->addWidget(promptFor(w.rate, tr("Initial Annual Interest &Rate?:"), controls), 1, 0);
+    boxes->addWidget(w.rate, 1, 1);
     boxes->addWidget(promptFor(m_frequency[1], tr("Initial Cash Flow Fre&quency?: "), controls), 1, 2,
                      Qt::AlignRight);
     boxes->addWidget(m_frequency[1], 1, 3);
-    boxes->addWidget(promptFor(m_compounding[1], tr("Initial C&ompounding Frequency?:"), controls),
+    boxes->addWidget(promptFor(w.compounding, tr("Initial C&ompounding Frequency?:"), controls),
                      2, 2, Qt::AlignRight);
-    boxes->addWidget(m_compounding[1], 2, 3);
+    boxes->addWidget(w.compounding, 2, 3);
     for (int k = 0; k < boxes->count(); ++k)
         if (auto* label = qobject_cast<QLabel*>(boxes->itemAt(k)->widget())) {
             label->setWordWrap(false);
             label->setMinimumWidth(0);
         }
-    m_rate[1]->setFixedWidth(140);
+    w.rate->setFixedWidth(140);
     m_frequency[1]->setMinimumWidth(150);
-    m_compounding[1]->setMinimumWidth(150);
+    w.compounding->setMinimumWidth(150);
     boxes->setColumnStretch(4, 1);
     column->addLayout(boxes);
 
     m_grid = new TInputGrid(*m_controller, controls);
     connect(m_grid, &TInputGrid::rowMenuRequested, this,
             [this](const QPoint& globalPos) { m_rowPopup->popup(globalPos); });
-    connect(m_grid, &TInputGrid::leaveToRateBox, this, [this] { m_rate[1]->setFocus(); });
+    connect(m_grid, &TInputGrid::leaveToRateBox, this, [this] { rateBox(1)->setFocus(); });
     connect(m_grid, &TInputGrid::compoundingChanged, this, [this] {
         fillValues();
         refreshComputeBar();
@@ -474,21 +460,13 @@ QWidget* TcalcWizard::buildDataPage() {
 
     for (int copy = 0; copy < 2; ++copy) {
         for (const std::string& name : TbufTamsel::periodNames())
-            m_frequency[copy]->addItem(QString::fromStdString(name));
-        for (const std::string& name : TbufTamsel::compoundingNames())
-            m_compounding[copy]->addItem(QString::fromStdString(name));
+            m_frequency[copy]->addItem(translatedText(name));
         m_frequency[copy]->setMaxVisibleItems(11);
-        m_compounding[copy]->setMaxVisibleItems(13);
         m_frequency[copy]->setStatusTip(tr("How often the payments or deposits come"));
-        m_compounding[copy]->setStatusTip(tr("Compounding or interval frequency"));
         connect(m_frequency[copy], &QComboBox::activated, this,
                 [this, copy](int index) { frequencyChosen(copy, index); });
-        connect(m_compounding[copy], &QComboBox::activated, this,
-                [this, copy](int index) { compoundingChosen(copy, index); });
-        connect(m_note[copy], &QLineEdit::textEdited, this,
-                [this, copy](const QString& text) { noteEdited(copy, text); });
-        m_rate[copy]->installEventFilter(this);
-        m_rate[copy]->setKeyHandler([this](QChar key) { return rateKey(key); });
+        // The payment frequency list keeps the current period.
+        m_boxes[copy]->setCompoundingSetsCurrentPeriod(false);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -556,6 +534,8 @@ void TcalcWizard::connectController() {
         fillValues();
         refreshComputeBar();
     });
+    // A compounding chosen under Canadian also moves the payment frequency lists.
+    connect(&c, &TcalcController::boxesChanged, this, &TcalcWizard::fillValues);
     connect(&c, &TcalcController::rowsChanged, this, [this] {
         if (m_step == FirstEventStep || m_step == SecondEventStep)
             fillEventStep(m_step - FirstEventStep);
@@ -686,22 +666,14 @@ void TcalcWizard::fillValues() {
     const TbufTamsel& doc = m_controller->document();
     const bool was = m_filling;
     m_filling = true;
-    const QString note = m_controller->labelText().section(QStringLiteral("\r\n"), 0, 0);
     for (int copy = 0; copy < 2; ++copy) {
         m_frequency[copy]->setCurrentIndex(periodIndexOf(doc.paymentFrequency()));
-        m_compounding[copy]->setCurrentIndex(code(doc.compounding()));
-        m_frequencyBefore[copy] = m_frequency[copy]->currentIndex();
-        m_compoundingBefore[copy] = m_compounding[copy]->currentIndex();
-        if (!m_note[copy]->hasFocus() || m_note[copy]->text() != note) {
-            m_note[copy]->setText(note);
-            m_note[copy]->setCursorPosition(0);
-        }
+        m_boxes[copy]->refresh();
     }
     const bool usRule = doc.computeMethod() == ComputeMethod::USRule;
     m_simple->setChecked(usRule);
-    m_compounding[0]->setEnabled(!usRule);
+    compoundingList(0)->setEnabled(!usRule);
     m_compoundingCaption->setEnabled(!usRule);
-    emit m_controller->rateTextChanged(m_controller->rateText());
     m_filling = was;
 }
 
@@ -722,7 +694,7 @@ void TcalcWizard::fillEventStep(int i) {
     e.list->clear();
     if (doc.row(row) != nullptr) {
         for (const std::string& name : m_grid->rules().eventChoices(row))
-            e.list->addItem(QString::fromStdString(name));
+            e.list->addItem(translatedText(name));
         e.list->setCurrentIndex(std::max(m_grid->rules().eventChoice(row), 0));
     }
     m_filling = was;
@@ -849,8 +821,8 @@ bool TcalcWizard::commitFocusedBox() {
             return commitNumber(i);
         else if (w == m_event[i].date || m_event[i].date->isAncestorOf(w))
             commitDate(i);
-        else if (w == m_rate[i])
-            rateLeft(i);
+        else if (w == rateBox(i))
+            m_boxes[i]->rateLeft();
     }
     return true;
 }
@@ -862,8 +834,6 @@ bool TcalcWizard::eventFilter(QObject* watched, QEvent* e) {
                 commitAmount(i);
             else if (watched == m_event[i].number)
                 commitNumber(i);
-            else if (watched == m_rate[i])
-                rateLeft(i);
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -871,6 +841,10 @@ bool TcalcWizard::eventFilter(QObject* watched, QEvent* e) {
 
 // ---------------------------------------------------------------------------------
 // Step 2 and the Step 5 copies
+
+TEzNumEd* TcalcWizard::rateBox(int copy) const { return m_boxes[copy]->widgets().rate; }
+QComboBox* TcalcWizard::compoundingList(int copy) const { return m_boxes[copy]->widgets().compounding; }
+QLineEdit* TcalcWizard::noteBox(int copy) const { return m_boxes[copy]->widgets().label; }
 
 void TcalcWizard::frequencyChosen(int copy, int index) {
     if (m_filling)
@@ -887,7 +861,7 @@ void TcalcWizard::frequencyChosen(int copy, int index) {
     }
     if (doc.computeMethod() == ComputeMethod::Canadian) {
         doc.setCompounding(doc.canadianBasis());
-        doc.setPaymentFrequency(frequencyFromCode(std::clamp(m_compounding[copy]->currentIndex(), 1, 11)));
+        doc.setPaymentFrequency(frequencyFromCode(std::clamp(compoundingList(copy)->currentIndex(), 1, 11)));
     } else {
         doc.setPaymentFrequency(f);
     }
@@ -895,62 +869,6 @@ void TcalcWizard::frequencyChosen(int copy, int index) {
     m_controller->markEdited();
     m_grid->refresh();
     fillValues();
-}
-
-void TcalcWizard::compoundingChosen(int copy, int index) {
-    if (m_filling)
-        return;
-    TbufTamsel& doc = m_controller->document();
-    const Frequency a = index < 0 ? Frequency::Monthly : frequencyFromCode(index);
-    const ComputeMethod method = doc.computeMethod();
-    const auto refuse = [this, copy](const QString& text, Frequency shown) {
-        m_compounding[copy]->setCurrentIndex(code(shown));
-        m_prompts->error(text);
-    };
-    if (m_grid->rules().compoundingConflictsWithRows(a)) {
-        refuse(tr("That compound period cannot be used with the current cash flow periods."),
-               frequencyFromCode(m_compoundingBefore[copy]));
-        return;
-    }
-    if (const auto refusal = ComputeRules::compoundingRefusal(method, a)) {
-        refuse(QString::fromStdString(*refusal),
-               method == ComputeMethod::Canadian ? doc.paymentFrequency() : doc.compounding());
-        return;
-    }
-    if (method == ComputeMethod::Canadian) {
-        if (a == Frequency::Daily && doc.canadianOddDays() == CanadianOddDays::Simple) {
-            if (m_prompts->show(PromptKind::Question,
-                                tr("A Daily interval is not allowed with Canadian Odd Days "
-                                   "Straight-line compute method. Would you like Odd Days "
-                                   "changed to Compounded?"),
-                                PromptButtons::YesNo) != PromptAnswer::Yes) {
-                refuse(QString::fromLatin1(ComputeRules::kCanadianDailySimpleText),
-                       doc.paymentFrequency());
-                return;
-            }
-            doc.setCanadianOddDays(CanadianOddDays::Compounded);
-        }
-        doc.setPaymentFrequency(a);
-    } else {
-        if (a == Frequency::Continuous && m_controller->annualRate() < 0) {
-            refuse(tr("Negative interest rates are not allowed with Continuous compounding."),
-                   doc.compounding());
-            return;
-        }
-        // The payment frequency list keeps the period of new rows; the last row takes
-        // the new compounding.
-        if (TBufferInputClass* last = doc.row(doc.rowCount())) {
-            last->enteredCompounding = a;
-            last->compounding = a == Frequency::ExactSimple ? Frequency::Monthly : a;
-        }
-    }
-    doc.setCompounding(a);
-    m_grid->rules().carryPaymentFrequency(doc.paymentFrequency());
-    doc.propagateCompounding();
-    m_controller->markEdited();
-    m_grid->refresh();
-    fillValues();
-    refreshComputeBar();
 }
 
 void TcalcWizard::simpleInterestToggled(bool on) {
@@ -971,41 +889,6 @@ void TcalcWizard::simpleInterestToggled(bool on) {
     m_controller->markEdited();
     fillValues();
     refreshComputeBar();
-}
-
-void TcalcWizard::noteEdited(int copy, const QString& text) {
-    // The box shows the first line; the other lines of the note stay.
-    QStringList lines = m_controller->labelText().split(QStringLiteral("\r\n"));
-    lines[0] = text;
-    m_controller->setLabelText(lines.join(QStringLiteral("\r\n")));
-    m_controller->markEdited();
-    m_note[1 - copy]->setText(text);
-}
-
-void TcalcWizard::rateLeft(int copy) {
-    // On Step 2 no one means a rate of a thousand percent: it is taken as 0.
-    if (copy == 0 && !m_controller->document().rateUnknown() &&
-        std::abs(m_controller->annualRate()) > 999) {
-        m_controller->setRate(0, false);
-        m_controller->markEdited();
-    }
-}
-
-bool TcalcWizard::rateKey(QChar key) {
-    const TbufTamsel& doc = m_controller->document();
-    if (key == QLatin1Char('U') || key == QLatin1Char('u')) {
-        const int row = std::max(m_controller->currentRow(), 1);
-        TGridRules& rules = m_grid->rules();
-        if (!rules.unknownConflict(row, TGridRules::UnknownKind::Amount).empty() ||
-            !rules.unknownConflict(row, TGridRules::UnknownKind::Number).empty()) {
-            m_prompts->error(QString::fromLatin1(TGridRules::kRateUnknownText));
-            return false;
-        }
-    } else if (key == QLatin1Char('-') && doc.compounding() == Frequency::Continuous) {
-        m_prompts->error(QString::fromLatin1(TGridRules::kNegativeContinuousText));
-        return false;
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------------

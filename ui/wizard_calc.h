@@ -34,6 +34,7 @@ class QToolBar;
 class TAppInfoXML;
 class TBufferInputClass;
 class TcalcController;
+class TCalcBoxes;
 class TCalcDialogs;
 class TDialogFactory;
 class TEzNumEd;
@@ -90,9 +91,9 @@ public:
     QRadioButton* investmentButton() const { return m_invest; }
     // Copy 0 is on Step 2, copy 1 on Step 5.
     QComboBox* frequencyList(int copy) const { return m_frequency[copy]; }
-    TEzNumEd* rateBox(int copy) const { return m_rate[copy]; }
-    QComboBox* compoundingList(int copy) const { return m_compounding[copy]; }
-    QLineEdit* noteBox(int copy) const { return m_note[copy]; }
+    TEzNumEd* rateBox(int copy) const;
+    QComboBox* compoundingList(int copy) const;
+    QLineEdit* noteBox(int copy) const;
     QCheckBox* simpleInterestBox() const { return m_simple; }
     QLabel* compoundingCaption() const { return m_compoundingCaption; }
     // Event controls of row 1 (Step 3, index 0) and row 2 (Step 4, index 1).
@@ -155,12 +156,7 @@ private:
 
     // Step 2 and Step 5 answers.
     void frequencyChosen(int copy, int index);
-    void compoundingChosen(int copy, int index);
     void simpleInterestToggled(bool on);
-    void noteEdited(int copy, const QString& text);
-    void rateLeft(int copy);
-    bool rateKey(QChar key);
-    void carryPaymentFrequency();
     // Steps 3 and 4.
     void eventChosen(int i, int choice);
     void commitDate(int i);
@@ -199,9 +195,8 @@ private:
     QRadioButton* m_invest = nullptr;
     QLabel* m_frequencyPrompt = nullptr;
     QComboBox* m_frequency[2] = {};
-    TEzNumEd* m_rate[2] = {};
-    QComboBox* m_compounding[2] = {};
-    QLineEdit* m_note[2] = {};
+    // Label (the note), rate and compounding: the classic window's boxes and rules.
+    TCalcBoxes* m_boxes[2] = {};
     QCheckBox* m_simple = nullptr;
     QLabel* m_compoundingCaption = nullptr;
     EventControls m_event[2];
@@ -212,8 +207,4 @@ private:
     QLabel* m_statusHint = nullptr;
     QLabel* m_statusModified = nullptr;
     QLabel* m_statusFile = nullptr;
-    // The choices of the two event lists before the last change, and of the lists
-    // when they were entered, for refusals.
-    int m_frequencyBefore[2] = {5, 5};
-    int m_compoundingBefore[2] = {6, 6};
 };

@@ -274,6 +274,9 @@ void TestWizardCalc::copiesOfTheBoxesKeptInStep() {
     emit w.window.compoundingList(1)->activated(1);
     QCOMPARE(w.doc.compounding(), Frequency::Daily);
     QCOMPARE(w.window.compoundingList(0)->currentIndex(), 1);
+    // The payment frequency list keeps the current period and the single events.
+    QCOMPARE(w.doc.paymentFrequency(), Frequency::Weekly);
+    QCOMPARE(w.doc.row(1)->period, Frequency::Weekly);
     // Note and rate.
     w.window.noteBox(0)->setFocus();
     QTest::keyClicks(w.window.noteBox(0), QStringLiteral("Home"));
@@ -282,6 +285,11 @@ void TestWizardCalc::copiesOfTheBoxesKeptInStep() {
     typeInto(w.window.rateBox(1), 4.25);
     w.window.noteBox(1)->setFocus();
     QCOMPARE(w.window.rateBox(0)->numValueDouble(), 4.25);
+    // Only Step 2 takes a rate above 999 as no rate.
+    typeInto(w.window.rateBox(1), 999.5);
+    w.window.noteBox(1)->setFocus();
+    QCOMPARE(w.c.annualRate(), 999.5);
+    QCOMPARE(w.window.rateBox(0)->numValueDouble(), 999.5);
     QVERIFY(w.c.isModified());
 }
 
