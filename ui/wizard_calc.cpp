@@ -407,7 +407,7 @@ QWidget* TcalcWizard::buildGridStep() {
     boxes->addWidget(promptFor(w.label, tr("&Note:"), controls), 0, 0);
     boxes->addWidget(w.label, 0, 1, 1, 4);
     boxes->addWidget(w.labelMore, 0, 5);
-    boxes->addWidget(promptFor(w.rate, tr("Initial Annual Interest &Rate?:"), controls), 1, 0);
+    boxes->addWidget(promptFor(w.rate, tr("Initial &Annual Interest Rate?:"), controls), 1, 0);
     boxes->addWidget(w.rate, 1, 1);
     boxes->addWidget(promptFor(m_frequency[1], tr("Initial Cash Flow Fre&quency?: "), controls), 1, 2,
                      Qt::AlignRight);
@@ -788,7 +788,7 @@ void TcalcWizard::gotoStep(int step) {
         break;
     }
     m_previous->setEnabled(step > TypeStep);
-    m_next->setText(step == GridStep ? tr("&Schedule...") : tr("&Next"));
+    m_next->setText(step == GridStep ? tr("Sched&ule...") : tr("&Next"));
     for (QShortcut* s : m_enterKeys)
         s->setEnabled(step < GridStep);
     m_controller->refreshEnabling();

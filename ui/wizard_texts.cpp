@@ -125,16 +125,16 @@ QString stepExplanation(int step, Variant v) {
 EventPrompts eventPrompts(bool second, Variant v) {
     const bool loan = v == Variant::Loan;
     if (!second)
-        return {tr("What &event type do you want to select for the origination event?:"),
-                tr("And the &first event occurs on what date?:"),
+        return {tr("What event t&ype do you want to select for the origination event?:"),
+                tr("And the first event occurs on &what date?:"),
                 loan ? tr("Enter the &amount for the first event. (Type a \"U\" if this is "
                           "\"Unknown\".):")
                      : tr("Enter the &amount for this event. (Type a \"U\" if this is "
                           "\"Unknown\".):"),
                 tr("Enter the number of &times this event occurs. (Type a \"U\" if this is "
                    "\"Unknown\".):")};
-    return {tr("What &event type do you want to select for the second event?:"),
-            tr("And the &second event occurs on what date?:"),
+    return {tr("What event t&ype do you want to select for the second event?:"),
+            tr("And the second event occurs on &what date?:"),
             loan ? tr("What is the &amount for the second event?. (Type a \"U\" if this is "
                       "\"Unknown\".):")
                  : tr("What is the &amount for the next event?. (Type a \"U\" if this is "
@@ -144,8 +144,8 @@ EventPrompts eventPrompts(bool second, Variant v) {
 }
 
 QString frequencyPrompt(Variant v) {
-    return v == Variant::Loan ? tr("Select a &payment frequency:")
-                              : tr("Select a cash flow &frequency:");
+    return v == Variant::Loan ? tr("Select a pa&yment frequency:")
+                              : tr("Select a cash f&low frequency:");
 }
 
 } // namespace wizard_texts

@@ -159,7 +159,7 @@ void TestWizardCalc::navigationAndEnterKey() {
     w.window.previousButton()->click();
     QCOMPARE(w.window.step(), int(TcalcWizard::FirstEventStep));
     w.window.gotoStep(TcalcWizard::GridStep);
-    QCOMPARE(w.window.nextButton()->text(), QStringLiteral("&Schedule..."));
+    QCOMPARE(w.window.nextButton()->text(), QStringLiteral("Sched&ule..."));
     QVERIFY(w.window.toolBar()->isVisible());
     QVERIFY(w.c.action(C::EditInsert)->isEnabled());
     // On Step 5 Enter belongs to the grid: the page stays.
@@ -346,7 +346,7 @@ void TestWizardCalc::mortgageThroughFiveStepsReachesSchedule() {
     QCOMPARE(w.doc.row(2)->period, Frequency::Monthly);
     QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
 
-    w.window.next(); // "&Schedule..."
+    w.window.next(); // "Sched&ule..."
     QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
     QCOMPARE(w.c.page(), int(TcalcController::SchedulePage));
     QCOMPARE(w.window.pages()->currentIndex(), int(TcalcController::SchedulePage));
