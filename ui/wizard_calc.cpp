@@ -402,13 +402,16 @@ QWidget* TcalcWizard::buildGridStep() {
     m_frequency[1]->setObjectName(QStringLiteral("frequencyList5"));
     w.compounding = TCalcBoxes::createCompoundingBox(controls);
     w.compounding->setObjectName(QStringLiteral("compoundingList5"));
-    m_boxes[1] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
-
     boxes->addWidget(promptFor(w.label, tr("&Note:"), controls), 0, 0);
     boxes->addWidget(w.label, 0, 1, 1, 4);
     boxes->addWidget(w.labelMore, 0, 5);
     boxes->addWidget(promptFor(w.rate, tr("Initial &Annual Interest Rate?:"), controls), 1, 0);
-    boxes->addWidget(w.rate, 1, 1);
+    w.rateMore = TCalcBoxes::createRateMoreButton(controls);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->setSpacing(4);
+    rateRow->addWidget(w.rate);
+    rateRow->addWidget(w.rateMore);
+    boxes->addLayout(rateRow, 1, 1);
     boxes->addWidget(promptFor(m_frequency[1], tr("Initial Cash Flow Fre&quency?: "), controls), 1, 2,
                      Qt::AlignRight);
     boxes->addWidget(m_frequency[1], 1, 3);
@@ -420,6 +423,7 @@ QWidget* TcalcWizard::buildGridStep() {
             label->setWordWrap(false);
             label->setMinimumWidth(0);
         }
+    m_boxes[1] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
     w.rate->setFixedWidth(140);
     m_frequency[1]->setMinimumWidth(150);
     w.compounding->setMinimumWidth(150);
@@ -720,7 +724,7 @@ void TcalcWizard::fillEventBoxes(int i) {
         // The grid's cell look, made a form control.
         box->setFrame(true);
         box->setFont(font());
-        box->setWidthPad(0);
+        box->setWidthPad(-6); // a small inset inside the frame
         box->setTabOnEnterKey(false);
     }
     QSignalBlocker quietAmount(e.amount), quietNumber(e.number);
