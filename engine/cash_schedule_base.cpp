@@ -258,6 +258,9 @@ Frequency TCash_Schedule_Base::ratePeriod(std::size_t i) const {
 // simple interest).
 void TCash_Schedule_Base::measureEachInterval() {
     auto& in = *m_inputs;
+    std::vector<TMeasuredInterval>& memo = in.spare.intervals;
+    if (memo.size() < in.size())
+        memo.resize(in.size());
     m_results.totalPeriods = 0;
     in[0].wholePeriods = 0;
     in[0].oddDays = 0;
@@ -268,10 +271,17 @@ void TCash_Schedule_Base::measureEachInterval() {
             x.wholePeriods = 0;
             x.oddDays = dayDiff(x.date, p.date);
         } else {
-            const TPeriodCount c =
-                TcalcDateMathEx::count(countingPeriod(p, x), x.date, p.date, x.anchor());
-            x.wholePeriods = c.whole;
-            x.oddDays = c.oddDays;
+            const Frequency unit = countingPeriod(p, x);
+            const TSeriesAnchor anchor = x.anchor();
+            TMeasuredInterval& m = memo[k];
+            if (!(m.valid && m.code == unit && m.later == x.date && m.earlier == p.date &&
+                  m.anchor.monthEnd == anchor.monthEnd &&
+                  m.anchor.preferredDay == anchor.preferredDay)) {
+                const TPeriodCount c = TcalcDateMathEx::count(unit, x.date, p.date, anchor);
+                m = {true, unit, x.date, p.date, anchor, c.whole, c.oddDays};
+            }
+            x.wholePeriods = m.whole;
+            x.oddDays = m.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
     }
@@ -393,12 +403,23 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
 void TCash_Schedule_Base::setTrialRate(long double rate) {
     if (code(settings.compounding) >= 13)
         throw ECashScheduleException(1012);
+    // Inputs in a row mostly share their period and compounding: the rates of the last
+    // pair are reused rather than worked out again for every input of a trial.
+    bool known = false;
+    Frequency lastPeriod = Frequency::Continuous;
+    Frequency lastCompounding = Frequency::Continuous;
+    TPeriodicRates r;
     for (std::size_t i = 0; i < m_inputs->size(); ++i) {
         TCashInputClass& x = (*m_inputs)[i];
         if (x.rateUnknown == 0)
             continue;
-        const TPeriodicRates r =
-            TequRate::periodicRate(ratePeriod(i), x.compounding, settings.daysInYear, rate);
+        const Frequency period = ratePeriod(i);
+        if (!known || period != lastPeriod || x.compounding != lastCompounding) {
+            r = TequRate::periodicRate(period, x.compounding, settings.daysInYear, rate);
+            known = true;
+            lastPeriod = period;
+            lastCompounding = x.compounding;
+        }
         x.periodicRate = r.periodic;
         x.dailyRate = r.daily;
     }
