@@ -28,47 +28,89 @@ bool isPhone(const char* name) {
 
 } // namespace
 
+// The two address blocks: where each box sits, its caption, name, field and length.
+struct TAprTextField {
+    int row;
+    int column;
+    const char* caption;
+    const char* name;
+    std::string TfrmAprInfoTransferClass::*member;
+    int maxLength;
+    int span;
+};
+
+namespace {
+
+using R = TfrmAprInfoTransferClass;
+
+constexpr TAprTextField kAccountFields[] = {
+    {0, 0, QT_TRANSLATE_NOOP("Tamsel", "&First Name:"), "edtFirstName", &R::firstName, 25, 1},
+    {0, 2, QT_TRANSLATE_NOOP("Tamsel", "MI:"), "edtMidName", &R::midName, 1, 1},
+    {0, 4, QT_TRANSLATE_NOOP("Tamsel", "&Last Name:"), "edtLastName", &R::lastName, 25, 1},
+    {1, 0, QT_TRANSLATE_NOOP("Tamsel", "Business:"), "edtBusiness", &R::business, 40, 5},
+    {2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 1:"), "edtAddress1", &R::address1, 40, 5},
+    {3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtAddress2", &R::address2, 40, 5},
+    {4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCity", &R::city, 40, 1},
+    {4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtState", &R::state, 2, 1},
+    {4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtZip", &R::zip, 10, 1},
+    {5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCountry", &R::country, 40, 5},
+    {6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtPhone1", &R::phone1, 12, 1},
+    {6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtPhone2", &R::phone2, 12, 1},
+    {6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtExt", &R::ext, 4, 1},
+};
+
+constexpr TAprTextField kCreditorFields[] = {
+    {0, 0, QT_TRANSLATE_NOOP("Tamsel", "&Creditor:"), "edtCreditor", &R::creditor, 35, 5},
+    {1, 0, QT_TRANSLATE_NOOP("Tamsel", "Loan Officer:"), "edtLoanOfficer", &R::loanOfficer, 35, 5},
+    {2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address:"), "edtCrAddress1", &R::crAddress1, 40, 5},
+    {3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtCrAddress2", &R::crAddress2, 40, 5},
+    {4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCrCity", &R::crCity, 30, 1},
+    {4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtCrState", &R::crState, 2, 1},
+    {4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtCrZip", &R::crZip, 10, 1},
+    {5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCrCountry", &R::crCountry, 30, 5},
+    {6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtCrPhone1", &R::crPhone1, 12, 1},
+    {6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtCrPhone2", &R::crPhone2, 12, 1},
+    {6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtCrExt", &R::crExt, 4, 1},
+};
+
+} // namespace
+
 TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMasks,
                          QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_store(store), m_usPhoneMasks(usPhoneMasks) {
     setObjectName("frmAprInfo");
     setWindowTitle(tr("APR Disclosure Information"));
-    using R = TfrmAprInfoTransferClass;
 
-    auto* account = new QGroupBox(tr(" Account Details "), this);
-    auto* a = new QGridLayout(account);
-    addText(a, 0, 0, QT_TRANSLATE_NOOP("Tamsel", "&First Name:"), "edtFirstName", &R::firstName,
-            25);
-    addText(a, 0, 2, QT_TRANSLATE_NOOP("Tamsel", "MI:"), "edtMidName", &R::midName, 1);
-    addText(a, 0, 4, QT_TRANSLATE_NOOP("Tamsel", "&Last Name:"), "edtLastName", &R::lastName, 25);
-    addText(a, 1, 0, QT_TRANSLATE_NOOP("Tamsel", "Business:"), "edtBusiness", &R::business, 40, 5);
-    addText(a, 2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 1:"), "edtAddress1", &R::address1, 40, 5);
-    addText(a, 3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtAddress2", &R::address2, 40, 5);
-    addText(a, 4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCity", &R::city, 40);
-    addText(a, 4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtState", &R::state, 2);
-    addText(a, 4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtZip", &R::zip, 10);
-    addText(a, 5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCountry", &R::country, 40, 5);
-    addText(a, 6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtPhone1", &R::phone1, 12);
-    addText(a, 6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtPhone2", &R::phone2, 12);
-    addText(a, 6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtExt", &R::ext, 4);
+    auto* account = addFields(tr(" Account Details "), kAccountFields);
+    auto* creditor = addFields(tr(" Creditor's Information "), kCreditorFields);
 
-    auto* creditor = new QGroupBox(tr(" Creditor's Information "), this);
-    auto* c = new QGridLayout(creditor);
-    addText(c, 0, 0, QT_TRANSLATE_NOOP("Tamsel", "&Creditor:"), "edtCreditor", &R::creditor, 35, 5);
-    addText(c, 1, 0, QT_TRANSLATE_NOOP("Tamsel", "Loan Officer:"), "edtLoanOfficer",
-            &R::loanOfficer, 35, 5);
-    addText(c, 2, 0, QT_TRANSLATE_NOOP("Tamsel", "Address:"), "edtCrAddress1", &R::crAddress1, 40,
-            5);
-    addText(c, 3, 0, QT_TRANSLATE_NOOP("Tamsel", "Address 2:"), "edtCrAddress2", &R::crAddress2, 40,
-            5);
-    addText(c, 4, 0, QT_TRANSLATE_NOOP("Tamsel", "City:"), "edtCrCity", &R::crCity, 30);
-    addText(c, 4, 2, QT_TRANSLATE_NOOP("Tamsel", "State:"), "edtCrState", &R::crState, 2);
-    addText(c, 4, 4, QT_TRANSLATE_NOOP("Tamsel", "Zip:"), "edtCrZip", &R::crZip, 10);
-    addText(c, 5, 0, QT_TRANSLATE_NOOP("Tamsel", "Country:"), "edtCrCountry", &R::crCountry, 30, 5);
-    addText(c, 6, 0, QT_TRANSLATE_NOOP("Tamsel", "Phone 1:"), "edtCrPhone1", &R::crPhone1, 12);
-    addText(c, 6, 2, QT_TRANSLATE_NOOP("Tamsel", "Phone 2:"), "edtCrPhone2", &R::crPhone2, 12);
-    addText(c, 6, 4, QT_TRANSLATE_NOOP("Tamsel", "Ext.:"), "edtCrExt", &R::crExt, 4);
+    QGroupBox* terms = buildTerms();
 
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* reset = buttons->addButton(tr("R&eset"), QDialogButtonBox::ResetRole);
+    reset->setObjectName("btnReset");
+    reset->setToolTip(tr("Reset - Clear all values."));
+    connect(reset, &QPushButton::clicked, this, &TfrmAprInfo::resetValues);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmAprInfo::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* columns = new QHBoxLayout;
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(account);
+    leftColumn->addWidget(creditor);
+    columns->addLayout(leftColumn);
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(terms);
+    rightColumn->addStretch(1);
+    columns->addLayout(rightColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setRecord(TfrmAprInfoTransferClass{});
+}
+
+QGroupBox* TfrmAprInfo::buildTerms() {
     auto* terms = new QGroupBox(tr(" Creditor's Requirements "), this);
     auto* t = new QGridLayout(terms);
     const auto amount = [&](const char* name) {
@@ -148,29 +190,15 @@ TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMask
     chkRefund->setObjectName("chkRefund");
     t->addWidget(chkPenalty, 7, 1, 1, 2);
     t->addWidget(chkRefund, 7, 3);
+    return terms;
+}
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* reset = buttons->addButton(tr("R&eset"), QDialogButtonBox::ResetRole);
-    reset->setObjectName("btnReset");
-    reset->setToolTip(tr("Reset - Clear all values."));
-    connect(reset, &QPushButton::clicked, this, &TfrmAprInfo::resetValues);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmAprInfo::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* columns = new QHBoxLayout;
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(account);
-    leftColumn->addWidget(creditor);
-    columns->addLayout(leftColumn);
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(terms);
-    rightColumn->addStretch(1);
-    columns->addLayout(rightColumn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setRecord(TfrmAprInfoTransferClass{});
+QGroupBox* TfrmAprInfo::addFields(const QString& title, std::span<const TAprTextField> fields) {
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    for (const TAprTextField& f : fields)
+        addText(grid, f.row, f.column, f.caption, f.name, f.member, f.maxLength, f.span);
+    return box;
 }
 
 QLineEdit* TfrmAprInfo::addText(QGridLayout* grid, int row, int column, const char* caption,

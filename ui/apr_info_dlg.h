@@ -8,16 +8,19 @@
 
 #include <QDialog>
 
+#include <span>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class TAppInfoXML;
 class TEzNumEd;
 class TPrompts;
+struct TAprTextField;
 
 class TfrmAprInfo : public QDialog {
     Q_OBJECT
@@ -56,6 +59,8 @@ private:
         std::string TfrmAprInfoTransferClass::*member;
         QLineEdit* edit;
     };
+    QGroupBox* buildTerms();
+    QGroupBox* addFields(const QString& title, std::span<const TAprTextField> fields);
     QLineEdit* addText(class QGridLayout* grid, int row, int column, const char* caption,
                        const char* name, std::string TfrmAprInfoTransferClass::*member,
                        int maxLength, int span = 1);

@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QTimer>
@@ -374,3 +376,35 @@ QString droppedDocument(const QMimeData* data) {
     }
     return {};
 }
+
+void acceptDocumentDrag(QDragEnterEvent* e) {
+    if (!droppedDocument(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+bool openDroppedDocument(TcalcController& controller, QDropEvent* e) {
+    const QString path = droppedDocument(e->mimeData());
+    if (path.isEmpty())
+        return false;
+    e->acceptProposedAction();
+    if (!controller.askToSaveChanges(PromptKindForSave::Warning))
+        return false;
+    const bool opened = controller.openPath(path);
+    controller.refreshEnabling();
+    return opened;
+}
+
+TWindowServices::TWindowServices(QWidget* window, TPrompts* prompts, TDialogFactory* dialogs) {
+    if (prompts == nullptr) {
+        m_ownPrompts = std::make_unique<TMessageBoxPrompts>(window);
+        prompts = m_ownPrompts.get();
+    }
+    if (dialogs == nullptr) {
+        m_ownDialogs = std::make_unique<TDialogFactory>();
+        dialogs = m_ownDialogs.get();
+    }
+    m_prompts = prompts;
+    m_dialogs = dialogs;
+}
+
+TWindowServices::~TWindowServices() = default;

@@ -10,9 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAbstractButton;
+class QDragEnterEvent;
+class QDropEvent;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -24,6 +27,7 @@ class QWidget;
 class TAppInfoXML;
 class TcalcController;
 class TChartsView;
+class TDialogFactory;
 class TEzNumEd;
 class TPrompts;
 class TSchedulePage;
@@ -70,6 +74,27 @@ void connectPageTabs(TcalcController& controller, QTabWidget* pages, QMenu* edit
 // The first dropped file that is a cash-flow document (".tm1" or ".rv5"), "" when there
 // is none.
 QString droppedDocument(const QMimeData* data);
+// A drag is taken only when it carries a cash-flow document.
+void acceptDocumentDrag(QDragEnterEvent* e);
+// Opens the dropped document once the changes in hand are saved or given up; true when
+// it was opened.
+bool openDroppedDocument(TcalcController& controller, QDropEvent* e);
+
+// The prompts and dialog factory a window runs with: those handed in or, where none was,
+// its own message boxes and modal dialogs.
+class TWindowServices {
+public:
+    TWindowServices(QWidget* window, TPrompts* prompts, TDialogFactory* dialogs);
+    ~TWindowServices();
+    TPrompts& prompts() const { return *m_prompts; }
+    TDialogFactory& dialogs() const { return *m_dialogs; }
+
+private:
+    std::unique_ptr<TPrompts> m_ownPrompts;
+    std::unique_ptr<TDialogFactory> m_ownDialogs;
+    TPrompts* m_prompts;
+    TDialogFactory* m_dialogs;
+};
 
 // "Select Skins..." and "UnSkin".
 void installSkinCommands(TcalcController& controller, TAppInfoXML* store, QWidget* window,

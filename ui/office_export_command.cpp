@@ -1,5 +1,6 @@
 #include "office_export_command.h"
 
+#include "wait_cursor.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "dialog_factory.h"
@@ -17,15 +18,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The wait cursor for as long as the command runs, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString suffixOf(TOfficeExportCommand::Kind kind) {
     return kind == TOfficeExportCommand::Kind::Workbook ? QStringLiteral(".xlsx")
@@ -86,7 +78,7 @@ QString TOfficeExportCommand::run(Kind kind) {
 
     QString path;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         const QString folder = cacheFolder();
         if (!QDir().mkpath(folder)) {
             m_controller.prompts().error(
@@ -132,7 +124,7 @@ void TOfficeExportCommand::offerSave(const QString& written, Kind kind) {
     const QString target = dialog.selectedFiles().value(0);
     if (target.isEmpty())
         return;
-    WaitCursor wait;
+    TWaitCursor wait;
     try {
         tamsel_file::writeFileAtomically(target.toStdString(),
                                          tamsel_file::readFileBytes(written.toStdString()));

@@ -381,23 +381,12 @@ void TRowEditCommands::expand(bool selectedOnly) {
     auto [first, last] = selectedOnly ? selectedRange() : std::pair{1, n};
     if (first == 0 || refusedExpand(first, last))
         return;
-    const std::vector<TBufferInputClass> before = rowsOf(1, n);
-    try {
+    reshapeAll(UndoKind::Expand, [&] {
         if (selectedOnly)
             TRowCommands(doc).expand(first, last);
         else
             TRowCommands(doc).expand();
-    } catch (const std::exception& e) {
-        replaceRows(before);
-        error(QString::fromStdString(e.what()));
-        return;
-    }
-    normalizeEventIndexes();
-    m_undoRows.clear();
-    for (const TBufferInputClass& r : before)
-        m_undoRows.push_back(r.duplicate());
-    setUndo(UndoKind::Expand);
-    finish(m_c.currentRow());
+    });
 }
 
 void TRowEditCommands::sort(bool menuForm) {
@@ -405,15 +394,22 @@ void TRowEditCommands::sort(bool menuForm) {
     const int n = doc.rowCount();
     if (n == 0 || (menuForm && refusedExpand(1, n)))
         return;
-    // Undo puts back the rows as the user had them, also when they were expanded first.
-    const std::vector<TBufferInputClass> before = rowsOf(1, n);
-    try {
+    reshapeAll(UndoKind::Sort, [&] {
         TRowCommands commands(doc);
         if (menuForm)
             commands.expand();
         commands.sortAndCompress();
         if (menuForm)
             TGridRules(doc).afterEdit();
+    });
+}
+
+// Undo puts back the rows as the user had them, also when they were expanded first; a
+// failed change leaves them as they were.
+void TRowEditCommands::reshapeAll(UndoKind kind, const std::function<void()>& change) {
+    const std::vector<TBufferInputClass> before = rowsOf(1, m_c.document().rowCount());
+    try {
+        change();
     } catch (const std::exception& e) {
         replaceRows(before);
         error(QString::fromStdString(e.what()));
@@ -423,7 +419,7 @@ void TRowEditCommands::sort(bool menuForm) {
     m_undoRows.clear();
     for (const TBufferInputClass& r : before)
         m_undoRows.push_back(r.duplicate());
-    setUndo(UndoKind::Sort);
+    setUndo(kind);
     finish(m_c.currentRow());
 }
 

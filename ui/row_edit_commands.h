@@ -100,6 +100,7 @@ private:
     void systemClipboardChanged();
     void setUndo(UndoKind kind);
     void replaceRows(const std::vector<TBufferInputClass>& rows);
+    void reshapeAll(UndoKind kind, const std::function<void()>& change);
     void normalizeEventIndexes();
     void finish(int currentLine, int column = -1);
     void error(const QString& text);

@@ -1,5 +1,6 @@
 #include "schedule_page.h"
 
+#include "wait_cursor.h"
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
@@ -21,14 +22,6 @@
 #include <QPrinterInfo>
 
 namespace {
-
-// The wait cursor for the length of a step.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 constexpr const char* kUnknownsQuestion = QT_TRANSLATE_NOOP(
     "Tamsel",
@@ -86,7 +79,7 @@ void TSchedulePage::showSchedule() {
         m_preview.setReport(TReportDocument{});
         return;
     }
-    WaitCursor wait;
+    TWaitCursor wait;
     m_preview.setReport(pages());
 }
 
@@ -114,7 +107,7 @@ void TSchedulePage::print() {
     if (m_controller.dialogs().exec(dialog) != QDialog::Accepted)
         return;
     d.setPrinterId(static_cast<int>(names.indexOf(printer.printerName())));
-    WaitCursor wait;
+    TWaitCursor wait;
     printReport(printer, doc);
 }
 
@@ -154,7 +147,7 @@ void TSchedulePage::exportScheduleXml() {
     // The export recalculates so the file shows the rows as they stand now.
     if (!m_controller.calculate())
         return;
-    WaitCursor wait;
+    TWaitCursor wait;
     try {
         ::exportScheduleXml(doc, file.toStdString());
     } catch (const std::exception& e) {
@@ -171,7 +164,7 @@ void TSchedulePage::exportReport() {
         return;
     QString error;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         error = ::exportReport(pages(), path);
     }
     if (!error.isEmpty())

@@ -70,18 +70,9 @@ constexpr const char* kReadyText = "Ready";
 
 TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* dialogs,
                          QWidget* parent)
-    : QMainWindow(parent), m_store(store) {
+    : QMainWindow(parent), m_store(store), m_services(this, prompts, dialogs),
+      m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcTamsel"));
-    if (prompts == nullptr) {
-        m_ownPrompts = std::make_unique<TMessageBoxPrompts>(this);
-        prompts = m_ownPrompts.get();
-    }
-    if (dialogs == nullptr) {
-        m_ownDialogs = std::make_unique<TDialogFactory>();
-        dialogs = m_ownDialogs.get();
-    }
-    m_prompts = prompts;
-    m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
     installAprCommands(*m_controller, this);
     m_calcDialogs = new TCalcDialogs(*m_controller, this);
@@ -392,19 +383,11 @@ void TcalcTamsel::closeEvent(QCloseEvent* e) {
 
 
 void TcalcTamsel::dragEnterEvent(QDragEnterEvent* e) {
-    if (!droppedDocument(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
+    acceptDocumentDrag(e);
 }
 
 void TcalcTamsel::dropEvent(QDropEvent* e) {
-    const QString path = droppedDocument(e->mimeData());
-    if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
-    if (!m_controller->askToSaveChanges(PromptKindForSave::Warning))
-        return;
-    m_controller->openPath(path);
-    m_controller->refreshEnabling();
+    openDroppedDocument(*m_controller, e);
 }
 
 void TcalcTamsel::resizeEvent(QResizeEvent* e) {

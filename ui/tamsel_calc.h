@@ -9,6 +9,7 @@
 #pragma once
 
 #include "calc_commands.h"
+#include "calc_pages.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -104,8 +105,7 @@ private:
     QToolButton* toolButton(CalcCommand id, const QString& caption, const char* iconName);
 
     TAppInfoXML* m_store;
-    std::unique_ptr<TPrompts> m_ownPrompts;
-    std::unique_ptr<TDialogFactory> m_ownDialogs;
+    TWindowServices m_services;
     TPrompts* m_prompts;
     TDialogFactory* m_dialogs;
     TcalcController* m_controller = nullptr;

@@ -1,5 +1,7 @@
 #include "tamsel_setup.h"
 
+#include "month_names.h"
+
 #include "compute_rules.h"
 #include "gettext_translator.h"
 #include "prompts.h"
@@ -63,13 +65,6 @@ constexpr std::array<const char*, 5> kRateNames = {
     QT_TRANSLATE_NOOP("Tamsel", "Nominal Rate"), QT_TRANSLATE_NOOP("Tamsel", "Effective Rate"),
     QT_TRANSLATE_NOOP("Tamsel", "Periodic Rate"), QT_TRANSLATE_NOOP("Tamsel", "Daily Rate"),
     QT_TRANSLATE_NOOP("Tamsel", "Rate Changes")};
-constexpr std::array<const char*, 12> kMonths = {
-    QT_TRANSLATE_NOOP("Tamsel", "January"),   QT_TRANSLATE_NOOP("Tamsel", "February"),
-    QT_TRANSLATE_NOOP("Tamsel", "March"),     QT_TRANSLATE_NOOP("Tamsel", "April"),
-    QT_TRANSLATE_NOOP("Tamsel", "May"),       QT_TRANSLATE_NOOP("Tamsel", "June"),
-    QT_TRANSLATE_NOOP("Tamsel", "July"),      QT_TRANSLATE_NOOP("Tamsel", "August"),
-    QT_TRANSLATE_NOOP("Tamsel", "September"), QT_TRANSLATE_NOOP("Tamsel", "October"),
-    QT_TRANSLATE_NOOP("Tamsel", "November"),  QT_TRANSLATE_NOOP("Tamsel", "December")};
 constexpr std::array<int, 4> kHelpTopics = {1500, 1470, 1570, 1480};
 
 } // namespace
@@ -224,8 +219,8 @@ QWidget* TfrmSetup::buildReportPage() {
     auto* fl = new QFormLayout(fiscalBox);
     fl->setContentsMargins(0, 0, 0, 0);
     QStringList months;
-    for (const char* m : kMonths)
-        months << tr(m);
+    for (int m = 1; m <= 12; ++m)
+        months << monthName(m);
     m_fiscal = combo(fiscalBox, "cbxFiscalYearEnd", months);
     fl->addRow(label(fiscalBox, tr("Fiscal &Year-end:"), m_fiscal), m_fiscal);
     grid->addWidget(fiscalBox, 2, 1);

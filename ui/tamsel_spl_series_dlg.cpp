@@ -1,5 +1,7 @@
 #include "tamsel_spl_series_dlg.h"
 
+#include "month_names.h"
+
 #include "prompts.h"
 
 #include <QCheckBox>
@@ -24,14 +26,6 @@ constexpr std::array<const char*, TfrmSplSeriesDlg::kPageCount> kTabNames = {
     QT_TRANSLATE_NOOP("Tamsel", "&Percent Step"),
     QT_TRANSLATE_NOOP("Tamsel", "&Skip Series"),
     QT_TRANSLATE_NOOP("Tamsel", "&Monthly Skip")};
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    QT_TRANSLATE_NOOP("Tamsel", "January"),   QT_TRANSLATE_NOOP("Tamsel", "February"),
-    QT_TRANSLATE_NOOP("Tamsel", "March"),     QT_TRANSLATE_NOOP("Tamsel", "April"),
-    QT_TRANSLATE_NOOP("Tamsel", "May"),       QT_TRANSLATE_NOOP("Tamsel", "June"),
-    QT_TRANSLATE_NOOP("Tamsel", "July"),      QT_TRANSLATE_NOOP("Tamsel", "August"),
-    QT_TRANSLATE_NOOP("Tamsel", "September"), QT_TRANSLATE_NOOP("Tamsel", "October"),
-    QT_TRANSLATE_NOOP("Tamsel", "November"),  QT_TRANSLATE_NOOP("Tamsel", "December")};
 
 // What each page says about its series, under the activation box.
 constexpr std::array<const char*, TfrmSplSeriesDlg::kPageCount> kExplanations = {
@@ -186,7 +180,7 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
         amount(QT_TRANSLATE_NOOP("Tamsel", "Amount on s&kipped months:"), "edtMSSkipAmount");
         auto* grid = new QGridLayout;
         for (int m = 0; m < 12; ++m) {
-            auto* c = new QCheckBox(tr(kMonthNames[static_cast<std::size_t>(m)]), page);
+            auto* c = new QCheckBox(monthName(m + 1), page);
             c->setObjectName(QStringLiteral("chkMonth%1").arg(m + 1));
             m_months[static_cast<std::size_t>(m)] = c;
             grid->addWidget(c, m % 4, m / 4);

@@ -83,18 +83,9 @@ constexpr C kRowCommands[] = {
 
 TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* dialogs,
                          QWidget* parent)
-    : QMainWindow(parent), m_store(store) {
+    : QMainWindow(parent), m_store(store), m_services(this, prompts, dialogs),
+      m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcWizard"));
-    if (prompts == nullptr) {
-        m_ownPrompts = std::make_unique<TMessageBoxPrompts>(this);
-        prompts = m_ownPrompts.get();
-    }
-    if (dialogs == nullptr) {
-        m_ownDialogs = std::make_unique<TDialogFactory>();
-        dialogs = m_ownDialogs.get();
-    }
-    m_prompts = prompts;
-    m_dialogs = dialogs;
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this, CalcFace::Wizard);
     installAprCommands(*m_controller, this);
     m_calcDialogs = new TCalcDialogs(*m_controller, this);
@@ -1149,20 +1140,14 @@ void TcalcWizard::startUp(const QString& pathArgument) {
 }
 
 void TcalcWizard::dragEnterEvent(QDragEnterEvent* e) {
-    if (!droppedDocument(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
+    acceptDocumentDrag(e);
 }
 
 void TcalcWizard::dropEvent(QDropEvent* e) {
-    const QString path = droppedDocument(e->mimeData());
-    if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
-    if (!m_controller->askToSaveChanges(PromptKindForSave::Warning))
-        return;
-    if (m_controller->openPath(path))
+    if (openDroppedDocument(*m_controller, e)) {
         gotoStep(TypeStep);
-    m_controller->refreshEnabling();
+        m_controller->refreshEnabling();
+    }
 }
 
 void TcalcWizard::resetToDefaultSize() {

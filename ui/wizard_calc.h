@@ -13,6 +13,7 @@
 #pragma once
 
 #include "calc_commands.h"
+#include "calc_pages.h"
 
 #include <QMainWindow>
 
@@ -172,8 +173,7 @@ private:
     void savePlacement();
 
     TAppInfoXML* m_store;
-    std::unique_ptr<TPrompts> m_ownPrompts;
-    std::unique_ptr<TDialogFactory> m_ownDialogs;
+    TWindowServices m_services;
     TPrompts* m_prompts;
     TDialogFactory* m_dialogs;
     TcalcController* m_controller = nullptr;
