@@ -5,6 +5,7 @@
 
 #include "apr.h"
 #include "engine_exceptions.h"
+#include "series_stepper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     out.clear();
     out.reserve(total);
     TSeriesExpansion shaping;
+    TSeriesStepper stepper;
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (i < first || i >= last || in[i].number <= 1) {
             out.push_back(std::move(in[i]));
@@ -174,7 +176,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
             current.endDate = 0;
             copy.number = static_cast<std::int16_t>(copy.number - 1);
             list.splitAnchor = copy.anchor();
-            copy.date = TcalcDateMathEx::next(copy.period, current.date, list.splitAnchor);
+            copy.date = stepper.next(copy.period, current.date, list.splitAnchor);
             if (current.amountUnknown == 0)
                 shaping.nextAmount(current, copy);
             if (dayCounted) {
@@ -191,6 +193,9 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     }
     in.swap(out);
     out.clear();
+    // The spare takes the next split: grown now, the next calculation of the document
+    // neither allocates nor faults in pages for it.
+    out.reserve(total);
     list.spare.items = std::move(out);
 }
 
@@ -220,8 +225,9 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
         }
         cur.number = static_cast<std::int16_t>(cur.number + next.number);
         double end = cur.date;
+        TSeriesStepper stepper;
         for (int s = 1; s < cur.number; ++s)
-            end = TcalcDateMathEx::next(cur.period, end, list.splitAnchor);
+            end = stepper.next(cur.period, end, list.splitAnchor);
         cur.endDate = end;
         cur.dayOfMonth = list.splitAnchor.preferredDay;
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -443,6 +449,7 @@ void TCash_Schedule_Base::buildTransactions() {
         double date = x.date;
         // A merged series steps from its first date as a series starting there.
         const TSeriesAnchor anchor = x.number > 1 ? TSeriesAnchor::of(x.date) : TSeriesAnchor{};
+        TSeriesStepper stepper;
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
             if (occurrence == 0) {
@@ -451,7 +458,7 @@ void TCash_Schedule_Base::buildTransactions() {
             } else {
                 // Later occurrences of a merged series sit one period apart.
                 const double previous = date;
-                date = TcalcDateMathEx::next(x.period, previous, anchor);
+                date = stepper.next(x.period, previous, anchor);
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
                 } else {
