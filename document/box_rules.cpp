@@ -96,7 +96,8 @@ std::optional<std::string> TBoxRules::minusKeyRefusal() const {
 
 bool TBoxRules::fitsSeriesPeriods(Frequency compounding) const {
     for (const TBufferInputClass& r : m_doc.rows().items)
-        if (!r.numberIsUnknown() && r.number >= 2 && TGridRules::periodConflicts(r.period, compounding))
+        if (!r.numberIsUnknown() && r.number >= 2 &&
+            TGridRules::periodConflicts(r.period, compounding))
             return false;
     return true;
 }
@@ -163,9 +164,8 @@ std::string TBoxRules::compoundingCaption(ComputeMethod method) {
     }
 }
 
-std::string TBoxRules::computeSettingsText(const TbufTamsel& doc) {
-    return "  " + TMasks::computeSettingsDescription(static_cast<int>(doc.computeMethod()),
-                                                     static_cast<int>(doc.canadianBasis()),
-                                                     static_cast<int>(doc.canadianOddDays()),
-                                                     doc.yearLength());
+std::string TBoxRules::computeSettingsText(const TbufTamsel& doc, TTextTranslation translate) {
+    return "  " + TMasks::computeSettingsDescription(
+                      static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
+                      static_cast<int>(doc.canadianOddDays()), doc.yearLength(), translate);
 }

@@ -79,8 +79,8 @@ public:
     // --- compounding -------------------------------------------------------------------
     struct CompoundingOutcome {
         bool accepted = false;
-        std::string refusal;        // the error text when refused
-        Frequency boxShows{};       // what the box shows afterwards
+        std::string refusal;          // the error text when refused
+        Frequency boxShows{};         // what the box shows afterwards
         bool settingsChanged = false; // odd days switched: rewrite the compute settings bar
     };
     // A choice in the compounding box (`index` -1 for an empty choice, which counts as
@@ -102,7 +102,8 @@ public:
     static std::string compoundingCaption(ComputeMethod method);
     // The compute settings bar: two blanks, the method and the year length
     // ("  Normal Amortization, 360 Day Year").
-    static std::string computeSettingsText(const TbufTamsel& doc);
+    static std::string computeSettingsText(const TbufTamsel& doc,
+                                           TTextTranslation translate = untranslatedText);
 
 private:
     TbufTamsel& m_doc;

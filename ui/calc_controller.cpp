@@ -1,12 +1,14 @@
 #include "calc_controller.h"
 
 #include "app_info_xml.h"
+#include "box_rules.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
-#include "box_rules.h"
 #include "data_folder.h"
-#include "document_files.h"
 #include "dialog_factory.h"
+#include "document_files.h"
+#include "gettext_translator.h"
+#include "xml_read_write.h"
 #include "prompts.h"
 #include "regional_settings.h"
 #include "row_commands.h"
@@ -104,12 +106,12 @@ std::string TcalcController::placementSection() const {
 
 void TcalcController::createActions() {
     for (const CalcCommandInfo& info : calcCommandTable()) {
-        auto* a = new QAction(QString::fromUtf8(info.caption), this);
+        auto* a = new QAction(tr(info.caption), this);
         a->setObjectName(QString::fromLatin1(info.objectName));
         if (*info.key != '\0')
             a->setShortcut(QKeySequence(QString::fromLatin1(info.key)));
-        a->setStatusTip(QString::fromUtf8(info.hint));
-        a->setToolTip(QString::fromUtf8(info.hint));
+        a->setStatusTip(tr(info.hint));
+        a->setToolTip(tr(info.hint));
         a->setCheckable(info.checkable);
         const CalcCommand id = info.id;
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
@@ -139,14 +141,14 @@ void TcalcController::runCommand(CalcCommand id) {
 }
 
 void TcalcController::notAvailableYet(CalcCommand id) {
-    m_prompts.information(QStringLiteral("\"%1\" is not available yet in this version.")
+    m_prompts.information(tr("\"%1\" is not available yet in this version.")
                               .arg(withoutAccelerator(action(id)->text())));
 }
 
 void TcalcController::installHandlers() {
     // Commands that share the work of another one.
-    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete,
-                 C::PopEventNames, C::CalcKey, C::PagePrint, C::PageSetup, C::PageTotals})
+    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopEventNames,
+                 C::CalcKey, C::PagePrint, C::PageSetup, C::PageTotals})
         setHandler(id, [this, id] { trigger(menuCounterpart(id)); });
 
     setHandler(C::FileNew, [this] {
@@ -218,9 +220,9 @@ void TcalcController::refreshEnabling() {
     set(C::PageNext, m_previewPage < m_previewPageCount);
     set(C::PageLast, m_previewPage < m_previewPageCount);
 
-    for (C id : {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopExpand,
-                 C::PopSort, C::PopEventNames, C::CalcKey, C::PagePrint, C::PageSetup,
-                 C::PageTotals})
+    for (C id :
+         {C::PopCut, C::PopCopy, C::PopPaste, C::PopInsert, C::PopDelete, C::PopExpand, C::PopSort,
+          C::PopEventNames, C::CalcKey, C::PagePrint, C::PageSetup, C::PageTotals})
         set(id, action(menuCounterpart(id))->isEnabled());
     set(C::PopRowDialog, rows && data);
     updateRowDialogItem();
@@ -244,13 +246,11 @@ CalcCommand TcalcController::rowDialogCommand() const {
 
 void TcalcController::updateRowDialogItem() {
     const C id = rowDialogCommand();
-    action(C::PopRowDialog)
-        ->setText(id == C::Count_ ? QStringLiteral("Rate Change...") : action(id)->text());
+    action(C::PopRowDialog)->setText(id == C::Count_ ? tr("Rate Change...") : action(id)->text());
 }
 
 void TcalcController::updateSwitchPageCaption() {
-    action(C::SwitchPage)
-        ->setText(QString::fromLatin1(m_page == DataPage ? kToScheduleCaption : kToDataCaption));
+    action(C::SwitchPage)->setText(tr(m_page == DataPage ? kToScheduleCaption : kToDataCaption));
 }
 
 // ---------------------------------------------------------------------------------
@@ -305,7 +305,8 @@ void TcalcController::setHelpText(const QString& text) {
 QString TcalcController::rateText() const {
     if (m_doc->rateUnknown())
         return QString::fromLatin1(kUnknownText);
-    return QString::fromStdString(formatGeneralNumber(m_annualRate, m_doc->textFormat().regional()));
+    return QString::fromStdString(
+        formatGeneralNumber(m_annualRate, m_doc->textFormat().regional()));
 }
 
 bool TcalcController::setRateText(const QString& text) {
@@ -325,7 +326,9 @@ void TcalcController::setRate(double percent, bool unknown) {
     emit rateTextChanged(rateText());
 }
 
-QString TcalcController::labelText() const { return QString::fromStdString(m_doc->labelText()); }
+QString TcalcController::labelText() const {
+    return QString::fromStdString(m_doc->labelText());
+}
 
 void TcalcController::setLabelText(const QString& text) {
     const std::string label = text.toStdString();
@@ -359,7 +362,7 @@ bool TcalcController::runCalculation(bool forPageChange) {
 
     bool sort = false;
     if (rowsOutOfOrder(*m_doc)) {
-        if (m_prompts.show(PromptKind::None, QString::fromLatin1(kDatesOutOfOrderQuestion),
+        if (m_prompts.show(PromptKind::None, tr(kDatesOutOfOrderQuestion),
                            PromptButtons::OkCancel) != PromptAnswer::Ok)
             return false;
         sort = true;
@@ -383,7 +386,7 @@ bool TcalcController::runCalculation(bool forPageChange) {
         // The compute entry has put the rows back as they were.
         const QString text = QString::fromStdString(e.what());
         if (forPageChange)
-            m_prompts.warning(QStringLiteral("Error in calculation : ") + text);
+            m_prompts.warning(tr("Error in calculation : %1").arg(translatedText(text)));
         else
             m_prompts.error(text);
         emit rowsChanged();
@@ -466,9 +469,8 @@ void TcalcController::newDocument() {
     }
     m_doc->setCompounding(m_doc->defaultCompounding());
     const Frequency c = m_doc->compounding();
-    m_doc->setPaymentFrequency(c >= Frequency::Weekly && c <= Frequency::Annually
-                                   ? c
-                                   : Frequency::Monthly);
+    m_doc->setPaymentFrequency(
+        c >= Frequency::Weekly && c <= Frequency::Annually ? c : Frequency::Monthly);
     m_doc->setRateUnknown(false);
     m_annualRate = 0;
     m_doc->setLabelText({});
@@ -481,7 +483,7 @@ void TcalcController::newDocument() {
     TRowCommands(*m_doc).appendRow();
     m_currentRow = 1;
     m_rowEdits->resetUndo();
-    setCaption(QStringLiteral("%1 %2").arg(QLatin1String(m_title)).arg(kWindowNumber));
+    setCaption(QStringLiteral("%1 %2").arg(tr(m_title)).arg(kWindowNumber));
     if (m_page != DataPage) {
         if (m_page == ChartsPage)
             emit chartsPageLeft();
@@ -507,13 +509,11 @@ bool TcalcController::openPath(const QString& path) {
         try {
             const TbufTamsel::OpenResult r = m_doc->openFromFile(path.toStdString());
             for (const std::string& e : r.eventErrors)
-                m_prompts.error(
-                    QStringLiteral("Error reading the Last.rv5, Could not load all the details:") +
-                    QString::fromStdString(e));
+                m_prompts.error(tr(TXMLReadWrite::kEventErrorText) + QString::fromStdString(e));
             ok = true;
         } catch (const std::exception& e) {
-            m_prompts.error(QStringLiteral("Error in loading ") + path + QStringLiteral(": ") +
-                            QString::fromStdString(e.what()));
+            m_prompts.error(
+                tr("Error in loading %1: %2").arg(path, translatedText(std::string(e.what()))));
         }
     }
     if (!ok) {
@@ -522,9 +522,8 @@ bool TcalcController::openPath(const QString& path) {
     }
     m_annualRate = m_doc->rateUnknown() ? 0 : m_doc->nominalRate();
     const Frequency c = m_doc->compounding();
-    m_doc->setPaymentFrequency(c >= Frequency::Weekly && c <= Frequency::Annually
-                                   ? c
-                                   : Frequency::Monthly);
+    m_doc->setPaymentFrequency(
+        c >= Frequency::Weekly && c <= Frequency::Annually ? c : Frequency::Monthly);
     if (m_doc->rowCount() >= 2)
         m_doc->buildRowList();
     m_hasFileName = true;
@@ -547,7 +546,7 @@ bool TcalcController::askToSaveChanges(PromptKindForSave kind) {
         return true;
     const PromptAnswer a = m_prompts.show(
         kind == PromptKindForSave::Question ? PromptKind::Question : PromptKind::Warning,
-        QStringLiteral("Do you want to save the changes?"), PromptButtons::YesNoCancel);
+        tr("Do you want to save the changes?"), PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Cancel)
         return false;
     if (a == PromptAnswer::Yes) {
@@ -586,13 +585,13 @@ void TcalcController::addRecentFile(const QString& path) {
 }
 
 QString TcalcController::fileCaption(const QString& path) const {
-    return QStringLiteral("%1  - [%2]").arg(QLatin1String(m_title), QFileInfo(path).fileName());
+    return QStringLiteral("%1  - [%2]").arg(tr(m_title), QFileInfo(path).fileName());
 }
 
 void TcalcController::forgetFilePath() {
     m_filePath.clear();
     m_hasFileName = false;
-    setCaption(QLatin1String(m_title));
+    setCaption(tr(m_title));
 }
 
 std::filesystem::path TcalcController::dataFolder() const {

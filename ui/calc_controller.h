@@ -73,8 +73,8 @@ public:
     void setEnablingRules(std::function<void()> rules) { m_enablingRules = std::move(rules); }
 
     // --- window identity --------------------------------------------------------------
-    static constexpr const char* kTitle = "Tamsel! Classic";
-    static constexpr const char* kWizardTitle = "Tamsel! Wizard";
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("Tamsel", "Tamsel! Classic");
+    static constexpr const char* kWizardTitle = QT_TRANSLATE_NOOP("Tamsel", "Tamsel! Wizard");
     static constexpr int kWindowNumber = 1;
     CalcFace face() const { return m_face; }
     // "Tamsel! Classic 1", or with a file "Tamsel! Classic  - [name.tm1]" (the wizard
@@ -179,26 +179,26 @@ public:
     void setHelpText(const QString& text);
 
 signals:
-    void rowsChanged();           // the document's rows changed: refresh the grid
-    void documentReset();         // New or Open: refresh every box from the document
-    void calculated();            // a calculation succeeded
+    void rowsChanged();   // the document's rows changed: refresh the grid
+    void documentReset(); // New or Open: refresh every box from the document
+    void calculated();    // a calculation succeeded
     void rateTextChanged(const QString& text);
-    void boxesChanged();          // label or compounding changed: every copy of the boxes follows
-    void recentFilesChanged();    // rebuild the recent-file items
-    void settingsChanged();       // document settings changed (masks, captions, bar)
+    void boxesChanged();       // label or compounding changed: every copy of the boxes follows
+    void recentFilesChanged(); // rebuild the recent-file items
+    void settingsChanged();    // document settings changed (masks, captions, bar)
     void pageChanged(int page);
-    void schedulePageShown();     // build the schedule report into the preview
-    void chartsPageShown();       // title and fill the charts
-    void chartsPageLeft();        // clear the charts' series
+    void schedulePageShown(); // build the schedule report into the preview
+    void chartsPageShown();   // title and fill the charts
+    void chartsPageLeft();    // clear the charts' series
     void previewPageChanged(int page);
     void previewPageCountChanged(int count);
     void captionChanged(const QString& caption);
-    void viewOptionsChanged();    // a view check mark changed
+    void viewOptionsChanged(); // a view check mark changed
     void modifiedChanged(bool modified);
     void helpTextChanged(const QString& text);
-    void skinChanged();           // a skin was chosen or dropped (grid colour)
-    void resetSizeRequested();    // "R&eset to default size"
-    void closeRequested();        // "E&xit"
+    void skinChanged();        // a skin was chosen or dropped (grid colour)
+    void resetSizeRequested(); // "R&eset to default size"
+    void closeRequested();     // "E&xit"
 
 private:
     static std::size_t index(CalcCommand id) { return static_cast<std::size_t>(id); }

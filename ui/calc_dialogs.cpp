@@ -4,6 +4,7 @@
 #include "compute_rules.h"
 #include "dialog_factory.h"
 #include "file_delete_form.h"
+#include "gettext_translator.h"
 #include "grid_rules.h"
 #include "prompts.h"
 #include "row_edit_commands.h"
@@ -97,7 +98,7 @@ bool TCalcDialogs::specialSeries(int row) {
     if (r == nullptr)
         return false;
     if (doc.computeMethod() == ComputeMethod::Rule78) {
-        m_c.prompts().error(QString::fromLatin1(ComputeRules::kRule78Text));
+        m_c.prompts().error(translatedText(ComputeRules::kRule78Text));
         return false;
     }
     auto& d = dialog<TfrmSplSeriesDlg>("specialSeries");
@@ -127,7 +128,7 @@ bool TCalcDialogs::rateChange(int row) {
     d.setDateMask(QString::fromStdString(doc.textFormat().masks().dateMask()));
     QStringList names;
     for (const std::string& n : TbufTamsel::compoundingNames())
-        names << QString::fromStdString(n);
+        names << translatedText(n);
     d.setCompoundingNames(names);
     d.setValues(TRateChangeEdit::loadFrom(doc, row));
     const bool ok = run(d);
@@ -162,7 +163,7 @@ bool TCalcDialogs::setup(int page) {
     d.setReportDialogOpener(m_reportOpener);
     QStringList events;
     for (const TEventName& n : doc.buildCombinedList())
-        events << QString::fromStdString(n.name);
+        events << translatedText(n.name);
     d.setEventNames(events);
     d.setSettings(TSetupSettings::fromDocument(doc));
     d.setPage(page);

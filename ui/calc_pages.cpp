@@ -9,8 +9,10 @@
 #include "report_preview.h"
 #include "schedule_page.h"
 #include "app_info_xml.h"
+#include "box_rules.h"
 #include "buf_tamsel.h"
 #include "dialog_factory.h"
+#include "gettext_translator.h"
 #include "help_viewer.h"
 #include "masks.h"
 #include "skin_settings.h"
@@ -358,10 +360,7 @@ void installSkinCommands(TcalcController& c, TAppInfoXML* store, QWidget* window
 }
 
 QString computeSettingsText(const TbufTamsel& doc) {
-    return QStringLiteral("  ") +
-           QString::fromStdString(TMasks::computeSettingsDescription(
-               static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
-               static_cast<int>(doc.canadianOddDays()), doc.yearLength()));
+    return QString::fromStdString(TBoxRules::computeSettingsText(doc, translatedUtf8));
 }
 
 QString droppedDocument(const QMimeData* data) {

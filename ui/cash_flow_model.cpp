@@ -1,5 +1,7 @@
 #include "cash_flow_model.h"
 
+#include "gettext_translator.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -9,8 +11,8 @@ using C = TGridRules::Column;
 TCashFlowModel::TCashFlowModel(TGridRules& rules, QObject* parent)
     : QAbstractTableModel(parent), m_rules(rules), m_cellFont(QStringLiteral("Courier New"), 9) {
     m_cellFont.setStyleHint(QFont::Monospace);
-    m_lines = std::max(TGridRules::linesForDocument(document().rowCount()),
-                       document().rowCount() + 1);
+    m_lines =
+        std::max(TGridRules::linesForDocument(document().rowCount()), document().rowCount() + 1);
 }
 
 int TCashFlowModel::rowCount(const QModelIndex& parent) const {
@@ -29,7 +31,9 @@ QVariant TCashFlowModel::data(const QModelIndex& index, int role) const {
     const TBufferInputClass* r = m_rules.document().row(line);
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(m_rules.cellText(line, column));
+        // Names from the core's tables, "Unknown", "Interest Only": in the user's language;
+        // numbers, dates and the user's own event names are not in the catalogue.
+        return translatedText(m_rules.cellText(line, column));
     case Qt::EditRole:
         if (r == nullptr)
             return {};
@@ -81,7 +85,7 @@ QVariant TCashFlowModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= C::ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(m_rules.heading(section, m_currentRow));
+        return translatedText(m_rules.heading(section, m_currentRow));
     if (role == Qt::FontRole)
         return QFont(QStringLiteral("Arial"), 9);
     return {};
@@ -116,8 +120,8 @@ void TCashFlowModel::setLineCount(int lines) {
 }
 
 void TCashFlowModel::resetLines() {
-    setLineCount(std::max(TGridRules::linesForDocument(document().rowCount()),
-                          document().rowCount() + 1));
+    setLineCount(
+        std::max(TGridRules::linesForDocument(document().rowCount()), document().rowCount() + 1));
     refresh();
 }
 
@@ -146,6 +150,5 @@ void TCashFlowModel::setBanding(bool on, const QColor& band) {
     m_banding = on;
     m_band = band;
     if (m_lines > 0)
-        emit dataChanged(index(0, 0), index(m_lines - 1, C::ColumnCount - 1),
-                         {Qt::BackgroundRole});
+        emit dataChanged(index(0, 0), index(m_lines - 1, C::ColumnCount - 1), {Qt::BackgroundRole});
 }

@@ -2,6 +2,7 @@
 
 #include "calc_controller.h"
 #include "ez_num_ed.h"
+#include "gettext_translator.h"
 #include "input_grid_delegate.h"
 #include "prompts.h"
 #include "row_edit_commands.h"
@@ -66,8 +67,12 @@ TInputGrid::~TInputGrid() {
     setModel(nullptr);
 }
 
-TbufTamsel& TInputGrid::document() { return m_controller.document(); }
-const TbufTamsel& TInputGrid::document() const { return m_controller.document(); }
+TbufTamsel& TInputGrid::document() {
+    return m_controller.document();
+}
+const TbufTamsel& TInputGrid::document() const {
+    return m_controller.document();
+}
 
 // ---------------------------------------------------------------------------------
 // Refresh and rows
@@ -194,9 +199,9 @@ bool TInputGrid::showRefusal(const std::exception& e) {
 }
 
 bool TInputGrid::ask(const char* question, bool yesNo) {
-    const PromptAnswer a = m_controller.prompts().show(
-        PromptKind::None, QString::fromUtf8(question),
-        yesNo ? PromptButtons::YesNo : PromptButtons::OkCancel);
+    const PromptAnswer a =
+        m_controller.prompts().show(PromptKind::None, QString::fromUtf8(question),
+                                    yesNo ? PromptButtons::YesNo : PromptButtons::OkCancel);
     return a == PromptAnswer::Ok || a == PromptAnswer::Yes;
 }
 
@@ -244,7 +249,8 @@ void TInputGrid::commitCell(int line, int column, const QVariant& value, bool un
         case C::PeriodColumn:
             if (m_rules.writePeriod(line, value.toInt())) {
                 const Frequency period = document().row(line)->period;
-                const bool change = ask(TGridRules::compoundingQuestion(period).c_str(), true);
+                const bool change =
+                    ask(TGridRules::compoundingQuestion(period, translatedUtf8).c_str(), true);
                 m_rules.answerCompoundingQuestion(line, change);
                 if (change)
                     emit compoundingChanged();
@@ -286,8 +292,8 @@ bool TInputGrid::pasteCellText(const QString& pasted) {
                 cell.remove(QString::fromStdString(mark));
     }
     const std::string text = cell.trimmed().toStdString();
-    const bool unknown = QString::fromStdString(text).contains(QLatin1String(kUnknownText),
-                                                               Qt::CaseInsensitive);
+    const bool unknown =
+        QString::fromStdString(text).contains(QLatin1String(kUnknownText), Qt::CaseInsensitive);
     QVariant value;
     switch (column) {
     case C::DateColumn: {
@@ -340,7 +346,7 @@ void TInputGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     m_controller.setCurrentRow(line);
     const std::string help = TGridRules::helpText(current.column());
     if (!help.empty())
-        m_controller.setHelpText(QString::fromStdString(help));
+        m_controller.setHelpText(translatedText(help));
     if (m_appending)
         return;
     const int n = document().rowCount();
@@ -502,9 +508,9 @@ void TInputGrid::selectAllRows() {
     const int n = document().rowCount();
     if (n == 0)
         return;
-    selectionModel()->select(QItemSelection(m_model->index(0, 0),
-                                            m_model->index(n - 1, C::ColumnCount - 1)),
-                             QItemSelectionModel::Select);
+    selectionModel()->select(
+        QItemSelection(m_model->index(0, 0), m_model->index(n - 1, C::ColumnCount - 1)),
+        QItemSelectionModel::Select);
     m_allSelected = true;
     m_controller.setAllRowsSelected(true);
     m_controller.setSelectedRows(1, n);
@@ -561,7 +567,7 @@ void TInputGrid::focusInEvent(QFocusEvent* event) {
     if (!currentIndex().isValid() && m_model->lineCount() > 0)
         gotoCell(1, C::EventColumn);
     else if (currentIndex().column() == C::EventColumn || !currentIndex().isValid())
-        m_controller.setHelpText(QString::fromStdString(TGridRules::helpText(C::EventColumn)));
+        m_controller.setHelpText(translatedText(TGridRules::helpText(C::EventColumn)));
 }
 
 void TInputGrid::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #include "input_grid_delegate.h"
 
 #include "ez_num_ed.h"
+#include "gettext_translator.h"
 #include "input_grid.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ QFont listFont() {
 QStringList toQt(const std::vector<std::string>& names) {
     QStringList out;
     for (const std::string& n : names)
-        out << QString::fromStdString(n);
+        out << translatedText(n);
     return out;
 }
 
@@ -36,7 +37,8 @@ QString qtDateFormat(const std::string& mask) {
 
 } // namespace
 
-TInputGridDelegate::TInputGridDelegate(TInputGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+TInputGridDelegate::TInputGridDelegate(TInputGrid* grid)
+    : QStyledItemDelegate(grid), m_grid(grid) {}
 
 QWidget* TInputGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
@@ -46,19 +48,16 @@ QWidget* TInputGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     case C::PeriodColumn: {
         auto* combo = new QComboBox(parent);
         combo->setFont(listFont());
-        combo->addItems(index.column() == C::EventColumn
-                            ? toQt(m_grid->rules().eventChoices(line))
-                            : toQt(TGridRules::periodChoices()));
+        combo->addItems(index.column() == C::EventColumn ? toQt(m_grid->rules().eventChoices(line))
+                                                         : toQt(TGridRules::periodChoices()));
         // A choice made in the list is taken at once, as the list closes.
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            emit const_cast<TInputGridDelegate*>(this)->commitData(combo);
-        });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { emit const_cast<TInputGridDelegate*>(this)->commitData(combo); });
         return combo;
     }
     case C::DateColumn: {
         auto* date = new QDateEdit(parent);
-        date->setDisplayFormat(
-            qtDateFormat(m_grid->document().textFormat().masks().dateMask()));
+        date->setDisplayFormat(qtDateFormat(m_grid->document().textFormat().masks().dateMask()));
         date->setCalendarPopup(true);
         date->setFont(listFont());
         return date;
@@ -134,7 +133,8 @@ void TInputGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (opt.state & QStyle::State_Selected) {
         // Selected rows and the focused cell: highlight colours over any band.
         opt.backgroundBrush = pal.brush(QPalette::Active, QPalette::Highlight);
-        opt.palette.setBrush(QPalette::Text, pal.brush(QPalette::Active, QPalette::HighlightedText));
+        opt.palette.setBrush(QPalette::Text,
+                             pal.brush(QPalette::Active, QPalette::HighlightedText));
         opt.palette.setBrush(QPalette::HighlightedText,
                              pal.brush(QPalette::Active, QPalette::HighlightedText));
         opt.palette.setBrush(QPalette::Inactive, QPalette::Highlight,

@@ -1,10 +1,11 @@
 #include "main_true.h"
 
 #include "app_info_xml.h"
-#include "prompts.h"
 #include "calc_windows.h"
+#include "prompts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 
 bool TfrmMain::resolutionNoticeDue(int screenWidth, int runTimes) {
@@ -12,10 +13,11 @@ bool TfrmMain::resolutionNoticeDue(int screenWidth, int runTimes) {
 }
 
 QString TfrmMain::resolutionNoticeText() {
-    return QStringLiteral("Your monitor is not set to a high enough resolution.\r\n"
-                          "Please increase resolution for best results.\r\n"
-                          "The minimum resolution should be 800 x 600\r\n"
-                          "This message will not display after 5 times.");
+    return QCoreApplication::translate("Tamsel",
+                                       "Your monitor is not set to a high enough resolution.\r\n"
+                                       "Please increase resolution for best results.\r\n"
+                                       "The minimum resolution should be 800 x 600\r\n"
+                                       "This message will not display after 5 times.");
 }
 
 bool TfrmMain::showResolutionNotice(TPrompts& prompts, int screenWidth, int runTimes) {

@@ -2,6 +2,7 @@
 // application title, the screen-resolution notice and the choice of window.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,9 @@ class TPrompts;
 
 class TfrmMain {
 public:
-    static constexpr const char* kStartTitle = "Tamsel, The Cash Flow Calculator";
-    static constexpr const char* kTitle = "The Tamsel! Wizard";
+    static constexpr const char* kStartTitle =
+        QT_TRANSLATE_NOOP("Tamsel", "Tamsel, The Cash Flow Calculator");
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("Tamsel", "The Tamsel! Wizard");
     static constexpr int kMinimumScreenWidth = 800;
     static constexpr int kNoticeRuns = 5;
 

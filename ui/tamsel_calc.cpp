@@ -2,38 +2,38 @@
 
 #include "app_info_xml.h"
 #include "apr_commands.h"
-#include "buf_tamsel.h"
 #include "box_rules.h"
+#include "buf_tamsel.h"
 #include "calc_boxes.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
 #include "calc_pages.h"
 #include "charts_view.h"
 #include "dialog_factory.h"
-#include "file_commands.h"
 #include "ez_num_ed.h"
+#include "file_commands.h"
+#include "gettext_translator.h"
 #include "help_commands.h"
 #include "help_viewer.h"
-#include "skin_settings.h"
-#include "tips_dlg.h"
 #include "input_grid.h"
 #include "masks.h"
 #include "office_export_command.h"
 #include "prompts.h"
+#include "report_from_document.h"
 #include "report_preview.h"
 #include "report_setup_dialogs.h"
 #include "schedule_page.h"
-#include "report_from_document.h"
+#include "skin_settings.h"
+#include "tips_dlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
-#include <QTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,6 +54,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,7 +66,7 @@ namespace {
 using C = CalcCommand;
 
 constexpr const char* kStatusVersionText = " Tamsel! v.2.0g  09/04/2011";
-constexpr const char* kReadyText = "Ready";
+constexpr const char* kReadyText = QT_TRANSLATE_NOOP("Tamsel", "Ready");
 
 } // namespace
 
@@ -90,15 +92,15 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     column->setSpacing(2);
     m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->addTab(buildDataPage(), QStringLiteral(" Cash Flow &Data"));
-    m_pages->addTab(buildSchedulePage(), QStringLiteral(" A&mortization Schedule"));
-    m_pages->addTab(buildChartsPage(), QStringLiteral("  Cha&rts  "));
+    m_pages->addTab(buildDataPage(), tr(" Cash Flow &Data"));
+    m_pages->addTab(buildSchedulePage(), tr(" A&mortization Schedule"));
+    m_pages->addTab(buildChartsPage(), tr("  Cha&rts  "));
     m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; }"));
     column->addWidget(m_pages, 1);
     m_computeBar = new QLabel(central);
     m_computeBar->setObjectName(QStringLiteral("computeSettingsBar"));
     m_computeBar->setFrameShape(QFrame::StyledPanel);
-    m_computeBar->setStatusTip(QStringLiteral("Compute settings bar."));
+    m_computeBar->setStatusTip(tr("Compute settings bar."));
     column->addWidget(m_computeBar);
     setCentralWidget(central);
     buildStatusBar();
@@ -110,15 +112,17 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     installSkinCommands(*m_controller, m_store, this, *m_prompts);
     THelpKey::install();
     setProperty(kHelpTopicProperty, HelpTopic::ClassicWindow);
-    m_pages->widget(TcalcController::SchedulePage)->setProperty(kHelpTopicProperty, HelpTopic::Schedule);
-    m_pages->widget(TcalcController::ChartsPage)->setProperty(kHelpTopicProperty, HelpTopic::Charts);
+    m_pages->widget(TcalcController::SchedulePage)
+        ->setProperty(kHelpTopicProperty, HelpTopic::Schedule);
+    m_pages->widget(TcalcController::ChartsPage)
+        ->setProperty(kHelpTopicProperty, HelpTopic::Charts);
     TSkinEngine::instance().applyStored(m_store);
     try {
         if (m_store != nullptr) {
             const std::string runKey = "RunTimes";
-            m_store->writeInteger(TbufTamsel::kClassicSection, runKey,
-                                  false,
-                                  m_store->readInteger(TbufTamsel::kClassicSection, runKey, false, 0) + 1);
+            m_store->writeInteger(
+                TbufTamsel::kClassicSection, runKey, false,
+                m_store->readInteger(TbufTamsel::kClassicSection, runKey, false, 0) + 1);
         }
     } catch (const std::exception& e) {
         m_prompts->error(QString::fromStdString(e.what()));
@@ -156,7 +160,7 @@ QToolButton* TcalcTamsel::toolButton(CalcCommand id, const QString& caption, con
 }
 
 void TcalcTamsel::buildToolBar() {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar = addToolBar(tr("Toolbar"));
     m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
@@ -166,20 +170,20 @@ void TcalcTamsel::buildToolBar() {
         "QToolBar#mainToolBar QToolButton { color: white; border: 1px solid transparent; }"
         "QToolBar#mainToolBar QToolButton:hover { border: 1px solid #8080ff; background: #1a1a9a; }"
         "QToolBar#mainToolBar QToolButton:disabled { color: #8080a0; }"));
-    toolButton(C::FileNew, QStringLiteral("&New"), "document-new");
-    toolButton(C::FileOpen, QStringLiteral("&Open"), "document-open");
-    toolButton(C::FileSave, QStringLiteral("&Save"), "document-save");
-    toolButton(C::FilePrint, QStringLiteral("&Print"), "document-print");
+    toolButton(C::FileNew, tr("&New"), "document-new");
+    toolButton(C::FileOpen, tr("&Open"), "document-open");
+    toolButton(C::FileSave, tr("&Save"), "document-save");
+    toolButton(C::FilePrint, tr("&Print"), "document-print");
     m_toolBar->addSeparator();
-    toolButton(C::EditInsert, QStringLiteral("Insert"), "list-add");
-    toolButton(C::EditDelete, QStringLiteral("&Delete"), "list-remove");
-    toolButton(C::EditExpand, QStringLiteral("Expand"), "format-justify-fill");
-    toolButton(C::EditSort, QStringLiteral("Sort"), "view-sort-ascending");
+    toolButton(C::EditInsert, tr("Insert"), "list-add");
+    toolButton(C::EditDelete, tr("&Delete"), "list-remove");
+    toolButton(C::EditExpand, tr("Expand"), "format-justify-fill");
+    toolButton(C::EditSort, tr("Sort"), "view-sort-ascending");
     m_toolBar->addSeparator();
-    toolButton(C::Calculate, QStringLiteral("Calculate"), "accessories-calculator");
-    toolButton(C::Rounding, QStringLiteral("Round"), "view-refresh");
+    toolButton(C::Calculate, tr("Calculate"), "accessories-calculator");
+    toolButton(C::Rounding, tr("Round"), "view-refresh");
     m_toolBar->addSeparator();
-    toolButton(C::HelpButton, QStringLiteral("Help"), "help-browser");
+    toolButton(C::HelpButton, tr("Help"), "help-browser");
 }
 
 QWidget* TcalcTamsel::buildDataPage() {
@@ -214,7 +218,7 @@ QWidget* TcalcTamsel::buildDataPage() {
     m_helpBox->setObjectName(QStringLiteral("helpBox"));
     m_helpBox->setReadOnly(true);
     m_helpBox->setFocusPolicy(Qt::NoFocus);
-    m_helpBox->setStatusTip(QStringLiteral("Helpful tips and notes."));
+    m_helpBox->setStatusTip(tr("Helpful tips and notes."));
     m_helpBox->setFixedHeight(64);
     top->addWidget(m_helpBox, 2);
     column->addLayout(top);
@@ -243,7 +247,7 @@ void TcalcTamsel::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(true);
-    bar->setStatusTip(QStringLiteral("Status bar."));
+    bar->setStatusTip(tr("Status bar."));
     for (int i = 0; i < 4; ++i) {
         m_statusPanels[i] = new QLabel(bar);
         m_statusPanels[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
@@ -254,7 +258,7 @@ void TcalcTamsel::buildStatusBar() {
         else
             bar->addWidget(m_statusPanels[i], 1);
     }
-    m_statusPanels[0]->setText(QString::fromLatin1(kReadyText));
+    m_statusPanels[0]->setText(tr(kReadyText));
     m_statusPanels[1]->setText(QString::fromLatin1(kStatusVersionText));
 }
 
@@ -296,7 +300,7 @@ void TcalcTamsel::connectController() {
     connect(&c, &TcalcController::resetSizeRequested, this, &TcalcTamsel::resetToDefaultSize);
     connect(&c, &TcalcController::closeRequested, this, &QWidget::close);
     connect(&c, &TcalcController::modifiedChanged, this,
-            [this](bool on) { m_statusPanels[2]->setText(on ? QStringLiteral("Modified") : QString()); });
+            [this](bool on) { m_statusPanels[2]->setText(on ? tr("Modified") : QString()); });
 }
 
 void TcalcTamsel::applyViewOptions() {
@@ -310,8 +314,7 @@ void TcalcTamsel::applyViewOptions() {
 }
 
 void TcalcTamsel::refreshComputeBar() {
-    m_computeBar->setText(QCoreApplication::translate(
-        "Tamsel", TBoxRules::computeSettingsText(m_controller->document()).c_str()));
+    m_computeBar->setText(computeSettingsText(m_controller->document()));
 }
 
 // ---------------------------------------------------------------------------------
@@ -353,9 +356,9 @@ bool TcalcTamsel::event(QEvent* e) {
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
         QLabel* panel = m_statusPanels[0];
-        const QString text = tip.isEmpty() ? QString::fromLatin1(kReadyText) : tip;
-        panel->setText(panel->width() > 8 ? panel->fontMetrics().elidedText(
-                                                text, Qt::ElideRight, panel->width() - 8)
+        const QString text = tip.isEmpty() ? tr(kReadyText) : tip;
+        panel->setText(panel->width() > 8 ? panel->fontMetrics().elidedText(text, Qt::ElideRight,
+                                                                            panel->width() - 8)
                                           : text);
         panel->setToolTip(text);
         return true;
@@ -380,7 +383,6 @@ void TcalcTamsel::closeEvent(QCloseEvent* e) {
     else
         e->ignore();
 }
-
 
 void TcalcTamsel::dragEnterEvent(QDragEnterEvent* e) {
     acceptDocumentDrag(e);

@@ -8,7 +8,7 @@
 
 TfrmLabelDlg::TfrmLabelDlg(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmLabelDlg"));
-    setDialogTitle(QStringLiteral("Schedule Label"));
+    setDialogTitle(tr("Schedule Label"));
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("memLabel"));
     m_memo->setTabChangesFocus(true);
@@ -46,13 +46,15 @@ void TfrmLabelDlg::limitLength() {
 
 TfrmLoanDlg::TfrmLoanDlg(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmLoanDlg"));
-    setWindowTitle(QStringLiteral("Tamsel! - Multiple loans on line 1"));
+    setWindowTitle(tr("Tamsel! - Multiple loans on line 1"));
     auto* layout = new QVBoxLayout(this);
-    for (const char* line : {"The number you just entered indicates how many loans take place.",
-                             "If you are trying to enter the number of payments, that is usually ",
-                             "entered on line 2 and beyond"})
-        layout->addWidget(new QLabel(QString::fromLatin1(line), this));
-    m_dontShow = new QCheckBox(QStringLiteral("&Don't show this message again"), this);
+    const QString message =
+        tr("The number you just entered indicates how many loans take place.\n"
+           "If you are trying to enter the number of payments, that is usually \n"
+           "entered on line 2 and beyond");
+    for (const QString& line : message.split(QLatin1Char('\n')))
+        layout->addWidget(new QLabel(line, this));
+    m_dontShow = new QCheckBox(tr("&Don't show this message again"), this);
     m_dontShow->setObjectName(QStringLiteral("chkDontShow"));
     layout->addSpacing(8);
     layout->addWidget(m_dontShow);

@@ -7,7 +7,7 @@
 
 TfrmRateDlg::TfrmRateDlg(QWidget* parent) : TTamselDialog(parent) {
     setObjectName(QStringLiteral("frmRateDlg"));
-    setDialogTitle(QStringLiteral("Interest Rate"));
+    setDialogTitle(tr("Interest Rate"));
     setHelpTopic(1520);
     m_conv = TRateConverter(ComputeMethod::Normal, Frequency::Monthly, 2);
 
@@ -19,10 +19,10 @@ TfrmRateDlg::TfrmRateDlg(QWidget* parent) : TTamselDialog(parent) {
         int display;
     };
     static constexpr Spec specs[] = {
-        {"&Nominal Annual Rate?: ", "edtNominal", 3, 10, 4},
-        {"&Effective Annual Rate?: ", "edtEffective", 3, 8, 4},
-        {"&Periodic Rate?: ", "edtPeriodic", 2, 8, 5},
-        {"&Daily Rate?: ", "edtDaily", 3, 10, 4},
+        {QT_TRANSLATE_NOOP("Tamsel", "&Nominal Annual Rate?: "), "edtNominal", 3, 10, 4},
+        {QT_TRANSLATE_NOOP("Tamsel", "&Effective Annual Rate?: "), "edtEffective", 3, 8, 4},
+        {QT_TRANSLATE_NOOP("Tamsel", "&Periodic Rate?: "), "edtPeriodic", 2, 8, 5},
+        {QT_TRANSLATE_NOOP("Tamsel", "&Daily Rate?: "), "edtDaily", 3, 10, 4},
     };
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -30,7 +30,7 @@ TfrmRateDlg::TfrmRateDlg(QWidget* parent) : TTamselDialog(parent) {
         const Spec& s = specs[k];
         TmwNumEdit* e = numEdit(this, s.name, s.digits, s.decimals, QStringLiteral("%"), s.display);
         e->setAllowUnknown(true);
-        auto* label = new QLabel(QString::fromLatin1(s.label), this);
+        auto* label = new QLabel(tr(s.label), this);
         label->setBuddy(e);
         form->addRow(label, e);
         m_boxes[k] = e;

@@ -1,6 +1,9 @@
 // The windows in German: run with LANGUAGE=de (set by CTest), the catalogue compiled
 // from po/de.po in the build tree is found and used, and Qt's own buttons follow.
 #include "apr_info_dlg.h"
+#include "calc_commands.h"
+#include "calc_controller.h"
+#include "tamsel_calc.h"
 #include "compute_rules.h"
 #include "gettext_translator.h"
 #include "prompts.h"
@@ -9,6 +12,10 @@
 #include "xml_read_write.h"
 
 #include <QComboBox>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QLabel>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -89,6 +96,44 @@ private slots:
                      items.contains(QStringLiteral("Vierteljährlich")),
                  qPrintable(items.join(QStringLiteral(", "))));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Tamsel! Zinsänderung"));
+    }
+
+    // The classic window under LANGUAGE=de: German menu titles, actions with their hints,
+    // page tabs and the compute settings bar; no action caption is left in English.
+    void theClassicWindowIsGerman() {
+        TestWindow w;
+        QStringList titles;
+        for (QAction* a : w.window.menuBar()->actions())
+            titles << a->text();
+        for (const char* title :
+             {"&Datei", "&Bearbeiten", "&Ansicht", "Be&rechnen", "&Einstellungen", "&Hilfe"})
+            QVERIFY2(titles.contains(QString::fromUtf8(title)), qPrintable(titles.join(", ")));
+        QCOMPARE(w.c.action(CalcCommand::FileOpen)->text(), QStringLiteral("\u00d6&ffnen..."));
+        QCOMPARE(w.c.action(CalcCommand::FileOpen)->statusTip(),
+                 QStringLiteral("Eine Zahlungsstromdatei öffnen"));
+        QCOMPARE(w.c.action(CalcCommand::RestoreUnknowns)->text(),
+                 QStringLiteral("Unbekannte &wiederherstellen"));
+        QCOMPARE(w.c.action(CalcCommand::SwitchPage)->text(), QStringLiteral("&Tilgungsplan"));
+        for (const CalcCommandInfo& info : calcCommandTable()) {
+            const QString english = QString::fromUtf8(info.caption);
+            if (english.isEmpty() || english.front().isDigit() || info.id == CalcCommand::SwitchPage)
+                continue;
+            const QString shown = w.c.action(info.id)->text();
+            QVERIFY2(shown != english || translatedText(info.caption) == english,
+                     qPrintable(QStringLiteral("%1 is not translated").arg(english)));
+        }
+        auto* tabs = w.window.findChild<QTabWidget*>(QStringLiteral("pages"));
+        QVERIFY(tabs != nullptr);
+        QStringList tabTexts;
+        for (int i = 0; i < tabs->count(); ++i)
+            tabTexts << tabs->tabText(i);
+        QVERIFY2(tabTexts.join(QLatin1Char('|')).contains(QStringLiteral("&Tilgungsplan")),
+                 qPrintable(tabTexts.join(QLatin1Char('|'))));
+        auto* bar = w.window.findChild<QLabel*>(QStringLiteral("computeSettingsBar"));
+        QVERIFY(bar != nullptr);
+        QVERIFY2(bar->text().contains(QStringLiteral("Jahr mit 360 Tagen")) ||
+                     bar->text().contains(QStringLiteral("Jahr mit 365 Tagen")),
+                 qPrintable(bar->text()));
     }
 
     void qtsOwnButtonsFollowTheLanguage() {
