@@ -13,8 +13,8 @@
 // - the result handed out is x in percent (7.23 for 7.23 %).
 #pragma once
 
-#include "cash_schedule.h"
 #include "codes.h"
+#include "schedule_records.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // The algorithm every amortization method shares: setup and classification of the
 // unknown, series splitting and merging, interval measuring, rates in force, and the
 // schedule lines. Methods override the steps they do differently.
-#include "cash_schedule.h"
+#include "cash_schedule_base.h"
 
 #include "apr.h"
 #include "engine_exceptions.h"

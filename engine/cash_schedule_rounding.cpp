@@ -1,6 +1,6 @@
 // Where the last cents go: the rounding option settles the residual balance that
 // rounding every line to cents leaves on the last line.
-#include "cash_schedule.h"
+#include "cash_schedule_base.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Amount-shaping special series: how a stepped, skipped or month-skipped series sets the
 // amount of each occurrence, while splitting and after solving.
-#include "cash_schedule.h"
+#include "cash_schedule_base.h"
 
 #include <cstdlib>
 #include <sstream>
