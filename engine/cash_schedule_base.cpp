@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 long long wholeDay(double serial) {
@@ -151,7 +152,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         x.dayOfMonth = d.day;
     }
 
-    // Each series in [from, to] becomes its single flows, built into a new list in one
+    // Each series in [from, to] becomes its single flows, built into the list anew in one
     // pass (inserting copies one by one would move the whole tail for every occurrence).
     const bool dayCounted = !in.empty() && !isPeriodic(in.back().compounding);
     const std::size_t first = static_cast<std::size_t>(from);
@@ -159,17 +160,22 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     std::size_t total = 0;
     for (const auto& x : in)
         total += static_cast<std::size_t>(std::max<int>(x.number, 1));
-    std::vector<TCashInputClass> out = std::move(list.spare.items);
+    // The unsplit inputs wait in the spare while the split ones go back into the list's
+    // own storage: each buffer keeps its role from one calculation to the next, so after
+    // the first neither allocates nor faults in pages.
+    std::vector<TCashInputClass>& source = list.spare.items;
+    source.assign(std::make_move_iterator(in.begin()), std::make_move_iterator(in.end()));
+    std::vector<TCashInputClass>& out = in;
     out.clear();
     out.reserve(total);
     TSeriesExpansion shaping;
     TSeriesStepper stepper;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (i < first || i >= last || in[i].number <= 1) {
-            out.push_back(std::move(in[i]));
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (i < first || i >= last || source[i].number <= 1) {
+            out.push_back(std::move(source[i]));
             continue;
         }
-        TCashInputClass current = std::move(in[i]);
+        TCashInputClass current = std::move(source[i]);
         while (current.number > 1) {
             TCashInputClass copy = current;
             current.number = 1;
@@ -191,12 +197,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         }
         out.push_back(std::move(current));
     }
-    in.swap(out);
-    out.clear();
-    // The spare takes the next split: grown now, the next calculation of the document
-    // neither allocates nor faults in pages for it.
-    out.reserve(total);
-    list.spare.items = std::move(out);
+    source.clear();
 }
 
 void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
