@@ -359,16 +359,28 @@ void TCash_Schedule_Base::splitOddDays(double a) {
     }
 }
 
-void TCash_Schedule_Base::prepareRates() {
-    if (code(settings.compounding) > 12)
+bool TCash_Schedule_Base::acceptsCompounding(Frequency compounding) const {
+    return code(compounding) <= 12;
+}
+
+void TCash_Schedule_Base::requireCompounding(Frequency compounding) const {
+    if (!acceptsCompounding(compounding))
         throw ECashScheduleException(1012);
+}
+
+TPeriodicRates TCash_Schedule_Base::ratesFor(Frequency period, Frequency compounding,
+                                             long double rate) const {
+    return TequRate::periodicRate(period, compounding, settings.daysInYear, rate);
+}
+
+void TCash_Schedule_Base::prepareRates() {
+    requireCompounding(settings.compounding);
     auto& in = *m_inputs;
     long double rate = settings.nominalRate;
     Frequency previousPeriod = Frequency::Continuous;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (code(x.compounding) > 12)
-            throw ECashScheduleException(1012);
+        requireCompounding(x.compounding);
         // The periodic rate is per period the interval after the input is counted in (its
         // own series' period, or the next repayment's, see ratePeriod): a change of period
         // needs its own rate as much as a change of compounding does.
@@ -381,10 +393,9 @@ void TCash_Schedule_Base::prepareRates() {
                 x.periodicRate = 0;
                 x.dailyRate = 0;
             } else {
-                x.dailyRate = rate / settings.daysInYear;
-                x.periodicRate =
-                    TequRate::periodicRate(period, x.compounding, settings.daysInYear, rate)
-                        .periodic;
+                const TPeriodicRates r = ratesFor(period, x.compounding, rate);
+                x.periodicRate = r.periodic;
+                x.dailyRate = r.daily;
             }
         } else {
             x.periodicRate = in[i - 1].periodicRate;
@@ -408,8 +419,7 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
 }
 
 void TCash_Schedule_Base::setTrialRate(long double rate) {
-    if (code(settings.compounding) >= 13)
-        throw ECashScheduleException(1012);
+    requireCompounding(settings.compounding);
     // Inputs in a row mostly share their period and compounding: the rates of the last
     // pair are reused rather than worked out again for every input of a trial.
     bool known = false;
@@ -422,7 +432,7 @@ void TCash_Schedule_Base::setTrialRate(long double rate) {
             continue;
         const Frequency period = ratePeriod(i);
         if (!known || period != lastPeriod || x.compounding != lastCompounding) {
-            r = TequRate::periodicRate(period, x.compounding, settings.daysInYear, rate);
+            r = ratesFor(period, x.compounding, rate);
             known = true;
             lastPeriod = period;
             lastCompounding = x.compounding;
@@ -707,7 +717,19 @@ void TCash_Schedule_Base::trialModeCleanup() {
     m_results.residual = m_lines.back().balance;
 }
 
-void TCash_Schedule_Base::setTotalsFromLastLine(const TTransactionClass& last) {
+void TCash_Schedule_Base::finishAmortize(const AmortizeEnding& ending) {
+    trialModeCleanup();
+    // The split is of the last line the loop settled, before rounding may add a balloon.
+    const std::size_t lastLoopLine = m_lines.size() - 1;
+    if (!ending.roundingWaitsForNumber || m_inputs->back().number != -1)
+        applyRounding();
+    if (ending.splitLastLine) {
+        setPrincipalInterestSplit(lastLoopLine);
+    } else {
+        m_results.finalPrincipal = 0;
+        m_results.interestDue = 0;
+    }
+    const TTransactionClass& last = m_lines.back();
     m_results.totalPrincipal = last.totalPrincipal;
     m_results.totalPayments = last.totalPayments;
     m_results.totalInterest = last.totalInterest;
