@@ -139,7 +139,7 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
         }
         r.principal = c.finalPrincipal;
         r.interest = c.interestDue;
-        r.balance = c.roundingResidual;
+        r.balance = c.residual;
         if (rule78)
             ruleOf78Result(c.lines, date, r);
         else if (paidOffByRounding(doc, date, r))

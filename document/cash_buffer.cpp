@@ -351,18 +351,18 @@ void TCash_Buffer::clearResults() {
 void TCash_Buffer::applyResults(const TComputeResults& res) {
     if (res.rateSolved) {
         // Kept as a fraction; the Calculate command shows it in percent.
-        m_settings.nominalRatePercent = res.solvedNominalRate;
+        m_settings.nominalRatePercent = res.solvedRate;
         m_settings.rateUnknown = false;
     }
     if (res.rateChangeRateSolved)
-        m_rateChangeRate = static_cast<double>(res.rateChangeRate);
+        m_rateChangeRate = static_cast<double>(res.solvedRateChangeRate);
     m_transactions = res.lines;
     m_solvedAmount = res.solvedAmount;
     m_apr = static_cast<double>(res.apr);
     m_totalPrincipal = static_cast<double>(res.totalPrincipal);
     m_totalPayments = static_cast<double>(res.totalPayments);
     m_totalInterest = static_cast<double>(res.totalInterest);
-    m_roundingResidual = res.roundingResidual;
+    m_roundingResidual = res.residual;
     m_totalPeriods = res.totalPeriods;
     m_pointsAmount = res.pointsAmount;
     m_settings.otherCharges = res.otherCharges;

@@ -9,6 +9,7 @@
 #include "calc_date_math_ex.h"
 
 #include "engine_exceptions.h"
+#include "series_stepper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,6 +335,17 @@ double TcalcDateMathEx::previous(Frequency code, double date, TSeriesAnchor anch
     if (isFixedDayCode(code))
         return date - fixedDaysOf(code);
     return serialOf(calendarStep(code, civilFromSerial(date), anchor, false));
+}
+
+double TSeriesStepper::next(Frequency code, double date, TSeriesAnchor anchor) {
+    if (isFixedDayCode(code))
+        return date + fixedDaysOf(code);
+    const CivilDate from = m_known && date == m_serial ? m_civil : civilFromSerial(date);
+    m_civil = calendarStep(code, from, anchor, true);
+    m_serial = serialOf(m_civil);
+    // Beyond the supported calendar a serial converts to its clamped date instead.
+    m_known = m_serial >= kMinSerial && m_serial <= kMaxSerial;
+    return m_serial;
 }
 
 TPeriodCount TcalcDateMathEx::count(Frequency code, double later, double earlier,

@@ -53,26 +53,10 @@ void computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s, TComput
     schedule->settings.daysInYear = daysInYear;
     schedule->compute();
 
-    const TScheduleResults& r = schedule->results();
+    static_cast<TScheduleResults&>(out) = schedule->results();
     out.lines = schedule->takeTransactions();
-    out.solvedAmount = r.solvedAmount;
-    out.totalPeriods = r.totalPeriods;
-    out.rateSolved = r.rateSolved;
-    out.solvedNominalRate = r.solvedRate;
-    out.rateChangeRateSolved = r.rateChangeRateSolved;
-    out.rateChangeRate = r.solvedRateChangeRate;
-    out.apr = r.apr;
-    out.totalPrincipal = r.totalPrincipal;
-    out.totalPayments = r.totalPayments;
-    out.totalInterest = r.totalInterest;
-    out.roundingResidual = r.residual;
-    out.pointsAmount = r.pointsAmount;
-    out.prepaidInterest = r.prepaidInterest;
-    out.otherCharges = r.otherCharges;
-    out.finalPrincipal = r.finalPrincipal;
-    out.interestDue = r.interestDue;
     out.roundingMessage =
-        roundingMessage(s.roundingOption, r.residual, s.thousandsSeparator, s.decimalSeparator);
+        roundingMessage(s.roundingOption, out.residual, s.thousandsSeparator, s.decimalSeparator);
 }
 
 std::string formatRoundingNumber(long double value, char thousandsSeparator,

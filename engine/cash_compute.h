@@ -30,25 +30,10 @@ struct TComputeSettings {
     char decimalSeparator = '.';
 };
 
-struct TComputeResults {
+// The schedule's results with its lines and the message its rounding left.
+struct TComputeResults : TScheduleResults {
     TTransactionsList lines;
-    long double solvedAmount = 0;
-    int totalPeriods = 0;
-    bool rateSolved = false;
-    long double solvedNominalRate = 0; // fraction
-    bool rateChangeRateSolved = false;
-    long double rateChangeRate = 0; // fraction
-    long double apr = 0;            // percent
-    long double totalPrincipal = 0;
-    long double totalPayments = 0;
-    long double totalInterest = 0;
-    long double roundingResidual = 0;
     std::string roundingMessage;
-    long double pointsAmount = 0;
-    long double prepaidInterest = 0; // prepaid days' interest, paid at closing
-    long double otherCharges = 0;
-    long double finalPrincipal = 0;
-    long double interestDue = 0;
 };
 
 // Creates the schedule class of a compute method.

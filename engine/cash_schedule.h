@@ -42,8 +42,10 @@ private:
 
 class TCash_Schedule_Canadian : public TCash_Schedule_Base {
 protected:
-    void prepareRates() override;
     void setTrialRate(long double rate) override;
+    TPeriodicRates ratesFor(Frequency period, Frequency compounding,
+                            long double rate) const override;
+    bool acceptsCompounding(Frequency compounding) const override;
     void calculate() override;
     void amortize() override;
     long double discountKnown() override;

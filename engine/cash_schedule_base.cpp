@@ -5,9 +5,11 @@
 
 #include "apr.h"
 #include "engine_exceptions.h"
+#include "series_stepper.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 long long wholeDay(double serial) {
@@ -150,7 +152,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         x.dayOfMonth = d.day;
     }
 
-    // Each series in [from, to] becomes its single flows, built into a new list in one
+    // Each series in [from, to] becomes its single flows, built into the list anew in one
     // pass (inserting copies one by one would move the whole tail for every occurrence).
     const bool dayCounted = !in.empty() && !isPeriodic(in.back().compounding);
     const std::size_t first = static_cast<std::size_t>(from);
@@ -158,23 +160,29 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
     std::size_t total = 0;
     for (const auto& x : in)
         total += static_cast<std::size_t>(std::max<int>(x.number, 1));
-    std::vector<TCashInputClass> out = std::move(list.spare.items);
+    // The unsplit inputs wait in the spare while the split ones go back into the list's
+    // own storage: each buffer keeps its role from one calculation to the next, so after
+    // the first neither allocates nor faults in pages.
+    std::vector<TCashInputClass>& source = list.spare.items;
+    source.assign(std::make_move_iterator(in.begin()), std::make_move_iterator(in.end()));
+    std::vector<TCashInputClass>& out = in;
     out.clear();
     out.reserve(total);
     TSeriesExpansion shaping;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (i < first || i >= last || in[i].number <= 1) {
-            out.push_back(std::move(in[i]));
+    TSeriesStepper stepper;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (i < first || i >= last || source[i].number <= 1) {
+            out.push_back(std::move(source[i]));
             continue;
         }
-        TCashInputClass current = std::move(in[i]);
+        TCashInputClass current = std::move(source[i]);
         while (current.number > 1) {
             TCashInputClass copy = current;
             current.number = 1;
             current.endDate = 0;
             copy.number = static_cast<std::int16_t>(copy.number - 1);
             list.splitAnchor = copy.anchor();
-            copy.date = TcalcDateMathEx::next(copy.period, current.date, list.splitAnchor);
+            copy.date = stepper.next(copy.period, current.date, list.splitAnchor);
             if (current.amountUnknown == 0)
                 shaping.nextAmount(current, copy);
             if (dayCounted) {
@@ -189,9 +197,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         }
         out.push_back(std::move(current));
     }
-    in.swap(out);
-    out.clear();
-    list.spare.items = std::move(out);
+    source.clear();
 }
 
 void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
@@ -220,8 +226,9 @@ void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
         }
         cur.number = static_cast<std::int16_t>(cur.number + next.number);
         double end = cur.date;
+        TSeriesStepper stepper;
         for (int s = 1; s < cur.number; ++s)
-            end = TcalcDateMathEx::next(cur.period, end, list.splitAnchor);
+            end = stepper.next(cur.period, end, list.splitAnchor);
         cur.endDate = end;
         cur.dayOfMonth = list.splitAnchor.preferredDay;
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -258,6 +265,9 @@ Frequency TCash_Schedule_Base::ratePeriod(std::size_t i) const {
 // simple interest).
 void TCash_Schedule_Base::measureEachInterval() {
     auto& in = *m_inputs;
+    std::vector<TMeasuredInterval>& memo = in.spare.intervals;
+    if (memo.size() < in.size())
+        memo.resize(in.size());
     m_results.totalPeriods = 0;
     in[0].wholePeriods = 0;
     in[0].oddDays = 0;
@@ -268,10 +278,17 @@ void TCash_Schedule_Base::measureEachInterval() {
             x.wholePeriods = 0;
             x.oddDays = dayDiff(x.date, p.date);
         } else {
-            const TPeriodCount c =
-                TcalcDateMathEx::count(countingPeriod(p, x), x.date, p.date, x.anchor());
-            x.wholePeriods = c.whole;
-            x.oddDays = c.oddDays;
+            const Frequency unit = countingPeriod(p, x);
+            const TSeriesAnchor anchor = x.anchor();
+            TMeasuredInterval& m = memo[k];
+            if (!(m.valid && m.code == unit && m.later == x.date && m.earlier == p.date &&
+                  m.anchor.monthEnd == anchor.monthEnd &&
+                  m.anchor.preferredDay == anchor.preferredDay)) {
+                const TPeriodCount c = TcalcDateMathEx::count(unit, x.date, p.date, anchor);
+                m = {true, unit, x.date, p.date, anchor, c.whole, c.oddDays};
+            }
+            x.wholePeriods = m.whole;
+            x.oddDays = m.oddDays;
         }
         m_results.totalPeriods += x.wholePeriods;
     }
@@ -342,16 +359,28 @@ void TCash_Schedule_Base::splitOddDays(double a) {
     }
 }
 
-void TCash_Schedule_Base::prepareRates() {
-    if (code(settings.compounding) > 12)
+bool TCash_Schedule_Base::acceptsCompounding(Frequency compounding) const {
+    return code(compounding) <= 12;
+}
+
+void TCash_Schedule_Base::requireCompounding(Frequency compounding) const {
+    if (!acceptsCompounding(compounding))
         throw ECashScheduleException(1012);
+}
+
+TPeriodicRates TCash_Schedule_Base::ratesFor(Frequency period, Frequency compounding,
+                                             long double rate) const {
+    return TequRate::periodicRate(period, compounding, settings.daysInYear, rate);
+}
+
+void TCash_Schedule_Base::prepareRates() {
+    requireCompounding(settings.compounding);
     auto& in = *m_inputs;
     long double rate = settings.nominalRate;
     Frequency previousPeriod = Frequency::Continuous;
     for (std::size_t i = 0; i < in.size(); ++i) {
         TCashInputClass& x = in[i];
-        if (code(x.compounding) > 12)
-            throw ECashScheduleException(1012);
+        requireCompounding(x.compounding);
         // The periodic rate is per period the interval after the input is counted in (its
         // own series' period, or the next repayment's, see ratePeriod): a change of period
         // needs its own rate as much as a change of compounding does.
@@ -364,10 +393,9 @@ void TCash_Schedule_Base::prepareRates() {
                 x.periodicRate = 0;
                 x.dailyRate = 0;
             } else {
-                x.dailyRate = rate / settings.daysInYear;
-                x.periodicRate =
-                    TequRate::periodicRate(period, x.compounding, settings.daysInYear, rate)
-                        .periodic;
+                const TPeriodicRates r = ratesFor(period, x.compounding, rate);
+                x.periodicRate = r.periodic;
+                x.dailyRate = r.daily;
             }
         } else {
             x.periodicRate = in[i - 1].periodicRate;
@@ -391,14 +419,24 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
 }
 
 void TCash_Schedule_Base::setTrialRate(long double rate) {
-    if (code(settings.compounding) >= 13)
-        throw ECashScheduleException(1012);
+    requireCompounding(settings.compounding);
+    // Inputs in a row mostly share their period and compounding: the rates of the last
+    // pair are reused rather than worked out again for every input of a trial.
+    bool known = false;
+    Frequency lastPeriod = Frequency::Continuous;
+    Frequency lastCompounding = Frequency::Continuous;
+    TPeriodicRates r;
     for (std::size_t i = 0; i < m_inputs->size(); ++i) {
         TCashInputClass& x = (*m_inputs)[i];
         if (x.rateUnknown == 0)
             continue;
-        const TPeriodicRates r =
-            TequRate::periodicRate(ratePeriod(i), x.compounding, settings.daysInYear, rate);
+        const Frequency period = ratePeriod(i);
+        if (!known || period != lastPeriod || x.compounding != lastCompounding) {
+            r = ratesFor(period, x.compounding, rate);
+            known = true;
+            lastPeriod = period;
+            lastCompounding = x.compounding;
+        }
         x.periodicRate = r.periodic;
         x.dailyRate = r.daily;
     }
@@ -422,6 +460,7 @@ void TCash_Schedule_Base::buildTransactions() {
         double date = x.date;
         // A merged series steps from its first date as a series starting there.
         const TSeriesAnchor anchor = x.number > 1 ? TSeriesAnchor::of(x.date) : TSeriesAnchor{};
+        TSeriesStepper stepper;
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
             if (occurrence == 0) {
@@ -430,7 +469,7 @@ void TCash_Schedule_Base::buildTransactions() {
             } else {
                 // Later occurrences of a merged series sit one period apart.
                 const double previous = date;
-                date = TcalcDateMathEx::next(x.period, previous, anchor);
+                date = stepper.next(x.period, previous, anchor);
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
                 } else {
@@ -678,7 +717,19 @@ void TCash_Schedule_Base::trialModeCleanup() {
     m_results.residual = m_lines.back().balance;
 }
 
-void TCash_Schedule_Base::setTotalsFromLastLine(const TTransactionClass& last) {
+void TCash_Schedule_Base::finishAmortize(const AmortizeEnding& ending) {
+    trialModeCleanup();
+    // The split is of the last line the loop settled, before rounding may add a balloon.
+    const std::size_t lastLoopLine = m_lines.size() - 1;
+    if (!ending.roundingWaitsForNumber || m_inputs->back().number != -1)
+        applyRounding();
+    if (ending.splitLastLine) {
+        setPrincipalInterestSplit(lastLoopLine);
+    } else {
+        m_results.finalPrincipal = 0;
+        m_results.interestDue = 0;
+    }
+    const TTransactionClass& last = m_lines.back();
     m_results.totalPrincipal = last.totalPrincipal;
     m_results.totalPayments = last.totalPayments;
     m_results.totalInterest = last.totalInterest;

@@ -51,8 +51,16 @@ public:
 
 protected:
     // The common algorithm.
-    virtual void prepareRates();
+    void prepareRates();
     virtual void setTrialRate(long double rate);
+    // The rates of an interval counted in `period` at the annual `rate`: per period of the
+    // compounding in force here; the Canadian method spreads its basis rate instead.
+    virtual TPeriodicRates ratesFor(Frequency period, Frequency compounding,
+                                    long double rate) const;
+    // Whether the method has rates for a compounding.
+    virtual bool acceptsCompounding(Frequency compounding) const;
+    // Error 1012 where the method has no rates for the compounding.
+    void requireCompounding(Frequency compounding) const;
     virtual void calculate() = 0;
     virtual void amortize() = 0;
     virtual void buildTransactions();
@@ -122,9 +130,21 @@ protected:
     // the solved-payment adjustment that goes with it; returns the interest to use.
     long double firstPeriodOddDaysStep(TTransactionClass& k, const TTransactionClass& p,
                                        long double interest, long double& pendingExtra);
-    void trialModeCleanup();
     void addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const;
-    void setTotalsFromLastLine(const TTransactionClass& last);
+    // What sets the methods' endings of amortize() apart.
+    struct AmortizeEnding {
+        // The rounding waits while the number search tries counts (its last number still
+        // unknown): a trial must leave the residual, the last input and the line count as
+        // they are. Rule of 78 allocates only once the number is known and always rounds.
+        bool roundingWaitsForNumber = true;
+        // The principal-and-interest split of the last line is the compound method's
+        // alone; the other methods report none.
+        bool splitLastLine = false;
+    };
+    // The residual, the rounding, the split of the last line and the totals, once the
+    // lines are settled.
+    void finishAmortize(const AmortizeEnding& ending);
+    void trialModeCleanup();
     void setPrincipalInterestSplit(std::size_t lastLoopLine);
     void writeSolvedPaymentBack(double date, long double payment);
 

@@ -12,50 +12,24 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-bool canadianCode(Frequency f) {
-    return code(f) >= 1 && code(f) <= 11;
-}
-} // namespace
-
-void TCash_Schedule_Canadian::prepareRates() {
-    if (!canadianCode(settings.compounding))
-        throw ECashScheduleException(1012);
-    auto& in = *m_inputs;
-    long double rate = settings.nominalRate;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        TCashInputClass& x = in[i];
-        // The periodic rate is per period of the input's own series: a change of period
-        // (monthly payments after a loan dated at the quarterly compounding) needs its own
-        // rate as much as a change of compounding does.
-        if (i == 0 || x.isRateChange() || x.compounding != in[i - 1].compounding ||
-            x.period != in[i - 1].period) {
-            if (x.isRateChange())
-                rate = x.amount;
-            if (x.rateUnknown != 0) {
-                x.periodicRate = 0;
-                x.dailyRate = 0;
-            } else {
-                const TCanadianRates r =
-                    TequRate::canadianRates(x.period, settings.canadianOddDays,
-                                            settings.compounding, settings.daysInYear, rate);
-                x.periodicRate = r.periodic;
-                x.dailyRate = r.daily;
-            }
-        } else {
-            x.periodicRate = in[i - 1].periodicRate;
-            x.dailyRate = in[i - 1].dailyRate;
-        }
-    }
-    computeOddDaysInterest();
+// The basis codes the Canadian rates are defined for.
+bool TCash_Schedule_Canadian::acceptsCompounding(Frequency compounding) const {
+    return code(compounding) >= 1 && code(compounding) <= 11;
 }
 
+// The basis rate spread over the payments of a basis period; the input's own compounding
+// has no part in it.
+TPeriodicRates TCash_Schedule_Canadian::ratesFor(Frequency period, Frequency,
+                                                 long double rate) const {
+    const TCanadianRates r = TequRate::canadianRates(
+        period, settings.canadianOddDays, settings.compounding, settings.daysInYear, rate);
+    return {r.periodic, r.daily};
+}
+
+// Every unknown takes the rate per the first input's period.
 void TCash_Schedule_Canadian::setTrialRate(long double rate) {
-    if (!canadianCode(settings.compounding))
-        throw ECashScheduleException(1012);
-    const TCanadianRates r =
-        TequRate::canadianRates((*m_inputs)[0].period, settings.canadianOddDays,
-                                settings.compounding, settings.daysInYear, rate);
+    requireCompounding(settings.compounding);
+    const TPeriodicRates r = ratesFor((*m_inputs)[0].period, settings.compounding, rate);
     for (auto& x : m_inputs->items) {
         if (x.rateUnknown == 0)
             continue;
@@ -77,8 +51,7 @@ Frequency TCash_Schedule_Canadian::countingPeriod(const TCashInputClass& p,
 void TCash_Schedule_Canadian::measureIntervals() {
     auto& in = *m_inputs;
     for (const auto& x : in.items)
-        if (!canadianCode(x.compounding))
-            throw ECashScheduleException(1012);
+        requireCompounding(x.compounding);
     // The periodic rate is per payment period, so a payment period shorter than the
     // compounding (monthly payments on a semiannual basis) is what counts; a Daily
     // compounding counts days.
@@ -148,10 +121,5 @@ void TCash_Schedule_Canadian::amortize() {
         const TTransactionClass& p = m_lines[n - 1];
         settleCompoundLine(k, p, periodInterest(k, p));
     }
-    trialModeCleanup();
-    // A trial of the number search (last number still unknown) must leave the residual,
-    // the last input and the line count as they are.
-    if (m_inputs->back().number != -1)
-        applyRounding();
-    setTotalsFromLastLine(m_lines.back());
+    finishAmortize({.roundingWaitsForNumber = true, .splitLastLine = false});
 }

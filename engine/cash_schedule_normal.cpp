@@ -49,10 +49,5 @@ void TCash_Schedule_Normal::amortize() {
         }
         settleCompoundLine(k, p, interest);
     }
-    trialModeCleanup();
-    const std::size_t lastLoopLine = m_lines.size() - 1;
-    if (m_inputs->back().number != -1)
-        applyRounding();
-    setPrincipalInterestSplit(lastLoopLine);
-    setTotalsFromLastLine(m_lines.back());
+    finishAmortize({.roundingWaitsForNumber = true, .splitLastLine = true});
 }

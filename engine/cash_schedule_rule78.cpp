@@ -123,12 +123,7 @@ void TCash_Schedule_Rule78::allocate() {
     if (n > 0)
         allocateFinanceCharge(financeCharge);
 
-    trialModeCleanup();
-    applyRounding();
-    setTotalsFromLastLine(lines.back());
-    // The principal-and-interest split belongs to the compound method only.
-    m_results.finalPrincipal = 0;
-    m_results.interestDue = 0;
+    finishAmortize({.roundingWaitsForNumber = false, .splitLastLine = false});
 }
 
 // Sum-of-digits shares, weighted by payment size and by the length of each interval.

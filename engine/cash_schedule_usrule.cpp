@@ -145,12 +145,7 @@ void TCash_Schedule_USRule::amortize() {
         k.netChange = a - k.payment + interest;
         addRunningTotals(k, p);
     }
-    trialModeCleanup();
-    // A trial of the number search (last number still unknown) must leave the residual,
-    // the last input and the line count as they are.
-    if (m_inputs->back().number != -1)
-        applyRounding();
-    setTotalsFromLastLine(m_lines.back());
+    finishAmortize({.roundingWaitsForNumber = true, .splitLastLine = false});
 }
 
 // Final balance of the schedule with every unknown amount set to `amount`. The inputs are

@@ -88,6 +88,10 @@ long double TequPower::power(long double exponent, long double base) {
         return 1;
     if (base == 0 && exponent > 0)
         return 0;
+    // One period, the common case of a schedule line: the loop below would return
+    // 1 * base, which is base itself.
+    if (exponent == 1)
+        return base;
     if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
         auto n = static_cast<std::uint64_t>(std::fabs(exponent));
         long double result = 1;

@@ -90,10 +90,24 @@ public:
     bool isRepayment() const { return flowKind == FlowKind::Repayment; }
 };
 
+// One interval as it was last counted: the count's arguments and its result.
+struct TMeasuredInterval {
+    bool valid = false;
+    Frequency code = Frequency::Continuous;
+    double later = 0;
+    double earlier = 0;
+    TSeriesAnchor anchor;
+    int whole = 0;
+    int oddDays = 0;
+};
+
 // Storage a list keeps for splitting its series again without allocating anew; it holds
-// no items between splits and is never copied with the list.
+// no items between splits and is never copied with the list. It also keeps the interval
+// counts of the last measurement: the same dates counted again (the second measurement
+// of a calculation, the next calculation of a document) take the count from there.
 struct TSpareInputs {
     std::vector<TCashInputClass> items;
+    std::vector<TMeasuredInterval> intervals;
     TSpareInputs() = default;
     TSpareInputs(const TSpareInputs&) {}
     TSpareInputs& operator=(const TSpareInputs&) { return *this; }

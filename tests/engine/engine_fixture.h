@@ -74,7 +74,7 @@ inline long double cents(long double x) {
 inline std::string describe(const TComputeResults& r) {
     std::ostringstream out;
     out << "solved " << static_cast<double>(r.solvedAmount) << " residual "
-        << static_cast<double>(r.roundingResidual) << "\n";
+        << static_cast<double>(r.residual) << "\n";
     for (const TTransactionClass& t : r.lines) {
         const CivilDate c = civilFromSerial(t.date);
         out << t.lineNumber << " " << c.year << '-' << c.month << '-' << c.day << " adv "

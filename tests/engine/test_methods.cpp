@@ -89,7 +89,7 @@ TEST(USRuleSchedule, SolvedPaymentBalancesWithinACent) {
     const TComputeResults r = computeCashFlow(in, s);
     SCOPED_TRACE(describe(r));
     EXPECT_NEAR(r.solvedAmount, 970.27L, kCent);
-    EXPECT_LT(std::fabs(r.roundingResidual), 0.11L); // eleven payments, each within a cent
+    EXPECT_LT(std::fabs(r.residual), 0.11L); // eleven payments, each within a cent
     ASSERT_EQ(r.lines.size(), 13u);
     EXPECT_NEAR(r.lines[2].interestPaid, 160.00L, kCent);
     EXPECT_NEAR(r.lines[2].principalBalance, 10160.00L - 970.27L, kCent);
@@ -118,7 +118,7 @@ TEST(Rule78Schedule, SumOfDigitsSharesOfTheFinanceCharge) {
     EXPECT_NEAR(r.lines[12].interest, 8.49L, kCent);
     EXPECT_NEAR(r.lines[1].principal, 888.49L - 101.83L, kCent);
     // The rounded shares overshoot F by one cent; that cent is the open balance.
-    EXPECT_NEAR(r.roundingResidual, 0.01L, kCent);
+    EXPECT_NEAR(r.residual, 0.01L, kCent);
     EXPECT_NEAR(r.totalInterest, 661.89L, kCent);
 }
 

@@ -39,7 +39,7 @@ TEST(NormalSchedule, RegularMonthlyLoanBalancesToZero) {
     EXPECT_NEAR(r.lines[2].balance, 8415.14, 1e-9);
     EXPECT_NEAR(r.lines[12].payment, 888.47, 1e-9);
     EXPECT_NEAR(r.lines[12].balance, 0, 1e-9);
-    EXPECT_NEAR(r.roundingResidual, -0.02, 1e-9);
+    EXPECT_NEAR(r.residual, -0.02, 1e-9);
     EXPECT_NEAR(r.totalPrincipal, 10000.00, 1e-6);
     EXPECT_NEAR(r.totalInterest, 661.86, 1e-6);
     EXPECT_NEAR(r.totalPayments, 10661.86, 1e-6);
@@ -118,7 +118,7 @@ TEST(NormalSchedule, ShortFirstPeriod) {
         EXPECT_NEAR(r.lines[1].payment, c.firstPayment, 1e-9);
         EXPECT_NEAR(r.lines[1].balance, 10000 + c.firstInterest - c.firstPayment, 1e-9);
         EXPECT_NEAR(r.lines[2].payment, c.laterPayment, 1e-9);
-        EXPECT_NEAR(r.roundingResidual, c.residual, 1e-9);
+        EXPECT_NEAR(r.residual, c.residual, 1e-9);
     }
 }
 
@@ -202,7 +202,7 @@ TEST(NormalSchedule, PaymentsOfAnotherPeriodThanTheLoanTakeTheirOwnRate) {
         EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
         // Each line's rounded payment and rounded interest move the balance by at most half
         // a cent each.
-        EXPECT_NEAR(r.roundingResidual, 0, 0.01 * c.n);
+        EXPECT_NEAR(r.residual, 0, 0.01 * c.n);
     }
 }
 

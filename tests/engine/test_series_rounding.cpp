@@ -170,7 +170,7 @@ TEST(SpecialSeries, SolvedPaymentWithSkipsEndingTheSeries) {
     long double paid = 0;
     for (std::size_t k = 1; k < r.lines.size(); ++k) paid += r.lines[k].payment;
     EXPECT_NEAR(r.totalPayments, paid, kCent);
-    EXPECT_NEAR(r.lines.back().payment, r.roundingResidual, kCent);
+    EXPECT_NEAR(r.lines.back().payment, r.residual, kCent);
     EXPECT_NEAR(r.lines.back().balance, 0.0L, kCent);
     EXPECT_NEAR(r.lines[22].payment, 0.0L, kCent);
 }
@@ -239,7 +239,7 @@ TEST(ExistingFixed, UnknownNotePaymentIsTheLevelPaymentOfTheNote) {
     for (std::size_t k = 1; k <= 12; ++k)
         EXPECT_NEAR(r.lines[k].payment, 434.94L, 1e-9);
     EXPECT_NEAR(in[1].amount, 434.94, 1e-9);
-    EXPECT_LT(std::fabs(r.roundingResidual), 0.12L);
+    EXPECT_LT(std::fabs(r.residual), 0.12L);
 
     TCashInputsList both = list({unknownAmount(loan(d(2024, 1, 1), 0)), notePayments});
     try {
@@ -297,7 +297,7 @@ TEST_F(RoundingOptions, LastPaymentAbsorbsTheResidual) {
     TCashInputsList in;
     const TComputeResults r = run(RoundingOption::LastPayment, 888.49, &in);
     SCOPED_TRACE(describe(r));
-    EXPECT_NEAR(r.roundingResidual, -0.02L, kCent);
+    EXPECT_NEAR(r.residual, -0.02L, kCent);
     ASSERT_EQ(r.lines.size(), 13u);
     EXPECT_NEAR(r.lines[11].payment, 888.49L, kCent);
     EXPECT_NEAR(r.lines[12].payment, 888.47L, kCent);
@@ -313,7 +313,7 @@ TEST_F(RoundingOptions, BalloonAddsALineOrReducesTheLastPayment) {
         TCashInputsList in;
         const TComputeResults r = run(RoundingOption::Balloon, 888.48, &in);
         SCOPED_TRACE(describe(r));
-        EXPECT_NEAR(r.roundingResidual, 0.10L, kCent);
+        EXPECT_NEAR(r.residual, 0.10L, kCent);
         ASSERT_EQ(r.lines.size(), 14u);
         const TTransactionClass& balloon = r.lines.back();
         EXPECT_EQ(balloon.date, d(2025, 2, 1));

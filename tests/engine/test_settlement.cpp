@@ -64,7 +64,7 @@ TEST(SolvedPaymentSettles, PaymentsOfAnotherPeriodThanTheLoanUnderReduceFirst) {
         ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(c.n) + 1);
         EXPECT_NEAR(r.lines[1].interest, 13.32, 1e-9);
         EXPECT_NEAR(r.lines[1].payment, c.firstPayment, 1e-9);
-        EXPECT_LT(std::fabs(r.roundingResidual), 0.01 * c.n);
+        EXPECT_LT(std::fabs(r.residual), 0.01 * c.n);
         EXPECT_NEAR(r.lines.back().payment, c.payment, 0.01 * c.n);
     }
 }
@@ -82,7 +82,7 @@ TEST(SolvedPaymentSettles, CanadianAnnualBasisPaysAtTheRateItCharges) {
     auto l = list({loan(d(2024, 1, 1), 300000), unknownAmount(payments(d(2024, 2, 1), 0, 300))});
     const auto r = computeCashFlow(l, s);
     EXPECT_NEAR(r.solvedAmount, 1753.77, 1e-9);
-    EXPECT_LT(std::fabs(r.roundingResidual), 3.0);
+    EXPECT_LT(std::fabs(r.residual), 3.0);
     EXPECT_NEAR(r.lines[1].interest, 1250.00, 1e-9);
 
     auto back = list({unknownAmount(loan(d(2024, 1, 1), 0)), payments(d(2024, 2, 1), 1753.77, 300)});
@@ -128,7 +128,7 @@ TEST(PaymentsMoreFrequentThanCompounding, ARegularFirstMonthAndTheNumberSolve) {
             const auto paid = computeCashFlow(l, settings(c.ratePercent, c.compounding));
             EXPECT_NEAR(paid.lines[1].interest, c.firstInterest, 1e-9);
             EXPECT_NEAR(paid.solvedAmount, roundCents(annuity(c.loan, i, 300)), 1e-9);
-            EXPECT_LT(std::fabs(paid.roundingResidual), 3.0);
+            EXPECT_LT(std::fabs(paid.residual), 3.0);
             if (c.n == 0)
                 continue;
             EXPECT_NEAR(periodsToRepay(c.loan, c.payment, i), c.n, 0.5);
@@ -299,7 +299,7 @@ TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
                     // U.S. Rule's payment search stops within its own tolerance of a cent,
                     // so its payment may be off by a cent more.
                     const double perPayment = method == ComputeMethod::USRule ? 0.025 : 0.01;
-                    EXPECT_LT(std::fabs(paid.roundingResidual), perPayment * n);
+                    EXPECT_LT(std::fabs(paid.residual), perPayment * n);
                     if (!first.paymentsStayLevel)
                         continue;
 
@@ -313,7 +313,7 @@ TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
                     const auto rated = computeCashFlow(known, rs);
                     ASSERT_TRUE(rated.rateSolved);
                     TComputeSettings again = s;
-                    again.nominalRatePercent = rated.solvedNominalRate * 100;
+                    again.nominalRatePercent = rated.solvedRate * 100;
                     auto l2 = list({advance, unknownAmount(payments(firstPayment, 0, n, period))},
                                    listCompounding);
                     const auto back = computeCashFlow(l2, again);
@@ -359,7 +359,7 @@ TEST(CrossCheck, PaymentsMoreFrequentThanTheCompounding) {
             const auto paid = computeCashFlow(l, s);
             SCOPED_TRACE(describe(paid));
             EXPECT_NEAR(paid.lines[1].interest, roundCents(10000 * i), 1e-9);
-            EXPECT_LT(std::fabs(paid.roundingResidual), 0.01 * n);
+            EXPECT_LT(std::fabs(paid.residual), 0.01 * n);
             const double payment = static_cast<double>(paid.solvedAmount);
 
             auto counted =
@@ -374,6 +374,6 @@ TEST(CrossCheck, PaymentsMoreFrequentThanTheCompounding) {
             auto known = list({advance, payments(firstPayment, payment, n, period)}, compounding);
             const auto rated = computeCashFlow(known, rs);
             ASSERT_TRUE(rated.rateSolved);
-            EXPECT_NEAR(rated.solvedNominalRate, 0.09, 1e-4);
+            EXPECT_NEAR(rated.solvedRate, 0.09, 1e-4);
         }
 }

@@ -135,7 +135,7 @@ TEST(SolveAmount, GeneralFormWithOneFixedPayment) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(r.lines[k].payment, k == 6 ? 2000 : 786.96, 1e-9);
     }
-    EXPECT_NEAR(r.roundingResidual, -0.04, 1e-9);
+    EXPECT_NEAR(r.residual, -0.04, 1e-9);
     EXPECT_NEAR(r.lines.back().balance, -0.04, 1e-9);
 }
 
@@ -193,7 +193,7 @@ TEST(SolveAmount, FirstLoanRoundingResolvesTheLoan) {
     auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)});
     const auto r = computeCashFlow(l, withRounding(settings(12), RoundingOption::FirstLoan));
     EXPECT_NEAR(r.lines[0].advance, 10000.02, 1e-9);
-    EXPECT_NEAR(r.roundingResidual, 0, 1e-9);
+    EXPECT_NEAR(r.residual, 0, 1e-9);
     EXPECT_NEAR(r.lines.back().payment, 888.49, 1e-9);
     EXPECT_NEAR(r.solvedAmount, 0, 1e-12);
 }
@@ -225,9 +225,9 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
         const auto r = computeCashFlow(l, s);
         const long double expected = rateByBisection(c.loan, c.payment, c.n);
         SCOPED_TRACE("expected " + describe(expected) + ", solved " +
-                     describe(r.solvedNominalRate));
+                     describe(r.solvedRate));
         ASSERT_TRUE(r.rateSolved);
-        EXPECT_NEAR(r.solvedNominalRate, expected, 5e-7L * expected);
+        EXPECT_NEAR(r.solvedRate, expected, 5e-7L * expected);
         // The schedule is rebuilt at the solved rate and balances to zero.
         EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
         EXPECT_NEAR(r.totalPrincipal, c.loan, 1e-6);
@@ -251,10 +251,10 @@ TEST(SolveRate, RateChangeRateUnknown) {
     auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
                    unknownAmount(rateChange(d(2027, 7, 1), 0)), payments(d(2027, 7, 1), 900, 7)});
     const auto r = computeCashFlow(l, settings(12));
-    SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.rateChangeRate));
+    SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedRateChangeRate));
     EXPECT_FALSE(r.rateSolved);
     ASSERT_TRUE(r.rateChangeRateSolved);
-    EXPECT_NEAR(r.rateChangeRate, expected, 5e-7L * expected);
+    EXPECT_NEAR(r.solvedRateChangeRate, expected, 5e-7L * expected);
     EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
 }
 
@@ -290,7 +290,7 @@ TEST(SolveRate, ConvergesNearZero) {
     s.rateUnknown = true;
     const auto r = computeCashFlow(l, s);
     ASSERT_TRUE(r.rateSolved);
-    EXPECT_NEAR(r.solvedNominalRate, 0, 1e-7);
+    EXPECT_NEAR(r.solvedRate, 0, 1e-7);
     for (std::size_t k = 1; k < r.lines.size(); ++k)
         EXPECT_NEAR(r.lines[k].interest, 0, 1e-9);
     EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
@@ -324,7 +324,7 @@ TEST(SolveRate, PaymentThenRateRoundTrip) {
         auto s = settings(0);
         s.rateUnknown = true;
         const auto r = computeCashFlow(l2, s);
-        EXPECT_NEAR(r.solvedNominalRate, 0.065, 1e-6);
+        EXPECT_NEAR(r.solvedRate, 0.065, 1e-6);
     }
 }
 
@@ -340,7 +340,7 @@ TEST(SolveNumber, TwoInputClosedForm) {
     EXPECT_EQ(r.totalPeriods, 11);
     ASSERT_EQ(r.lines.size(), 12u);
     EXPECT_NEAR(r.lines[10].balance, 58.40, 1e-9);
-    EXPECT_NEAR(r.roundingResidual, -41.02, 1e-9);
+    EXPECT_NEAR(r.residual, -41.02, 1e-9);
     EXPECT_NEAR(r.lines[11].payment, 58.98, 1e-9);
     EXPECT_NEAR(r.lines[11].balance, 0, 1e-9);
     EXPECT_NEAR(r.totalInterest, 58.98, 1e-6);
@@ -357,7 +357,7 @@ TEST(SolveNumber, LastSeriesClosedForm) {
     EXPECT_EQ(r.totalPeriods, 16);
     ASSERT_EQ(r.lines.size(), 20u);
     EXPECT_NEAR(r.lines[3].balance, 7272.91, 1e-9);
-    EXPECT_NEAR(r.roundingResidual, -100.87, 1e-9);
+    EXPECT_NEAR(r.residual, -100.87, 1e-9);
     EXPECT_NEAR(r.lines.back().payment, 399.13, 1e-9);
     EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
     EXPECT_DOUBLE_EQ(r.lines.back().date, d(2028, 8, 1));
@@ -529,7 +529,7 @@ TEST(SolveNumber, DailyMiddleSeriesCountsDays) {
     ASSERT_EQ(r.lines.size(), 12u);
     EXPECT_NEAR(r.lines[1].balance, 900.33, 1e-9);
     EXPECT_DOUBLE_EQ(r.lines[10].date, d(2027, 1, 11));
-    EXPECT_NEAR(r.roundingResidual, -48.18, 1e-9);
+    EXPECT_NEAR(r.residual, -48.18, 1e-9);
     EXPECT_NEAR(r.lines.back().payment, 1.82, 1e-9);
 }
 

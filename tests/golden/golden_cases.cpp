@@ -326,9 +326,9 @@ void writeLine(std::ostream& out, const TTransactionClass& t) {
 
 void writeResults(std::ostream& out, const TComputeResults& r) {
     out << "R " << hex(r.solvedAmount) << ' ' << r.totalPeriods << ' ' << r.rateSolved << ' '
-        << hex(r.solvedNominalRate) << ' ' << r.rateChangeRateSolved << ' '
-        << hex(r.rateChangeRate) << ' ' << hex(r.totalPrincipal) << ' ' << hex(r.totalPayments)
-        << ' ' << hex(r.totalInterest) << ' ' << hex(r.roundingResidual) << ' '
+        << hex(r.solvedRate) << ' ' << r.rateChangeRateSolved << ' '
+        << hex(r.solvedRateChangeRate) << ' ' << hex(r.totalPrincipal) << ' ' << hex(r.totalPayments)
+        << ' ' << hex(r.totalInterest) << ' ' << hex(r.residual) << ' '
         << hex(r.pointsAmount) << ' ' << hex(r.prepaidInterest) << ' ' << hex(r.otherCharges)
         << ' ' << hex(r.finalPrincipal) << ' ' << hex(r.interestDue) << '\n';
     out << "APR " << hex(r.apr) << '\n';
