@@ -1,7 +1,7 @@
 #include "apr_info_dlg.h"
 
-#include "apr_disclosure.h"
 #include "app_info_xml.h"
+#include "apr_disclosure.h"
 #include "ez_num_ed.h"
 #include "prompts.h"
 
@@ -21,6 +21,11 @@
 namespace {
 
 constexpr const char* kSection = "APRForm";
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
 
 bool isPhone(const char* name) {
     return QString::fromLatin1(name).contains("Phone");
@@ -75,8 +80,7 @@ constexpr TAprTextField kCreditorFields[] = {
 
 } // namespace
 
-TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMasks,
-                         QWidget* parent)
+TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMasks, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_store(store), m_usPhoneMasks(usPhoneMasks) {
     setObjectName("frmAprInfo");
     setWindowTitle(tr("APR Disclosure Information"));
@@ -140,11 +144,10 @@ QGroupBox* TfrmAprInfo::buildTerms() {
     t->addWidget(edtNonFiling, 1, 3);
 
     t->addWidget(new QLabel(tr("Security:"), terms), 2, 0);
-    chkSecurityGoods = new QCheckBox(tr("The &goods or property being purchased"), terms);
-    chkSecurityGoods->setObjectName("chkSecurityGoods");
+    chkSecurityGoods = named(new QCheckBox(tr("The &goods or property being purchased"), terms),
+                             "chkSecurityGoods");
     t->addWidget(chkSecurityGoods, 2, 1, 1, 3);
-    chkSecurityOther = new QCheckBox(tr("&Other:"), terms);
-    chkSecurityOther->setObjectName("chkSecurityOther");
+    chkSecurityOther = named(new QCheckBox(tr("&Other:"), terms), "chkSecurityOther");
     t->addWidget(chkSecurityOther, 3, 1);
     m_securityAsset = new QLineEdit(terms);
     m_securityAsset->setObjectName("edtSecurityAsset");
@@ -154,12 +157,10 @@ QGroupBox* TfrmAprInfo::buildTerms() {
 
     t->addWidget(new QLabel(tr("Insurance:"), terms), 4, 0);
     auto* insurance = new QHBoxLayout;
-    rbCreditLife = new QRadioButton(tr("Credit L&ife"), terms);
-    rbCreditLife->setObjectName("rbCreditLife");
-    rbCreditDisability = new QRadioButton(tr("Credit &Disability"), terms);
-    rbCreditDisability->setObjectName("rbCreditDisability");
-    rbCreditBoth = new QRadioButton(tr("&Both"), terms);
-    rbCreditBoth->setObjectName("rbCreditBoth");
+    rbCreditLife = named(new QRadioButton(tr("Credit L&ife"), terms), "rbCreditLife");
+    rbCreditDisability =
+        named(new QRadioButton(tr("Credit &Disability"), terms), "rbCreditDisability");
+    rbCreditBoth = named(new QRadioButton(tr("&Both"), terms), "rbCreditBoth");
     auto* insuranceGroup = new QButtonGroup(this);
     for (QRadioButton* b : {rbCreditLife, rbCreditDisability, rbCreditBoth}) {
         insuranceGroup->addButton(b);
@@ -174,20 +175,16 @@ QGroupBox* TfrmAprInfo::buildTerms() {
     m_texts.push_back({&R::insurance, m_premium});
 
     t->addWidget(new QLabel(tr("Desire itemization of amount financed :"), terms), 6, 0, 1, 2);
-    rbItemizationYes = new QRadioButton(tr("&Yes"), terms);
-    rbItemizationYes->setObjectName("rbItemizationYes");
-    rbItemizationNo = new QRadioButton(tr("&No"), terms);
-    rbItemizationNo->setObjectName("rbItemizationNo");
+    rbItemizationYes = named(new QRadioButton(tr("&Yes"), terms), "rbItemizationYes");
+    rbItemizationNo = named(new QRadioButton(tr("&No"), terms), "rbItemizationNo");
     auto* itemizationGroup = new QButtonGroup(this);
     itemizationGroup->addButton(rbItemizationYes);
     itemizationGroup->addButton(rbItemizationNo);
     t->addWidget(rbItemizationYes, 6, 2);
     t->addWidget(rbItemizationNo, 6, 3);
     t->addWidget(new QLabel(tr("Prepayment:"), terms), 7, 0);
-    chkPenalty = new QCheckBox(tr("May have to pay a pe&nalty"), terms);
-    chkPenalty->setObjectName("chkPenalty");
-    chkRefund = new QCheckBox(tr("May be entitled to a &refund"), terms);
-    chkRefund->setObjectName("chkRefund");
+    chkPenalty = named(new QCheckBox(tr("May have to pay a pe&nalty"), terms), "chkPenalty");
+    chkRefund = named(new QCheckBox(tr("May be entitled to a &refund"), terms), "chkRefund");
     t->addWidget(chkPenalty, 7, 1, 1, 2);
     t->addWidget(chkRefund, 7, 3);
     return terms;

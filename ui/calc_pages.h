@@ -115,4 +115,4 @@ SchedulePageParts buildCalcSchedulePage(TcalcController& controller, QWidget* wi
 // The "Charts" page with its three charts, filled when the page is shown and emptied
 // when it is left; Print Chart, To Excel and To Word are wired to it.
 TChartsView* buildCalcChartsPage(TcalcController& controller, TPrompts& prompts, QWidget* window,
-                             QWidget** page);
+                                 QWidget** page);

@@ -69,30 +69,19 @@ TfrmPointsFeesDlg::TfrmPointsFeesDlg(QWidget* parent)
     layout->addWidget(makeButtons());
 
     connect(m_loan, &TEzNumEd::OnChange, this, &TfrmPointsFeesDlg::loanChanged);
-    connect(m_percent, &TEzNumEd::OnChange, this, [this] {
-        if (m_updating)
-            return;
-        m_figures.setPointsPercent(m_percent->numValue());
-        showFigures();
-    });
-    connect(m_points, &TEzNumEd::OnChange, this, [this] {
-        if (m_updating)
-            return;
-        m_figures.setPointsAmount(m_points->numValue());
-        showFigures();
-    });
-    connect(m_days, &TEzNumEd::OnChange, this, [this] {
-        if (m_updating)
-            return;
-        m_figures.setPrepaidDays(static_cast<int>(m_days->numValue()));
-        showFigures();
-    });
-    connect(m_other, &TEzNumEd::OnChange, this, [this] {
-        if (m_updating)
-            return;
-        m_figures.setOtherCharges(m_other->numValue());
-        showFigures();
-    });
+    // Each box changes its figure; the others follow.
+    const auto follow = [this](TEzNumEd* box, auto apply) {
+        connect(box, &TEzNumEd::OnChange, this, [this, box, apply] {
+            if (m_updating)
+                return;
+            apply(box->numValue());
+            showFigures();
+        });
+    };
+    follow(m_percent, [this](auto v) { m_figures.setPointsPercent(v); });
+    follow(m_points, [this](auto v) { m_figures.setPointsAmount(v); });
+    follow(m_days, [this](auto v) { m_figures.setPrepaidDays(static_cast<int>(v)); });
+    follow(m_other, [this](auto v) { m_figures.setOtherCharges(v); });
 }
 
 QLineEdit* TfrmPointsFeesDlg::readOnlyField(const char* name) {

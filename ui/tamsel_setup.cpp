@@ -252,6 +252,12 @@ QWidget* TfrmSetup::buildReportPage() {
                m_cashFlow),
         4, 1);
 
+    grid->addLayout(reportDialogButtons(page), 5, 0, 1, 2);
+    return page;
+}
+
+// The buttons under the report page that open its four dialogs.
+QHBoxLayout* TfrmSetup::reportDialogButtons(QWidget* page) {
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, ReportDialog> dialogs[] = {
         {QT_TRANSLATE_NOOP("Tamsel", "&Header && Footer..."), ReportDialog::HeaderFooter},
@@ -266,8 +272,7 @@ QWidget* TfrmSetup::buildReportPage() {
         connect(b, &QPushButton::clicked, this, [this, w = which] { openReportDialog(w); });
         buttons->addWidget(b);
     }
-    grid->addLayout(buttons, 5, 0, 1, 2);
-    return page;
+    return buttons;
 }
 
 QWidget* TfrmSetup::buildNameGroup(int group, const char* includeText,

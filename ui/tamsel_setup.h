@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -51,6 +52,7 @@ private:
     QWidget* buildInputPage();
     QWidget* buildComputePage();
     QWidget* buildReportPage();
+    QHBoxLayout* reportDialogButtons(QWidget* page);
     QWidget* buildEventPage();
     QWidget* buildNameGroup(int group, const char* includeText,
                             const std::array<const char*, 6>& labels);

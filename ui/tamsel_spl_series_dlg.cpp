@@ -175,25 +175,29 @@ QWidget* TfrmSplSeriesDlg::buildPage(int kind) {
                   countFormat());
         amount(QT_TRANSLATE_NOOP("Tamsel", "Amount when skippe&d:"), "edtSSSkipAmount");
         break;
-    case SpecialSeries::MonthlySkip: {
+    case SpecialSeries::MonthlySkip:
         main = amount(QT_TRANSLATE_NOOP("Tamsel", "Regular monthly amoun&t:"), "edtMSAmount");
         amount(QT_TRANSLATE_NOOP("Tamsel", "Amount on s&kipped months:"), "edtMSSkipAmount");
-        auto* grid = new QGridLayout;
-        for (int m = 0; m < 12; ++m) {
-            auto* c = new QCheckBox(monthName(m + 1), page);
-            c->setObjectName(QStringLiteral("chkMonth%1").arg(m + 1));
-            m_months[static_cast<std::size_t>(m)] = c;
-            grid->addWidget(c, m % 4, m / 4);
-            connect(c, &QCheckBox::toggled, this, [this, kind] { fieldEdited(kind); });
-        }
-        v->addLayout(grid);
+        v->addLayout(monthGrid(page, kind));
         break;
-    }
     }
     if (main != nullptr)
         main->setAllowUnknown(true);
     v->addStretch(1);
     return page;
+}
+
+// The twelve month boxes of the monthly skip, three columns of four.
+QGridLayout* TfrmSplSeriesDlg::monthGrid(QWidget* page, int kind) {
+    auto* grid = new QGridLayout;
+    for (int m = 0; m < 12; ++m) {
+        auto* c = new QCheckBox(monthName(m + 1), page);
+        c->setObjectName(QStringLiteral("chkMonth%1").arg(m + 1));
+        m_months[static_cast<std::size_t>(m)] = c;
+        grid->addWidget(c, m % 4, m / 4);
+        connect(c, &QCheckBox::toggled, this, [this, kind] { fieldEdited(kind); });
+    }
+    return grid;
 }
 
 TmwNumEdit* TfrmSplSeriesDlg::field(const char* objectName) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QTabWidget;
 
 class TfrmSplSeriesDlg : public TTamselDialog {
@@ -39,6 +40,7 @@ public:
 
 private:
     QWidget* buildPage(int kind);
+    QGridLayout* monthGrid(QWidget* page, int kind);
     TmwNumEdit* addNumber(QWidget* page, class QFormLayout* form, int kind, const char* label,
                           const char* name, const EditFormat& format);
     void addSeeSchedule(QWidget* page, class QFormLayout* form, const char* label);

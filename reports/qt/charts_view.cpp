@@ -50,7 +50,8 @@ QColor colourOf(TChartColour c) {
 }
 
 bool anyMark(const TChartSeries& s) {
-    return std::any_of(s.points.begin(), s.points.end(), [](const TChartPoint& p) { return p.mark; });
+    return std::any_of(s.points.begin(), s.points.end(),
+                       [](const TChartPoint& p) { return p.mark; });
 }
 
 // Years and line numbers as they are: no thousands separator ("####").
@@ -145,6 +146,48 @@ void TChartsView::clear() {
         emptyChart(chart(i));
 }
 
+namespace {
+
+// The x axis: values for a dense chart, else one category per x value (`index` gives
+// each value its category).
+QAbstractAxis* bottomAxis(const std::set<double>& xs, bool dense, std::map<double, int>& index) {
+    if (dense) {
+        auto* axis = new QValueAxis;
+        axis->setLabelFormat(QStringLiteral("%i"));
+        if (!xs.empty())
+            axis->setRange(*xs.begin(), *xs.rbegin());
+        axis->setTickCount(std::min<int>(11, static_cast<int>(xs.size())));
+        return axis;
+    }
+    auto* axis = new QBarCategoryAxis;
+    QStringList labels;
+    for (double x : xs) {
+        index[x] = static_cast<int>(labels.size());
+        labels << xLabel(x);
+    }
+    axis->append(labels);
+    // Years stand upright when there are too many to fit side by side.
+    if (labels.size() > 12)
+        axis->setLabelsAngle(-90);
+    axis->setTruncateLabels(false);
+    return axis;
+}
+
+QBarSet* barSet(const TChartSeries& s, const std::map<double, int>& index) {
+    auto* set = new QBarSet(shown(s.title));
+    QList<qreal> ys(static_cast<qsizetype>(index.size()), 0.0);
+    for (const TChartPoint& p : s.points)
+        ys[index.at(p.x)] = p.y;
+    set->append(ys);
+    set->setColor(colourOf(s.colour));
+    set->setBorderColor(colourOf(s.colour).darker(130));
+    // Only series with value marks show their values.
+    set->setLabelColor(anyMark(s) ? Qt::black : Qt::transparent);
+    return set;
+}
+
+} // namespace
+
 void TChartsView::fillChart(QChart* chart, const TChart& values) {
     emptyChart(chart);
     chart->setTitle(shown(values.title));
@@ -160,29 +203,8 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
     left->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(left, Qt::AlignLeft);
 
-    QAbstractAxis* bottom = nullptr;
     std::map<double, int> index;
-    if (dense) {
-        auto* axis = new QValueAxis;
-        axis->setLabelFormat(QStringLiteral("%i"));
-        if (!xs.empty())
-            axis->setRange(*xs.begin(), *xs.rbegin());
-        axis->setTickCount(std::min<int>(11, static_cast<int>(xs.size())));
-        bottom = axis;
-    } else {
-        auto* axis = new QBarCategoryAxis;
-        QStringList labels;
-        for (double x : xs) {
-            index[x] = static_cast<int>(labels.size());
-            labels << xLabel(x);
-        }
-        axis->append(labels);
-        // Years stand upright when there are too many to fit side by side.
-        if (labels.size() > 12)
-            axis->setLabelsAngle(-90);
-        axis->setTruncateLabels(false);
-        bottom = axis;
-    }
+    QAbstractAxis* bottom = bottomAxis(xs, dense, index);
     bottom->setTitleText(shown(values.bottomAxisTitle));
     chart->addAxis(bottom, Qt::AlignBottom);
 
@@ -207,17 +229,8 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
                 bars->setLabelsAngle(-90);
                 bars->setLabelsFormat(QStringLiteral("@value"));
             }
-            auto* set = new QBarSet(shown(s.title));
-            QList<qreal> ys(static_cast<qsizetype>(xs.size()), 0.0);
-            for (const TChartPoint& p : s.points)
-                ys[index[p.x]] = p.y;
-            set->append(ys);
-            set->setColor(colourOf(s.colour));
-            set->setBorderColor(colourOf(s.colour).darker(130));
-            // Only series with value marks show their values.
-            set->setLabelColor(anyMark(s) ? Qt::black : Qt::transparent);
+            bars->append(barSet(s, index));
             marked = marked || anyMark(s);
-            bars->append(set);
             continue;
         }
         QLineSeries* line = lineSeries(s, dense);
@@ -332,9 +345,9 @@ void TChartsView::printChart() {
 
 void TChartsView::saveChart() {
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save Chart"), chart(currentChart())->title(),
-        tr("PNG image (*.png);;PDF document (*.pdf)"), &selected);
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Chart"), chart(currentChart())->title(),
+                                     tr("PNG image (*.png);;PDF document (*.pdf)"), &selected);
     if (path.isEmpty())
         return;
     QString file = path;
