@@ -159,11 +159,11 @@ TBoxRules::chooseCompounding(int index, Frequency whenEntered,
 std::string TBoxRules::compoundingCaption(ComputeMethod method) {
     switch (method) {
     case ComputeMethod::USRule:
-        return "Rate Period?: ";
+        return N_("Rate Period?: ");
     case ComputeMethod::Canadian:
-        return "Interval?: ";
+        return N_("Interval?: ");
     default:
-        return "Compounding?: ";
+        return N_("Compounding?: ");
     }
 }
 

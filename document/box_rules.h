@@ -25,18 +25,18 @@ class TBoxRules {
 public:
     // --- texts ---------------------------------------------------------------------
     static constexpr const char* kLabelHelp =
-        "Enter an optional description of the schedule you are working on.  To view a larger "
-        "textbox, click the >> next to the Label field.";
+        N_("Enter an optional description of the schedule you are working on.  To view a larger "
+           "textbox, click the >> next to the Label field.");
     static constexpr const char* kRateHelp =
-        "Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the "
-        "rate, type \"U\" for Unknown.  Rates can be entered with up to 5 decimal places. To "
-        "view the coresponding effective, periodic and daily rates, click the >> next to the "
-        "field.";
+        N_("Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the "
+           "rate, type \"U\" for Unknown.  Rates can be entered with up to 5 decimal places. To "
+           "view the coresponding effective, periodic and daily rates, click the >> next to the "
+           "field.");
     static constexpr const char* kCompoundingHelp =
-        "This field determines how often compounding occurs.  This period is usually the same "
-        "as the payment frequency.  In cases with irregular activity, compounding may me more "
-        "frequent than the payment period.  To change the default setting, choose Input Setup "
-        "from the Setup menu.";
+        N_("This field determines how often compounding occurs.  This period is usually the same "
+           "as the payment frequency.  In cases with irregular activity, compounding may me more "
+           "frequent than the payment period.  To change the default setting, choose Input Setup "
+           "from the Setup menu.");
     static constexpr const char* kUnknownTypesText = ComputeRules::kUnknownTypesText;
     static constexpr const char* kNegativeContinuousText = TGridRules::kNegativeContinuousText;
     static constexpr const char* kCompoundPeriodText =

@@ -129,6 +129,9 @@ private slots:
             tabTexts << tabs->tabText(i);
         QVERIFY2(tabTexts.join(QLatin1Char('|')).contains(QStringLiteral("&Tilgungsplan")),
                  qPrintable(tabTexts.join(QLatin1Char('|'))));
+        auto* caption = w.window.findChild<QLabel*>(QStringLiteral("compoundingCaption"));
+        QVERIFY(caption != nullptr);
+        QCOMPARE(caption->text(), QStringLiteral("Verzinsung?: "));
         auto* bar = w.window.findChild<QLabel*>(QStringLiteral("computeSettingsBar"));
         QVERIFY(bar != nullptr);
         QVERIFY2(bar->text().contains(QStringLiteral("Jahr mit 360 Tagen")) ||
