@@ -93,8 +93,10 @@ protected:
     void finishInputsAfterSolve();
     void refuseSeries(SpecialSeries kind) const;
     void resolveFirstLoanRounding();
-    // Re-runs lines and amortization for a trial of the solvers.
-    void rebuildLines();
+    // The lines of the rate search, built once; the lines of one trial, amortized at its
+    // rates.
+    void buildTrialLines();
+    void amortizeTrial();
     void remeasure();
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
     // Where a count-down stops: the count t, its residual u and the residual o one above.

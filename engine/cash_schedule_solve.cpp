@@ -206,9 +206,37 @@ long double TCash_Schedule_Base::solveAmount() {
     return roundCents(result);
 }
 
-void TCash_Schedule_Base::rebuildLines() {
+// A rate trial changes no date, interval or flow, only the rates of the inputs the unknown
+// rate is in force at: the lines are built once for the whole search, and each trial
+// takes them as built with the trial's rates and amortizes them again. Amortizing writes
+// into the inputs only where a solved payment goes back to its row, which a rate search
+// has none of; a search that did would build its lines anew for every trial.
+void TCash_Schedule_Base::buildTrialLines() {
+    TTransactionsList& built = m_inputs->spare.lines;
+    built.clear();
     m_lines.clear();
     buildTransactions();
+    for (const TTransactionClass& t : m_lines)
+        if (t.solvedAmount != 0 && t.flowKind == FlowKind::Repayment)
+            return;
+    built.assign(m_lines.begin(), m_lines.end());
+}
+
+void TCash_Schedule_Base::amortizeTrial() {
+    const TTransactionsList& built = m_inputs->spare.lines;
+    if (built.empty()) {
+        m_lines.clear();
+        buildTransactions();
+        amortize();
+        return;
+    }
+    m_lines.assign(built.begin(), built.end());
+    std::size_t n = 0;
+    for (const TCashInputClass& x : m_inputs->items)
+        for (int occurrence = 0; occurrence < x.number; ++occurrence, ++n) {
+            m_lines[n].periodicRate = x.periodicRate;
+            m_lines[n].dailyRate = x.dailyRate;
+        }
     amortize();
 }
 
@@ -234,13 +262,18 @@ long double TCash_Schedule_Base::solveRate() {
         o.tolerance = kRateSearchTolerance;
         o.cap = kSearchIterationLimit;
         o.iterateMustBeFinite = true;
+        bool built = false;
         found = secantSearch(
             [&](long double rate) {
                 setTrialRate(rate);
-                rebuildLines();
+                if (!built)
+                    buildTrialLines();
+                built = true;
+                amortizeTrial();
                 return m_results.residual;
             },
             o);
+        m_inputs->spare.lines.clear();
     }
     // The search ran away (an overflowing balance), or ended on a slope it could not
     // follow: no rate to report.

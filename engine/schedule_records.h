@@ -90,52 +90,6 @@ public:
     bool isRepayment() const { return flowKind == FlowKind::Repayment; }
 };
 
-// One interval as it was last counted: the count's arguments and its result.
-struct TMeasuredInterval {
-    bool valid = false;
-    Frequency code = Frequency::Continuous;
-    double later = 0;
-    double earlier = 0;
-    TSeriesAnchor anchor;
-    int whole = 0;
-    int oddDays = 0;
-};
-
-// Storage a list keeps for splitting its series again without allocating anew; it holds
-// no items between splits and is never copied with the list. It also keeps the interval
-// counts of the last measurement: the same dates counted again (the second measurement
-// of a calculation, the next calculation of a document) take the count from there.
-struct TSpareInputs {
-    std::vector<TCashInputClass> items;
-    std::vector<TMeasuredInterval> intervals;
-    TSpareInputs() = default;
-    TSpareInputs(const TSpareInputs&) {}
-    TSpareInputs& operator=(const TSpareInputs&) { return *this; }
-    TSpareInputs(TSpareInputs&&) noexcept = default;
-    TSpareInputs& operator=(TSpareInputs&&) noexcept = default;
-    ~TSpareInputs() = default;
-};
-
-// Owning list of engine inputs.
-class TCashInputsList {
-public:
-    std::vector<TCashInputClass> items;
-    TSpareInputs spare;
-    // The anchor of the series split last. A merge steps the end date of the series it
-    // joins with this anchor and gives the series its preferred day, not the series' own;
-    // results depend on that, so it is kept (and copied with the list) as it always was.
-    TSeriesAnchor splitAnchor;
-    bool monthEndRule = true; // last days of 30-day months and of February count as month ends
-
-    std::size_t size() const { return items.size(); }
-    bool empty() const { return items.empty(); }
-    TCashInputClass& operator[](std::size_t i) { return items[i]; }
-    const TCashInputClass& operator[](std::size_t i) const { return items[i]; }
-    TCashInputClass& back() { return items.back(); }
-    void add(TCashInputClass input) { items.push_back(std::move(input)); }
-    void clear() { items.clear(); }
-};
-
 // One computed schedule line. The long doubles come first and the small fields last, so
 // the record carries no padding between them (304 bytes).
 struct TTransactionClass {
@@ -173,6 +127,56 @@ struct TTransactionClass {
 };
 
 using TTransactionsList = std::vector<TTransactionClass>;
+
+// One interval as it was last counted: the count's arguments and its result.
+struct TMeasuredInterval {
+    bool valid = false;
+    Frequency code = Frequency::Continuous;
+    double later = 0;
+    double earlier = 0;
+    TSeriesAnchor anchor;
+    int whole = 0;
+    int oddDays = 0;
+};
+
+// Storage a list keeps for splitting its series again (and for the lines a rate search
+// builds once) without allocating anew; it holds no items between calculations and is
+// never copied with the list. It also keeps the interval
+// counts of the last measurement: the same dates counted again (the second measurement
+// of a calculation, the next calculation of a document) take the count from there.
+struct TSpareInputs {
+    std::vector<TCashInputClass> items;
+    std::vector<TMeasuredInterval> intervals;
+    // The lines of a rate search as built, before any trial amortized them.
+    TTransactionsList lines;
+    TSpareInputs() = default;
+    TSpareInputs(const TSpareInputs&) {}
+    TSpareInputs& operator=(const TSpareInputs&) { return *this; }
+    TSpareInputs(TSpareInputs&&) noexcept = default;
+    TSpareInputs& operator=(TSpareInputs&&) noexcept = default;
+    ~TSpareInputs() = default;
+};
+
+// Owning list of engine inputs.
+class TCashInputsList {
+public:
+    std::vector<TCashInputClass> items;
+    TSpareInputs spare;
+    // The anchor of the series split last. A merge steps the end date of the series it
+    // joins with this anchor and gives the series its preferred day, not the series' own;
+    // results depend on that, so it is kept (and copied with the list) as it always was.
+    TSeriesAnchor splitAnchor;
+    bool monthEndRule = true; // last days of 30-day months and of February count as month ends
+
+    std::size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    TCashInputClass& operator[](std::size_t i) { return items[i]; }
+    const TCashInputClass& operator[](std::size_t i) const { return items[i]; }
+    TCashInputClass& back() { return items.back(); }
+    void add(TCashInputClass input) { items.push_back(std::move(input)); }
+    void clear() { items.clear(); }
+};
+
 
 // Settings handed to a schedule before or by Setup.
 struct TScheduleSettings {

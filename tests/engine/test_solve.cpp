@@ -328,6 +328,61 @@ TEST(SolveRate, PaymentThenRateRoundTrip) {
     }
 }
 
+// A document keeps its input list (and the storage the list carries) from one
+// calculation to the next. A rate search on a list that searched before, on another cash
+// flow of another length and method, must give exactly what a fresh list gives: nothing of
+// the earlier search's lines may reach the later one.
+TEST(SolveRate, ReusedListSearchesAsAFreshOne) {
+    struct Case {
+        const char* name;
+        ComputeMethod method;
+        std::function<TCashInputsList()> make;
+        bool rateUnknown;
+    };
+    const Case cases[] = {
+        {"30-year mortgage", ComputeMethod::Normal,
+         [] { return list({loan(d(2027, 1, 1), 250000), payments(d(2027, 2, 1), 1500, 360)}); },
+         true},
+        {"Canadian 5-year loan", ComputeMethod::Canadian,
+         [] { return list({loan(d(2027, 1, 1), 25000), payments(d(2027, 2, 1), 495, 60)}); },
+         true},
+        {"rate change rate", ComputeMethod::Normal,
+         [] {
+             return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
+                          unknownAmount(rateChange(d(2027, 7, 1), 0)),
+                          payments(d(2027, 7, 1), 900, 7)});
+         },
+         false},
+        {"U.S. Rule 12-month loan", ComputeMethod::USRule,
+         [] { return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}); },
+         true},
+    };
+    auto settingsOf = [](const Case& c) {
+        auto s = settings(c.rateUnknown ? 0 : 12);
+        s.rateUnknown = c.rateUnknown;
+        s.computeMethod = c.method;
+        return s;
+    };
+    TCashInputsList reused;
+    for (const Case& earlier : cases)
+        for (const Case& later : cases) {
+            SCOPED_TRACE(std::string(earlier.name) + ", then " + later.name);
+            reused.items = earlier.make().items;
+            computeCashFlow(reused, settingsOf(earlier));
+            reused.items = later.make().items;
+            const auto again = computeCashFlow(reused, settingsOf(later));
+            auto fresh = later.make();
+            const auto expected = computeCashFlow(fresh, settingsOf(later));
+            EXPECT_EQ(again.solvedRate, expected.solvedRate);
+            EXPECT_EQ(again.solvedRateChangeRate, expected.solvedRateChangeRate);
+            ASSERT_EQ(again.lines.size(), expected.lines.size());
+            for (std::size_t k = 0; k < again.lines.size(); ++k) {
+                EXPECT_EQ(again.lines[k].balance, expected.lines[k].balance) << "line " << k;
+                EXPECT_EQ(again.lines[k].interest, expected.lines[k].interest) << "line " << k;
+            }
+        }
+}
+
 // ---- The number ------------------------------------------------------------------
 
 // Two inputs, regular first period: NumberOfPeriods(0, 0, 1,000, -100, 1 %) =
