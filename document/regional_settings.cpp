@@ -62,6 +62,16 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     }
 }
 
+
+// Whether a strftime time format ("%r", "%I:%M %p", "%T") counts hours 1-12.
+bool usesTwelveHourClock(std::string_view format) {
+    for (std::size_t at = format.find('%'); at != std::string_view::npos && at + 1 < format.size();
+         at = format.find('%', at + 2))
+        if (std::string_view("rIlp").find(format[at + 1]) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 RegionalSettings RegionalSettings::unitedStates() {
@@ -80,6 +90,7 @@ RegionalSettings RegionalSettings::make(int countryCode, std::string currencySym
     rs.dateSeparator = dateSeparatorOfMask(shortDateFormat);
     rs.shortDateFormat = std::move(shortDateFormat);
     rs.localeName = "custom";
+    rs.twelveHourClock = countryCode == 1; // North America; elsewhere mostly 0-23 hours
     return rs;
 }
 
@@ -121,6 +132,7 @@ RegionalSettings RegionalSettings::fromLocale(const std::string& name, bool* kno
         if (t == territory)
             rs.shortDateFormat = mask;
     rs.dateSeparator = dateSeparatorOfMask(rs.shortDateFormat);
+    rs.twelveHourClock = usesTwelveHourClock(langinfo(loc, T_FMT));
 
     rs.countryCode = countryCodeOfTerritory(territory, language);
     if (rs.countryCode == 0) {

@@ -19,6 +19,7 @@ struct RegionalSettings {
     std::string thousandsSeparator = ",";
     std::string shortDateFormat = "M/d/yyyy"; // d, dd, M, MM, yyyy and literal separators
     std::string dateSeparator = "/";
+    bool twelveHourClock = true; // times with AM/PM rather than 0-23 hours
     std::string localeName = "C"; // the locale these values came from
     std::string territory;        // two-letter country, empty for C/POSIX
 

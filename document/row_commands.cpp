@@ -407,49 +407,52 @@ bool TRowCommands::defaultReportRange(double& start, double& end) const {
 
 std::string TRowCommands::rateCaption(ComputeMethod method) {
     switch (method) {
-    case ComputeMethod::USRule: return "Rate Period";
-    case ComputeMethod::Canadian: return "Interval";
-    default: return "Compounding";
+    case ComputeMethod::USRule: return N_("Rate Period");
+    case ComputeMethod::Canadian: return N_("Interval");
+    default: return N_("Compounding");
     }
 }
 
 void TRowCommands::fillSeriesTexts(TReportRowClass& rr) const {
     const TRowTextFormat& f = m_doc.textFormat();
     const TSpecialSeriesClass s = rr.series.value_or(TSpecialSeriesClass{});
+    const TTextTranslation tr = m_translate;
     switch (static_cast<SpecialSeries>(rr.seriesKind)) {
-    case SpecialSeries::InterestOnly: rr.amountText = kInterestOnlyText; break;
-    case SpecialSeries::FixedPrincipal: rr.ssTexts[0] = "Fixed Principal (+Int.)"; break;
+    case SpecialSeries::InterestOnly: rr.amountText = tr(kInterestOnlyText); break;
+    case SpecialSeries::FixedPrincipal: rr.ssTexts[0] = tr(N_("Fixed Principal (+Int.)")); break;
     case SpecialSeries::ExistingFixed:
-        rr.ssTexts = {"Note Balance", "Rate For Note", ""};
+        rr.ssTexts = {tr(N_("Note Balance")), tr(N_("Rate For Note")), ""};
         rr.ssAmounts = {f.amountText(s.existingNoteBalance),
                         f.maskedNumber("###,##0.000", s.existingNoteRate) + "%", ""};
         break;
-    case SpecialSeries::PrincipalFirst: rr.ssTexts[0] = "Principal First Allocation"; break;
+    case SpecialSeries::PrincipalFirst: rr.ssTexts[0] = tr(N_("Principal First Allocation")); break;
     case SpecialSeries::AmountStep:
-        rr.ssTexts = {"Amount Change", "Number Per Level", ""};
+        rr.ssTexts = {tr(N_("Amount Change")), tr(N_("Number Per Level")), ""};
         rr.ssAmounts = {f.amountText(s.amountStep), f.maskedNumber("###,##0", s.amountStepCount),
                         ""};
         break;
     case SpecialSeries::PercentStep:
-        rr.ssTexts = {"Percent Change", "Number Per Level", ""};
+        rr.ssTexts = {tr(N_("Percent Change")), tr(N_("Number Per Level")), ""};
         rr.ssAmounts = {f.maskedNumber("###,##0.000", s.percentStep) + "%",
                         f.maskedNumber("###,##0", s.percentStepCount), ""};
         break;
     case SpecialSeries::SkipSeries:
-        rr.ssTexts = {"Number To Make", "Amount During Skip", "Number To Skip"};
+        rr.ssTexts = {tr(N_("Number To Make")), tr(N_("Amount During Skip")),
+                      tr(N_("Number To Skip"))};
         rr.ssAmounts = {f.maskedNumber("###,##0", s.skipPayCount), f.amountText(s.skipAmount),
                         f.maskedNumber("###,##0", s.skipCount)};
         break;
     case SpecialSeries::MonthlySkip: {
-        static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar",  "Apr", "May", "June",
-                                                    "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
-        std::string text = "Months To Skip: ";
+        static constexpr const char* kMonths[12] = {
+            N_("Jan"),  N_("Feb"), N_("Mar"),  N_("Apr"), N_("May"), N_("June"),
+            N_("July"), N_("Aug"), N_("Sept"), N_("Oct"), N_("Nov"), N_("Dec")};
+        std::string text = tr(N_("Months To Skip:")) + " ";
         for (int m = 0; m < 12; ++m)
             if (s.skipMonths[m] != 0)
-                text += (m == 0 ? "" : " ") + std::string(kMonths[m]);
+                text += (m == 0 ? "" : " ") + tr(kMonths[m]);
         const auto begin = text.find_first_not_of(' ');
         const auto end = text.find_last_not_of(' ');
-        rr.ssTexts = {text.substr(begin, end - begin + 1), "Amount During Skip", ""};
+        rr.ssTexts = {text.substr(begin, end - begin + 1), tr(N_("Amount During Skip")), ""};
         rr.ssAmounts = {"", f.amountText(s.monthlySkipAmount), ""};
         break;
     }
@@ -465,12 +468,13 @@ void TRowCommands::fillReportTexts(TReportRowClass& rr, const std::string& capti
         const std::string basis = rr.simpleInterest != 0
                                       ? std::string(kExactDaysText)
                                       : std::string(frequencyName(rr.compounding));
-        rr.rateText = "Rate : " + f.maskedNumber("###,##0.000", rr.amount) + " %    " + caption +
-                      "  : " + basis;
+        rr.rateText = m_translate(N_("Rate")) + " : " + f.maskedNumber("###,##0.000", rr.amount) +
+                      " %    " + m_translate(caption.c_str()) + "  : " +
+                      m_translate(basis.c_str());
         return;
     }
     if (rr.number != 1)
-        rr.periodText = std::string(frequencyName(rr.period));
+        rr.periodText = m_translate(std::string(frequencyName(rr.period)).c_str());
     if (rr.description == kPointsAndFeesText) {
         const TComputeSettings& s = m_doc.computeSettings();
         const long double points = s.pointsPercent * rr.amount / 100;
@@ -479,12 +483,12 @@ void TRowCommands::fillReportTexts(TReportRowClass& rr, const std::string& capti
         const long double prepaid = s.prepaidDays * perDay;
         m_doc.setPointsAmount(points);
         m_doc.setPrepaidInterest(perDay, prepaid);
-        rr.aprTexts = {"Points " +
-                           f.maskedNumber("###,##0.000", static_cast<double>(s.pointsPercent)) +
-                           " %",
-                       "Prepaid Days " + std::to_string(s.prepaidDays) + " days @ " +
-                           f.amountText(static_cast<double>(perDay)),
-                       "Other Charges "};
+        rr.aprTexts = {
+            withValue(m_translate(N_("Points %1 %")),
+                      f.maskedNumber("###,##0.000", static_cast<double>(s.pointsPercent))),
+            withValues(m_translate(N_("Prepaid Days %1 days @ %2")),
+                       {std::to_string(s.prepaidDays), f.amountText(static_cast<double>(perDay))}),
+            m_translate(N_("Other Charges")) + " "};
         rr.aprAmounts = {f.amountText(static_cast<double>(points)),
                          f.amountText(static_cast<double>(prepaid)),
                          f.amountText(static_cast<double>(s.otherCharges))};
@@ -492,7 +496,8 @@ void TRowCommands::fillReportTexts(TReportRowClass& rr, const std::string& capti
     fillSeriesTexts(rr);
 }
 
-void TRowCommands::buildReportRows() {
+void TRowCommands::buildReportRows(TTextTranslation translate) {
+    m_translate = translate;
     TReportRowsList& report = m_doc.reportRows();
     report.clear();
     report.monthEndRule = m_doc.rows().monthEndRule;

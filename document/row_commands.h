@@ -59,8 +59,9 @@ public:
     // When both range dates are today: the date of row 1 and the last date of the last
     // row. Returns whether the range changed.
     bool defaultReportRange(double& start, double& end) const;
-    // Fills the document's report rows with the texts of the printed cash-flow data.
-    void buildReportRows();
+    // Fills the document's report rows with the texts of the printed cash-flow data, put
+    // into a language by `translate` (English by default: the command line, the tests).
+    void buildReportRows(TTextTranslation translate = untranslatedText);
     // Caption of the rate column of the printed cash-flow data.
     static std::string rateCaption(ComputeMethod method);
 
@@ -75,4 +76,5 @@ private:
     TBufferInputClass newRow() const;
 
     TCash_Buffer& m_doc;
+    TTextTranslation m_translate = untranslatedText;
 };

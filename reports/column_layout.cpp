@@ -100,7 +100,7 @@ TColumnLayout computeColumnLayout(const TColumnLayoutInput& in) {
     layout.captions = layout.columnNames;
     layout.code = static_cast<int>(columns.size()) - 1 + (usRule ? 6 : 0);
     layout.principalHeading =
-        layout.category == 2 || layout.category == 4 ? "Net Change" : "Principal";
+        layout.category == 2 || layout.category == 4 ? N_("Net Change") : N_("Principal");
 
     if (in.combineColumns && layout.code % 6 >= 2) {
         layout.code = usRule ? 7 : 1;

@@ -2,6 +2,7 @@
 
 #include "calc_date_math_ex.h"
 #include "equations.h"
+#include "report_language.h"
 #include "schedule_report.h"
 
 #include <algorithm>
@@ -130,8 +131,9 @@ private:
     }
 
     std::string compoundingName(Frequency f, bool exactDays) const {
-        return exactDays || f == Frequency::ExactSimple ? std::string(kExactDaysText)
-                                                        : std::string(frequencyName(f));
+        return reportText(exactDays || f == Frequency::ExactSimple
+                              ? kExactDaysText
+                              : std::string(frequencyName(f)).c_str());
     }
 
     void heading() {
@@ -152,25 +154,26 @@ private:
             if (!on)
                 return;
             ++m_row;
-            textLine(TOfficeLineKind::Heading, std::string(caption) + kSeparator +
+            textLine(TOfficeLineKind::Heading, reportText(caption) + kSeparator +
                                                    m_masks.formatNumber(percent, decimals, true) +
                                                    " %");
         };
-        rate(o.includeNominalRate, "Nominal Annual Rate", m_in.schedule.compute.nominalRate, 3);
-        rate(o.includeEffectiveRate, "Effective Annual Rate", m_in.effectiveRate, 3);
-        rate(o.includePeriodicRate, "Periodic Rate", m_in.periodicRate, 5);
-        rate(o.includeDailyRate, "Daily Rate:", m_in.dailyRate, 5);
+        rate(o.includeNominalRate, N_("Nominal Annual Rate"), m_in.schedule.compute.nominalRate, 3);
+        rate(o.includeEffectiveRate, N_("Effective Annual Rate"), m_in.effectiveRate, 3);
+        rate(o.includePeriodicRate, N_("Periodic Rate"), m_in.periodicRate, 5);
+        rate(o.includeDailyRate, N_("Daily Rate:"), m_in.dailyRate, 5);
     }
 
     // ---- cash-flow data ----
     void cashFlow() {
         m_row += 2;
-        textLine(TOfficeLineKind::SectionTitle, "CASH FLOW DATA");
+        textLine(TOfficeLineKind::SectionTitle, reportText(N_("CASH FLOW DATA")));
         m_row += 2;
         TOfficeLine& header = line(TOfficeLineKind::CashFlowHeader);
         int column = 1;
-        for (const char* caption : {"", "Event", "Date", "Amount", "Number", "Period", "EndDate"})
-            put(header, column++, TOfficeCell::label(caption));
+        for (const char* caption :
+             {"", N_("Event"), N_("Date"), N_("Amount"), N_("Number"), N_("Period"), N_("EndDate")})
+            put(header, column++, TOfficeCell::label(reportText(caption)));
         m_row += 2;
         for (const TReportRowClass& r : m_in.rows.items) {
             cashFlowRow(r);
@@ -185,14 +188,14 @@ private:
         put(l, 3, number(r.date, TOfficeFormat::ShortDate));
         if (r.isRateChange()) {
             put(l, 4,
-                TOfficeCell::label("Rate:" + std::string(" ") +
+                TOfficeCell::label(reportText(N_("Rate:")) + " " +
                                    m_masks.formatNumber(r.amount, 3, true) + " %    " +
                                    m_captions->compoundingCaption() + kSeparator +
                                    compoundingName(r.compounding, r.simpleInterest != 0)));
             return;
         }
         if (static_cast<SpecialSeries>(r.seriesKind) == SpecialSeries::InterestOnly)
-            put(l, 4, TOfficeCell::label(kInterestOnlyText));
+            put(l, 4, TOfficeCell::label(reportText(kInterestOnlyText)));
         else
             put(l, 4, amount(r.amount));
         const std::string count = trimmed(r.numberText);
@@ -201,7 +204,7 @@ private:
         else
             put(l, 5, TOfficeCell::label(count));
         if (r.number != 1) {
-            put(l, 6, TOfficeCell::label(std::string(frequencyName(r.period))));
+            put(l, 6, TOfficeCell::label(reportText(std::string(frequencyName(r.period)).c_str())));
             put(l, 7, number(r.endDate, TOfficeFormat::ShortDate));
         }
         if (r.description == kPointsAndFeesText)
@@ -227,11 +230,13 @@ private:
         m_pointsFromRow = true;
         const TOfficeCell pointsCell = amount(points), prepaidCell = amount(prepaid),
                           otherCell = amount(m_in.otherCharges);
-        detail("    Points " + m_masks.formatNumber(m_in.pointsPercent, 3, true) + " %", &pointsCell);
-        detail("    Prepaid Days " + std::to_string(m_in.prepaidDays) + " days @ " +
-                   amountText(perDay),
+        detail("    " + withValue(reportText(N_("Points %1 %")),
+                                  m_masks.formatNumber(m_in.pointsPercent, 3, true)),
+               &pointsCell);
+        detail("    " + withValues(reportText(N_("Prepaid Days %1 days @ %2")),
+                                   {std::to_string(m_in.prepaidDays), amountText(perDay)}),
                &prepaidCell);
-        detail("    Other Charges ", &otherCell);
+        detail("    " + reportText(N_("Other Charges")) + " ", &otherCell);
     }
 
     // The captions of a special series, each with its value beside it in the amount
@@ -278,17 +283,19 @@ private:
         m_row += 2;
         TOfficeLine& header = line(TOfficeLineKind::ScheduleHeader);
         put(header, 1, TOfficeCell::label(""));
-        put(header, 2, TOfficeCell::label("Date"));
+        put(header, 2, TOfficeCell::label(reportText(N_("Date"))));
         for (int k = 1; k <= m_in.schedule.layout.typeColumns(); ++k)
             put(header, typeColumn(k), TOfficeCell::label(m_captions->typeCaption(k)));
-        const std::string& principal = m_in.schedule.layout.principalHeading;
-        const std::vector<std::string> amounts =
-            m_in.schedule.layout.usRule() ? std::vector<std::string>{"Interest Accrued", "Interest Paid",
-                                                            "Principal Paid", "Interest", principal,
-                                                            "Total"}
-                                 : std::vector<std::string>{"Interest", principal, "Balance"};
+        const char* principal = m_in.schedule.layout.principalHeading.c_str();
+        const std::vector<const char*> amounts =
+            m_in.schedule.layout.usRule()
+                ? std::vector<const char*>{N_("Interest Accrued"), N_("Interest Paid"),
+                                           N_("Principal Paid"), N_("Interest"), principal,
+                                           N_("Total")}
+                : std::vector<const char*>{N_("Interest"), principal, N_("Balance")};
         for (std::size_t k = 0; k < amounts.size(); ++k)
-            put(header, amountColumn(static_cast<int>(k) + 1), TOfficeCell::label(amounts[k]));
+            put(header, amountColumn(static_cast<int>(k) + 1),
+                TOfficeCell::label(reportText(amounts[k])));
         m_row += 2;
 
         m_lines.clear();
@@ -346,11 +353,11 @@ private:
         } else {
             m_rateRow = m_rateRow == 1 ? 2 : 1;
             if (m_rateRow == 1) {
-                put(l, 1, TOfficeCell::label("Rate"));
+                put(l, 1, TOfficeCell::label(reportText(N_("Rate"))));
                 ++m_unnumbered;
             } else {
                 put(l, 2, number(t.date, TOfficeFormat::Date));
-                put(l, 3, TOfficeCell::label("Rate:"));
+                put(l, 3, TOfficeCell::label(reportText(N_("Rate:"))));
                 put(l, 4, number(t.rate * 100, TOfficeFormat::Percent3));
                 put(l, 5, TOfficeCell::label(m_captions->compoundingCaption() + kSeparator));
                 put(l, 6, TOfficeCell::label(compoundingName(t.compounding, t.simpleInterest != 0)));
@@ -382,12 +389,14 @@ private:
         }
         if (closes && o.yearTotals && (m_yearEnd || last)) {
             const int year = civilFromSerial(TMasks::fiscalYearEnd(o.fiscalYearEnd, t.date)).year;
-            totalRow(m_row + 1, std::to_string(year) + " Totals" + kSeparator, m_year, t);
+            totalRow(m_row + 1,
+                     withValue(reportText(N_("%1 Totals")), std::to_string(year)) + kSeparator,
+                     m_year, t);
             m_row += 2;
         }
         if (closes && last && o.grandTotals) {
             ++m_row;
-            totalRow(m_row, std::string("Grand  Totals") + kSeparator, m_grand, t, true);
+            totalRow(m_row, reportText(N_("Grand  Totals")) + kSeparator, m_grand, t, true);
         }
         if (!o.totalsOnly)
             ++m_row;
@@ -471,22 +480,23 @@ private:
             m_in.totalInterest + m_in.otherCharges + (pointsBooked ? 0 : points);
         const auto box = [&](int gap, const char* title, const std::string& text) {
             m_row += gap;
-            textLine(TOfficeLineKind::AprTitle, title);
+            textLine(TOfficeLineKind::AprTitle, reportText(title));
             ++m_row;
             textLine(TOfficeLineKind::AprText, text);
         };
-        box(5, "ANNUAL PERCENTAGE RATE",
-            std::string("The cost of your credit as a yearly rate") + kSeparator +
+        box(5, N_("ANNUAL PERCENTAGE RATE"),
+            reportText(N_("The cost of your credit as a yearly rate")) + kSeparator +
                 m_masks.formatNumber(m_in.apr, 3, true) + " %");
-        box(2, "FINANCE CHARGE",
-            std::string("The dollar amount the credit will cost you") + kSeparator +
+        box(2, N_("FINANCE CHARGE"),
+            reportText(N_("The dollar amount the credit will cost you")) + kSeparator +
                 currencyText(financeCharge));
-        box(2, "Amount Financed",
-            std::string("The amount of credit provided to you or on your behalf") + kSeparator +
+        box(2, N_("Amount Financed"),
+            reportText(N_("The amount of credit provided to you or on your behalf")) + kSeparator +
                 currencyText(m_in.totalPrincipal - charges));
-        box(2, "Total of Payments",
-            std::string("The amount you will have paid after you have made all payments as ") +
-                "scheduled" + kSeparator + currencyText(m_in.totalPayments));
+        box(2, N_("Total of Payments"),
+            reportText(N_("The amount you will have paid after you have made all payments as "
+                          "scheduled")) +
+                kSeparator + currencyText(m_in.totalPayments));
     }
 
     // The given widths, widened where a figure would not fit (a spreadsheet shows a

@@ -2,6 +2,7 @@
 
 #include "balance_query.h"
 #include "excel_report.h"
+#include "report_language.h"
 #include "row_commands.h"
 #include "word_report.h"
 
@@ -95,14 +96,14 @@ void exportScheduleXml(const TbufTamsel& doc, const std::filesystem::path& file)
 
 namespace {
 
-// The current time as the regional settings show it: hours and minutes, 24-hour clock
-// except in the United States.
+// The current time as the regional settings show it: hours and minutes, by the regional
+// clock.
 std::string timeText(const RegionalSettings& regional) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
-    const bool twelveHour = regional.countryCode == 1;
+    const bool twelveHour = regional.twelveHourClock;
     std::strftime(text, sizeof text, twelveHour ? "%I:%M %p" : "%H:%M", &local);
     std::string out = text;
     if (twelveHour && out.front() == '0')
@@ -113,7 +114,7 @@ std::string timeText(const RegionalSettings& regional) {
 } // namespace
 
 TOfficeReportInput officeReportInputOf(TbufTamsel& doc) {
-    TRowCommands(doc).buildReportRows();
+    TRowCommands(doc).buildReportRows(reportText);
     doc.updateRateDisplay();
     TOfficeReportInput in;
     in.schedule = scheduleReportInputOf(doc);
@@ -157,7 +158,7 @@ TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleRe
     TScheduleReportData d;
     d.model = &model;
     d.masks = TMasks(doc.textFormat().regional());
-    TRowCommands(doc).buildReportRows();
+    TRowCommands(doc).buildReportRows(reportText);
     d.cashFlowRows = doc.reportRows().items;
     d.roundingMessage = doc.roundingMessage();
     d.nominalRate = doc.nominalRate();

@@ -1,5 +1,7 @@
 #include "report_options.h"
 
+#include "report_language.h"
+
 #include <cmath>
 
 ReportFontType documentFontOf(TScheduleFontKind k) {
@@ -21,7 +23,8 @@ ReportFontType documentFontOf(TScheduleFontKind k) {
 }
 
 std::string TEventNames::nameOf(int eventType) const {
-    return TMasks::eventName(eventType, loanPayment, depositWithdrawal, "");
+    // The factory names are in the catalogue; a name of the user's own passes unchanged.
+    return reportText(TMasks::eventName(eventType, loanPayment, depositWithdrawal, "").c_str());
 }
 
 TEventNames TEventNames::withFallback(const TMasks::UserNames& loanPayment,

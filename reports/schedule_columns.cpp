@@ -1,11 +1,13 @@
 #include "schedule_columns.h"
 
+#include "report_language.h"
+
 std::vector<TScheduleColumn> scheduleColumns(const TAmortScheduleReportClass& m) {
     using Kind = TScheduleColumn::Kind;
     std::vector<TScheduleColumn> cols;
     // The total labels ride in the number column and reach over the date column.
-    cols.push_back({Kind::Number, "No.", "", "dAmortNo", "dQtrNo", "dYrNo", "dGrandNo"});
-    cols.push_back({Kind::Date, "Date", "", "dAmortDate", "", "", ""});
+    cols.push_back({Kind::Number, reportText(N_("No.")), "", "dAmortNo", "dQtrNo", "dYrNo", "dGrandNo"});
+    cols.push_back({Kind::Date, reportText(N_("Date")), "", "dAmortDate", "", "", ""});
     for (int k = 1; k <= 6; ++k) {
         if (!m.typeColumnVisible(k))
             continue;

@@ -1,6 +1,7 @@
 #include "schedule_layout.h"
 
 #include "page_composer.h"
+#include "report_language.h"
 #include "schedule_columns.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ TBand ScheduleLayout::pageHeader(int page) const {
         memoLines(b, y, m_opt.headerText, m_opt.headerAlignment, Kind::Header);
     const double h = lineH(Kind::Header);
     b.text(left(), y, usable() / 2, h, m_vars.value("DateAndTime"), font(Kind::Header));
-    b.text(left() + usable() / 2, y, usable() / 2, h, "Page: " + std::to_string(page),
+    b.text(left() + usable() / 2, y, usable() / 2, h, withValue(reportText(N_("Page: %1")), std::to_string(page)),
            font(Kind::Header), TTextAlign::Right);
     y += h + 3;
     b.line(left(), y, left() + usable(), y, 1.0);
@@ -517,7 +518,7 @@ void ScheduleLayout::cashFlowSection() {
     std::vector<TScheduleColumn> cols;
     for (const Col& c : columnDefs)
         cols.push_back({c.left ? TScheduleColumn::Kind::Date : TScheduleColumn::Kind::Amount,
-                        c.caption[0] ? m_vars.value(c.caption) : "No.", "", "", "", "", ""});
+                        c.caption[0] ? m_vars.value(c.caption) : reportText(N_("No.")), "", "", "", "", ""});
     std::vector<double> measured(cols.size(), 0);
     for (std::size_t i = 0; i < cols.size(); ++i)
         measured[i] = width(Kind::Titles, cols[i].caption);

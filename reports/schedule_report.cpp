@@ -2,6 +2,7 @@
 
 #include "calc_date_math_ex.h"
 #include "equations.h"
+#include "report_language.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kRateText = "Rate";
 constexpr const char* kSeparator = " : ";
+constexpr const char* kLeaderTail = "  :   ";
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -212,9 +213,10 @@ bool TAmortScheduleReportClass::isNumberedPayment(EventType t) {
 }
 
 std::string TAmortScheduleReportClass::quarterLabel(int quarter) {
-    static const std::array<const char*, 4> names = {"1st", "2nd", "3rd", "4th"};
-    return std::string(names[static_cast<std::size_t>(std::clamp(quarter, 1, 4) - 1)]) +
-           " Q Totals" + kSeparator;
+    static const std::array<const char*, 4> names = {N_("1st Q Totals"), N_("2nd Q Totals"),
+                                                     N_("3rd Q Totals"), N_("4th Q Totals")};
+    return reportText(names[static_cast<std::size_t>(std::clamp(quarter, 1, 4) - 1)]) +
+           kSeparator;
 }
 
 TAmortScheduleReportClass::PeriodEnds
@@ -245,13 +247,13 @@ void TAmortScheduleReportClass::addTo(int column, double value) {
 
 void TAmortScheduleReportClass::setCaptions() {
     const bool us = m_in.layout.usRule();
-    m_interestCaption = "Interest";
-    m_principalCaption = m_in.layout.principalHeading;
-    m_balanceCaption = us ? "Total" : "Balance";
+    m_interestCaption = reportText(N_("Interest"));
+    m_principalCaption = reportText(m_in.layout.principalHeading.c_str());
+    m_balanceCaption = reportText(us ? N_("Total") : N_("Balance"));
     if (us) {
-        m_intAccCaption = {"Interest", "Accrued"};
-        m_intPaidCaption = {"Interest", "Paid"};
-        m_prnPaidCaption = {"Principal", "Paid"};
+        m_intAccCaption = {reportText(N_("Interest")), reportText(N_("Accrued"))};
+        m_intPaidCaption = {reportText(N_("Interest")), reportText(N_("Paid"))};
+        m_prnPaidCaption = {reportText(N_("Principal")), reportText(N_("Paid"))};
     } else {
         m_intAccCaption = m_intPaidCaption = m_prnPaidCaption = {};
     }
@@ -259,27 +261,28 @@ void TAmortScheduleReportClass::setCaptions() {
 
 void TAmortScheduleReportClass::buildTitle() {
     const TReportComputeInfo& c = m_in.compute;
-    m_title = std::string("AMORTIZATION SCHEDULE") + " - " +
+    m_title = reportText(N_("AMORTIZATION SCHEDULE")) + " - " +
               TMasks::computeSettingsDescription(code(c.computeMethod), code(c.canadianBasis),
-                                                 code(c.canadianOddDays), c.yearLength);
+                                                 code(c.canadianOddDays), c.yearLength,
+                                                 reportText);
     switch (c.computeMethod) {
     case ComputeMethod::USRule:
-        m_periodCaption = std::string("Rate Period") + "..............  :   ";
-        m_compoundingCaption = "Rate Period";
+        m_periodCaption = reportCaptionWithLeader(N_("Rate Period"), 14, kLeaderTail);
+        m_compoundingCaption = reportText(N_("Rate Period"));
         break;
     case ComputeMethod::Canadian:
-        m_periodCaption = std::string("Interval") + ".................  :   ";
-        m_compoundingCaption = "Interval";
+        m_periodCaption = reportCaptionWithLeader(N_("Interval"), 17, kLeaderTail);
+        m_compoundingCaption = reportText(N_("Interval"));
         break;
     default:
-        m_periodCaption = std::string("Compound Period") + "..........  :   ";
-        m_compoundingCaption = "Compounding";
+        m_periodCaption = reportCaptionWithLeader(N_("Compound Period"), 10, kLeaderTail);
+        m_compoundingCaption = reportText(N_("Compounding"));
         break;
     }
-    m_nominalCaption = std::string("Nominal Annual Rate") + ".....  :   ";
-    m_effectiveCaption = std::string("Effective Annual Rate") + "....  :   ";
-    m_periodicCaption = std::string("Periodic Rate") + ".................  :   ";
-    m_dailyCaption = std::string("Daily Rate:") + "......................  :   ";
+    m_nominalCaption = reportCaptionWithLeader(N_("Nominal Annual Rate"), 5, kLeaderTail);
+    m_effectiveCaption = reportCaptionWithLeader(N_("Effective Annual Rate"), 4, kLeaderTail);
+    m_periodicCaption = reportCaptionWithLeader(N_("Periodic Rate"), 17, kLeaderTail);
+    m_dailyCaption = reportCaptionWithLeader(N_("Daily Rate:"), 22, kLeaderTail);
 }
 
 void TAmortScheduleReportClass::filterRange() {
@@ -332,8 +335,9 @@ bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t,
 
 std::string TAmortScheduleReportClass::rateChangeText(const TTransactionClass& t) const {
     const std::string compounding =
-        t.simpleInterest ? std::string("Exact Days") : std::string(frequencyName(t.compounding));
-    return std::string(kRateText) + kSeparator + m_masks.formatNumber(t.rate * 100.0L, 3, true) +
+        reportText(t.simpleInterest ? N_("Exact Days")
+                                    : std::string(frequencyName(t.compounding)).c_str());
+    return reportText(N_("Rate")) + kSeparator + m_masks.formatNumber(t.rate * 100.0L, 3, true) +
            " %    " + m_compoundingCaption + kSeparator + compounding;
 }
 
@@ -437,7 +441,7 @@ void TAmortScheduleReportClass::writeQuarterTotal(TScheduleClass& row, const TTr
 void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTransactionClass& t) {
     const int year =
         civilFromSerial(TMasks::fiscalYearEnd(m_in.options.fiscalYearEnd, t.date)).year;
-    row.dYrNo = std::to_string(year) + " " + "Totals" + kSeparator;
+    row.dYrNo = withValue(reportText(N_("%1 Totals")), std::to_string(year)) + kSeparator;
     row.dYrN = year;
     writePeriodAmounts({row.dTypeYr, row.dTotalYr, row.dinterestYr, row.dPrincipalYr,
                         row.dIntPaidYr, row.dIntAccYr, row.dPrinPaidYr},
@@ -445,7 +449,7 @@ void TAmortScheduleReportClass::writeYearTotal(TScheduleClass& row, const TTrans
 }
 
 void TAmortScheduleReportClass::writeGrandTotal(TScheduleClass& row) {
-    row.dGrandNo = "Grand  Totals";
+    row.dGrandNo = reportText(N_("Grand  Totals"));
     for (std::size_t k = 0; k < 6; ++k)
         row.dTypeGrand[k] = amount(m_grand.type[k]);
     row.dIntAccGrand = amount(m_grand.intAcc);
@@ -488,7 +492,7 @@ bool TAmortScheduleReportClass::buildRow() {
     } else {
         m_rateRow = m_rateRow == RateRow::First ? RateRow::Second : RateRow::First;
         if (m_rateRow == RateRow::First) {
-            row.dAmortNo = kRateText;
+            row.dAmortNo = reportText(N_("Rate"));
             ++m_unnumbered;
         } else {
             row.dRateChangeStr = rateChangeText(t);
@@ -516,7 +520,7 @@ bool TAmortScheduleReportClass::buildRow() {
     }
 
     const bool shown =
-        m_in.options.includeRateChanges || (row.dAmortNo != kRateText && !row.dAmortNo.empty());
+        m_in.options.includeRateChanges || (m_rateRow != RateRow::First && !row.dAmortNo.empty());
     if (shown) {
         m_rows.push_back(std::move(row));
     } else if (hasTotals(row)) {

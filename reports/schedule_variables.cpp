@@ -1,6 +1,7 @@
 #include "schedule_variables.h"
 
 #include "calc_date_math_ex.h"
+#include "report_language.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,53 +22,55 @@ bool sameText(std::string_view a, std::string_view b) {
 
 // Fixed captions of the page and of the APR box.
 constexpr std::pair<const char*, const char*> kCaptions[] = {
-    {"Balance Due", "Balance Due"},
-    {"Grand", "Grand Total"},
-    {"CASH FLOW DATA", "CASH FLOW DATA"},
-    {"Event", "Event"},
-    {"End Date", "End Date"},
-    {"Amount", "Amount"},
-    {"Number", "Number"},
-    {"Date1", "Date"},
-    {"Period", "Period"},
+    {"Balance Due", N_("Balance Due")},
+    {"Grand", N_("Grand Total")},
+    {"CASH FLOW DATA", N_("CASH FLOW DATA")},
+    {"Event", N_("Event")},
+    {"End Date", N_("End Date")},
+    {"Amount", N_("Amount")},
+    {"Number", N_("Number")},
+    {"Date1", N_("Date")},
+    {"Period", N_("Period")},
     {"Prepared By1", ""},
     {"Prepared For1", ""},
-    {"Annual", "ANNUAL"},
-    {"Percentage", "PERCENTAGE"},
-    {"Rate", "RATE"},
-    {"Cost of your credit", "The cost of your credit"},
-    {"As yearly Rate", "as a yearly rate."},
-    {"Finance", "FINANCE"},
-    {"Charges", "CHARGE"},
-    {"TheDollarAmt", "The dollar amount"},
-    {"CreditCost", "the credit will cost"},
-    {"You", "you."},
-    {"Financed", "Financed"},
-    {"CreditAmt", "The amount of credit"},
-    {"Provided", "provided to you or on"},
-    {"behalf", "your behalf."},
-    {"DateOfPmt", "Total of"},
-    {"Payments", "Payments"},
-    {"AmountYouWill", "The amount you will"},
-    {"PaidAfterYou", "have paid after you"},
-    {"allPmts", "have made all payments"},
-    {"asScheduled", "as scheduled."},
+    {"Annual", N_("ANNUAL")},
+    {"Percentage", N_("PERCENTAGE")},
+    {"Rate", N_("RATE")},
+    {"Cost of your credit", N_("The cost of your credit")},
+    {"As yearly Rate", N_("as a yearly rate.")},
+    {"Finance", N_("FINANCE")},
+    {"Charges", N_("CHARGE")},
+    {"TheDollarAmt", N_("The dollar amount")},
+    {"CreditCost", N_("the credit will cost")},
+    {"You", N_("you.")},
+    {"Financed", N_("Financed")},
+    {"CreditAmt", N_("The amount of credit")},
+    {"Provided", N_("provided to you or on")},
+    {"behalf", N_("your behalf.")},
+    {"DateOfPmt", N_("Total of")},
+    {"Payments", N_("Payments")},
+    {"AmountYouWill", N_("The amount you will")},
+    {"PaidAfterYou", N_("have paid after you")},
+    {"allPmts", N_("have made all payments")},
+    {"asScheduled", N_("as scheduled.")},
 };
 
 } // namespace
 
-std::string TScheduleVariables::dateAndTime(double now, bool date, bool time) {
+std::string TScheduleVariables::dateAndTime(double now, bool date, bool time,
+                                            const TMasks& masks) {
     if (!date || now <= 0)
         return {};
-    const CivilDate d = civilFromSerial(std::floor(now));
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year);
-    std::string text = buf;
+    std::string text = TMasks::formatDate(std::floor(now), masks.dateMask());
     if (time) {
         const long seconds = std::lround((now - std::floor(now)) * 86400.0) % 86400;
         const long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-        const long h12 = h % 12 == 0 ? 12 : h % 12;
-        std::snprintf(buf, sizeof buf, " %02ld:%02ld:%02ld %s", h12, m, s, h < 12 ? "AM" : "PM");
+        char buf[32];
+        if (masks.regional().twelveHourClock)
+            std::snprintf(buf, sizeof buf, " %02ld:%02ld:%02ld %s", h % 12 == 0 ? 12 : h % 12, m,
+                          s, h < 12 ? "AM" : "PM");
+        else
+            std::snprintf(buf, sizeof buf, " %02ld:%02ld:%02ld", h, m, s);
         text += buf;
     }
     return text;
@@ -103,7 +106,7 @@ std::string TScheduleVariables::value(std::string_view name) const {
         {"Principal", [&] { return m.principalCaption(); }},
         {"Balance", [&] { return m.balanceCaption(); }},
         {"DateAndTime",
-         [&] { return dateAndTime(m_data.now, o.displayDate, o.displayTime); }},
+         [&] { return dateAndTime(m_data.now, o.displayDate, o.displayTime, m_data.masks); }},
         {"Schedule", [&] { return m.input().label; }},
         {"AMORTIZATION SCHEDULE", [&] { return m.title(); }},
         {"Compounding", [&] { return m.periodCaption(); }},
@@ -112,7 +115,7 @@ std::string TScheduleVariables::value(std::string_view name) const {
         {"Periodic Rate", [&] { return m.periodicRateCaption(); }},
         {"Daily Rate", [&] { return m.dailyRateCaption(); }},
         {"Compounding Value",
-         [&] { return std::string(frequencyName(m_data.compounding)); }},
+         [&] { return reportText(std::string(frequencyName(m_data.compounding)).c_str()); }},
         {"Nominal Annual Rate Value", [&] { return rateValue(m_data.nominalRate); }},
         {"Effective Annual Rate Value", [&] { return rateValue(m_data.effectiveRate); }},
         {"Periodic Rate Value", [&] { return rateValue(m_data.periodicRate); }},
@@ -129,6 +132,6 @@ std::string TScheduleVariables::value(std::string_view name) const {
             return get();
     for (const auto& [key, text] : kCaptions)
         if (sameText(name, key))
-            return text;
+            return reportText(text);
     return {};
 }

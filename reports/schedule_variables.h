@@ -42,8 +42,10 @@ public:
     // unknown name.
     std::string value(std::string_view name) const;
 
-    // "MM/dd/yyyy hh:mm:ss AM/PM", "MM/dd/yyyy" or "" by "DisplayDate" and "DisplayTime".
-    static std::string dateAndTime(double now, bool date, bool time);
+    // The date in the regional date order with two-digit day and month, then the time
+    // ("hh:mm:ss AM" or "HH:mm:ss" by the regional clock), by "DisplayDate" and
+    // "DisplayTime"; "" without the date.
+    static std::string dateAndTime(double now, bool date, bool time, const TMasks& masks);
     // The event name a cash-flow row prints.
     std::string eventName(const TReportRowClass& row) const;
 

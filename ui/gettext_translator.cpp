@@ -1,6 +1,7 @@
 #include "gettext_translator.h"
 
 #include "data_folder.h"
+#include "report_language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,8 @@ void installTranslations(QCoreApplication& app) {
 
     static TGettextTranslator ours;
     app.installTranslator(&ours);
+    // The printed schedule, its preview and the office files speak the same language.
+    setReportTranslation(translatedUtf8);
 
     const QString language = chosenLanguage();
     if (language.isEmpty() || language == QLatin1String("C") || language.startsWith(QLatin1String("C.")) ||

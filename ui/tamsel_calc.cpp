@@ -348,6 +348,8 @@ void TcalcTamsel::savePlacement() {
 bool TcalcTamsel::event(QEvent* e) {
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        m_showingHint = !tip.isEmpty();
+        placeStatusPanels();
         QLabel* panel = m_statusPanels[0];
         const QString text = tip.isEmpty() ? tr(kReadyText) : tip;
         panel->setText(panel->width() > 8 ? panel->fontMetrics().elidedText(text, Qt::ElideRight,
@@ -387,10 +389,20 @@ void TcalcTamsel::dropEvent(QDropEvent* e) {
 
 void TcalcTamsel::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    // Panels 0 to 2 each take 170/868 of the bar.
-    const int w = statusBar()->width();
-    for (int i = 0; i < 3; ++i)
-        m_statusPanels[i]->setFixedWidth(static_cast<int>(std::lround(w * 170.0 / 868.0)));
+    placeStatusPanels();
+}
+
+void TcalcTamsel::placeStatusPanels() {
+    // Panels 0 to 2 each take 170/868 of the bar. A hint takes the room of all three, as
+    // Qt's own status messages do, so a long one (in German, say) is not cut short.
+    const int single = static_cast<int>(std::lround(statusBar()->width() * 170.0 / 868.0));
+    for (int i = 1; i < 3; ++i) {
+        m_statusPanels[i]->setFixedWidth(single);
+        m_statusPanels[i]->setVisible(!m_showingHint);
+    }
+    const int spacing = statusBar()->layout() ? statusBar()->layout()->spacing() : 0;
+    m_statusPanels[0]->setFixedWidth(m_showingHint ? 3 * single + 2 * std::max(spacing, 0)
+                                                   : single);
 }
 
 void TcalcTamsel::showEvent(QShowEvent* e) {

@@ -87,6 +87,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void placeStatusPanels();
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -128,5 +129,6 @@ private:
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_computeBar = nullptr;
     QLabel* m_statusPanels[4] = {};
+    bool m_showingHint = false; // panel 0 shows a hint across panels 0 to 2
     bool m_activatedOnce = false;
 };

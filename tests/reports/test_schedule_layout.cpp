@@ -377,12 +377,30 @@ TEST(ScheduleVariables, ValuesAndFormats) {
     };
     for (const auto& [name, value] : cases)
         EXPECT_EQ(v.value(name), value) << name;
-    EXPECT_EQ(TScheduleVariables::dateAndTime(d(2026, 1, 2) + 0.5, true, true),
-              "01/02/2026 12:00:00 PM");
-    EXPECT_EQ(TScheduleVariables::dateAndTime(d(2026, 1, 2), true, true),
-              "01/02/2026 12:00:00 AM");
-    EXPECT_EQ(TScheduleVariables::dateAndTime(d(2026, 1, 2) + 0.25, true, false), "01/02/2026");
-    EXPECT_EQ(TScheduleVariables::dateAndTime(d(2026, 1, 2), false, true), "");
+}
+
+// The page heading's date and time follow the regional date order and clock.
+TEST(ScheduleVariables, DateAndTimeFollowTheRegionalSettings) {
+    const TMasks us(RegionalSettings::unitedStates());
+    const TMasks german(RegionalSettings::make(49, "€", ",", ".", "dd.MM.yyyy"));
+    struct Case {
+        const TMasks& masks;
+        double when;
+        bool date, time;
+        const char* text;
+    } const cases[] = {
+        {us, d(2026, 1, 2) + 0.5, true, true, "01/02/2026 12:00:00 PM"},
+        {us, d(2026, 1, 2), true, true, "01/02/2026 12:00:00 AM"},
+        {us, d(2026, 1, 2) + 0.75, true, true, "01/02/2026 06:00:00 PM"},
+        {us, d(2026, 1, 2) + 0.25, true, false, "01/02/2026"},
+        {us, d(2026, 1, 2), false, true, ""},
+        {german, d(2026, 1, 2) + 0.75, true, true, "02.01.2026 18:00:00"},
+        {german, d(2026, 1, 2), true, true, "02.01.2026 00:00:00"},
+        {german, d(2026, 12, 14) + 0.5, true, false, "14.12.2026"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TScheduleVariables::dateAndTime(c.when, c.date, c.time, c.masks), c.text)
+            << c.text;
 }
 
 TEST(ReportTextExports, HtmlRowPerLineCsvQuotedTextAligned) {

@@ -7,6 +7,8 @@
 #include "compute_rules.h"
 #include "gettext_translator.h"
 #include "prompts.h"
+#include "report_from_document.h"
+#include "schedule_output.h"
 #include "tamsel_rate_change_dlg.h"
 #include "window_test_env.h"
 #include "xml_read_write.h"
@@ -137,6 +139,40 @@ private slots:
         QVERIFY2(bar->text().contains(QStringLiteral("Jahr mit 360 Tagen")) ||
                      bar->text().contains(QStringLiteral("Jahr mit 365 Tagen")),
                  qPrintable(bar->text()));
+    }
+
+    // The printed schedule and the office files speak German too; the heading's date keeps
+    // the regional settings (United States here), not the language.
+    void theScheduleAndOfficeFilesAreGerman() {
+        TestWindow w;
+        QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+        QVERIFY(w.c.calculate());
+        QDateTime now(QDate(2026, 12, 14), QTime(18, 5, 0));
+        const TReportDocument pages = schedulePages(w.c.document(), {false, now});
+        QVERIFY(!pages.pages.empty());
+        QStringList texts;
+        for (const TPageText& t : pages.pages.front().texts)
+            texts << QString::fromStdString(t.text);
+        const QString all = texts.join(QLatin1Char('|'));
+        for (const char* german : {"TILGUNGSPLAN - Normale Tilgung, Jahr mit 360 Tagen",
+                                   "Seite: 1", "12/14/2026 06:05:00 PM", "ZAHLUNGSSTROM", "Nr.",
+                                   "Ereignis", "Darlehen", "Monatlich", "Zinsen", "Tilgung",
+                                   "Saldo", "Disagio 1.500 %", "Sonstige Gebühren"})
+            QVERIFY2(texts.contains(QString::fromUtf8(german)) ||
+                         all.contains(QString::fromUtf8(german)),
+                     qPrintable(QString::fromUtf8(german) + QStringLiteral(" missing: ") + all));
+        for (const char* english : {"AMORTIZATION", "Page:", "Balance", "Points ", "Monthly"})
+            QVERIFY2(!all.contains(QString::fromUtf8(english)), english);
+        QVERIFY2(all.contains(QStringLiteral("Verzinsungsperiode.")),
+                 "the caption keeps its dot leader");
+
+        QStringList cells;
+        for (const TOfficeLine& l : officeReportOf(w.c.document()).lines)
+            for (const TOfficeCell& c : l.cells)
+                cells << QString::fromStdString(c.text);
+        for (const char* german : {"ZAHLUNGSSTROM", "Enddatum", "2025 – Summen : ",
+                                   "Gesamtsummen : ", "Monatlich", "Datum"})
+            QVERIFY2(cells.contains(QString::fromUtf8(german)), german);
     }
 
     void qtsOwnButtonsFollowTheLanguage() {

@@ -326,6 +326,18 @@ void TestWindowShell::statusBarShowsHintUnderMouse() {
     QCOMPARE(w.window.statusPanel(0)->text(), QStringLiteral("Ready"));
     QCOMPARE(w.window.statusPanel(1)->text(), QStringLiteral(" Tamsel! v.2.0g  09/04/2011"));
     QCOMPARE(w.c.action(C::Calculate)->statusTip(), QStringLiteral("Solve for unknowns"));
+
+    // A long hint (German ones often are) takes the room of the first three panels rather
+    // than being cut short; the panels come back with "Ready".
+    w.window.resize(900, 600);
+    const QString longHint = QStringLiteral("Die Symbolleiste ein- oder ausblenden");
+    QStatusTipEvent longTip(longHint);
+    QApplication::sendEvent(&w.window, &longTip);
+    QCOMPARE(w.window.statusPanel(0)->text(), longHint);
+    QVERIFY(!w.window.statusPanel(1)->isVisible());
+    QApplication::sendEvent(&w.window, &none);
+    QVERIFY(w.window.statusPanel(1)->isVisible());
+    QCOMPARE(w.window.statusPanel(0)->width(), w.window.statusPanel(1)->width());
 }
 
 void TestWindowShell::placementIsSavedAndBroughtBackOnScreen() {
