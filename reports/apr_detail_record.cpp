@@ -3,6 +3,7 @@
 #include "apr.h"
 #include "calc_date_math_ex.h"
 #include "cash_buffer.h"
+#include "report_language.h"
 
 #include <cmath>
 
@@ -157,7 +158,7 @@ std::string TAprDetailFormat::date(double serial) const {
 
 std::vector<TAprDetailLine> aprDetailLines(const TAprDetailRecord& r,
                                            const TAprDetailFormat& f, int rateDecimals) {
-    return {
+    std::vector<TAprDetailLine> lines = {
         {"Amount of Loan:", f.money(r.amountOfLoan), "Total of Payments:",
          f.money(r.totalOfPayments)},
         {"Total One Time Fees:", f.money(r.totalOneTimeFees), "Origination Date:",
@@ -184,6 +185,12 @@ std::vector<TAprDetailLine> aprDetailLines(const TAprDetailRecord& r,
         {"Quoted Nominal Rate:", f.percent(r.quotedNominalRate, rateDecimals),
          "Disclosed Rate (APR):", f.percent(r.disclosedRate, rateDecimals)},
     };
+    // The captions are the APR detail window's own, so the catalogue has them already.
+    for (TAprDetailLine& l : lines) {
+        l.leftCaption = reportText(l.leftCaption.c_str());
+        l.rightCaption = reportText(l.rightCaption.c_str());
+    }
+    return lines;
 }
 
 namespace {
@@ -212,7 +219,7 @@ std::string aprDetailClipboardText(const TAprDetailRecord& r, const TAprDetailFo
     constexpr std::size_t kRightCaption = 28;
     constexpr std::size_t kValue = 16;
     const std::vector<TAprDetailLine> lines = aprDetailLines(r, f);
-    std::string text = std::string(kAprDetailTitle) + "\r\n\r\n";
+    std::string text = reportText(kAprDetailTitle) + "\r\n\r\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TAprDetailLine& l = lines[i];
         if (i + 1 == lines.size())

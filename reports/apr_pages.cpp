@@ -1,5 +1,6 @@
 #include "apr_pages.h"
 
+#include "report_language.h"
 #include "text_marker.h"
 
 #include <algorithm>
@@ -421,7 +422,7 @@ TReportDocument aprDetailReport(const TAprDetailRecord& record, const TAprDetail
     TReportDocument doc;
     // One-page report: margins left 0.3, top 0.5, right 0, bottom 1 inch; 6 lines an inch.
     doc.setup = TPageSetup::fromInches(0.5, 1.0, 0.3, 0.0);
-    doc.title = kAprDetailTitle;
+    doc.title = reportText(kAprDetailTitle);
     TPageFont body;
     body.family = "Courier New";
     body.pointSize = 10;
@@ -432,7 +433,7 @@ TReportDocument aprDetailReport(const TAprDetailRecord& record, const TAprDetail
     TPageWriter w(doc, 0, doc.setup.width);
     constexpr double kSixth = kInch / 6;
     double y = 1.5 * kInch;
-    w.text(0, y, 8.5 * kInch, kAprDetailTitle, fBold, TTextAlign::Center, kSixth);
+    w.text(0, y, 8.5 * kInch, doc.title, fBold, TTextAlign::Center, kSixth);
     y += kSixth;
     if (!label.empty())
         w.text(0.75 * kInch, y, 7.0 * kInch, label, fBody, TTextAlign::Center, kSixth);
@@ -458,7 +459,7 @@ TReportDocument aprDetailReport(const TAprDetailRecord& record, const TAprDetail
     }
     TFlowBlock h;
     h.kind = TFlowBlock::Kind::Heading;
-    h.text = kAprDetailTitle;
+    h.text = doc.title;
     doc.flow.push_back(h);
     doc.flow.push_back(table);
     return doc;
