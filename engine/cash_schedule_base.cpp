@@ -18,6 +18,26 @@ long long wholeDay(double serial) {
 int dayDiff(double later, double earlier) {
     return static_cast<int>(wholeDay(later) - wholeDay(earlier));
 }
+
+// The dates kept for a series of this period, first date and anchor; a series not kept
+// takes the place of the oldest once a few are.
+std::vector<double>& steppedDatesFor(TSpareInputs& spare, Frequency period, double first,
+                                     TSeriesAnchor anchor) {
+    for (TSteppedDates& s : spare.steppedDates)
+        if (s.period == period && s.first == first && s.anchor.monthEnd == anchor.monthEnd &&
+            s.anchor.preferredDay == anchor.preferredDay)
+            return s.dates;
+    constexpr std::size_t kKept = 8;
+    if (spare.steppedDates.size() < kKept)
+        spare.steppedDates.emplace_back();
+    TSteppedDates& s = spare.steppedDates[spare.nextSteppedSlot];
+    spare.nextSteppedSlot = (spare.nextSteppedSlot + 1) % kKept;
+    s.period = period;
+    s.first = first;
+    s.anchor = anchor;
+    s.dates.clear();
+    return s.dates;
+}
 } // namespace
 
 TCash_Schedule_Base::TCash_Schedule_Base() = default;
@@ -176,13 +196,18 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
             continue;
         }
         TCashInputClass current = std::move(source[i]);
-        while (current.number > 1) {
+        // Every occurrence steps with the series' own period and anchor.
+        std::vector<double>& dates =
+            steppedDatesFor(list.spare, current.period, current.date, current.anchor());
+        for (std::size_t step = 0; current.number > 1; ++step) {
             TCashInputClass copy = current;
             current.number = 1;
             current.endDate = 0;
             copy.number = static_cast<std::int16_t>(copy.number - 1);
             list.splitAnchor = copy.anchor();
-            copy.date = stepper.next(copy.period, current.date, list.splitAnchor);
+            if (step == dates.size())
+                dates.push_back(stepper.next(copy.period, current.date, list.splitAnchor));
+            copy.date = dates[step];
             if (current.amountUnknown == 0)
                 shaping.nextAmount(current, copy);
             if (dayCounted) {

@@ -139,6 +139,16 @@ struct TMeasuredInterval {
     int oddDays = 0;
 };
 
+// The dates one series stepped to when it was split last: a series of the same period,
+// first date and anchor split again (a trial of a number search) takes them from here
+// instead of stepping the calendar anew.
+struct TSteppedDates {
+    Frequency period = Frequency::Continuous;
+    double first = 0;
+    TSeriesAnchor anchor;
+    std::vector<double> dates; // the second occurrence's date onward
+};
+
 // Storage a list keeps for splitting its series again (and for the lines a rate search
 // builds once) without allocating anew; it holds no items between calculations and is
 // never copied with the list. It also keeps the interval
@@ -149,6 +159,9 @@ struct TSpareInputs {
     std::vector<TMeasuredInterval> intervals;
     // The lines of a rate search as built, before any trial amortized them.
     TTransactionsList lines;
+    // The dates of the series split last, the oldest replaced first.
+    std::vector<TSteppedDates> steppedDates;
+    std::size_t nextSteppedSlot = 0;
     TSpareInputs() = default;
     TSpareInputs(const TSpareInputs&) {}
     TSpareInputs& operator=(const TSpareInputs&) { return *this; }

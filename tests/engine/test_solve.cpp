@@ -329,61 +329,98 @@ TEST(SolveRate, PaymentThenRateRoundTrip) {
 }
 
 // A document keeps its input list (and the storage the list carries) from one
-// calculation to the next. A rate search on a list that searched before, on another cash
-// flow of another length and method, must give exactly what a fresh list gives: nothing of
-// the earlier search's lines may reach the later one.
-TEST(SolveRate, ReusedListSearchesAsAFreshOne) {
-    struct Case {
-        const char* name;
-        ComputeMethod method;
-        std::function<TCashInputsList()> make;
-        bool rateUnknown;
-    };
-    const Case cases[] = {
-        {"30-year mortgage", ComputeMethod::Normal,
-         [] { return list({loan(d(2027, 1, 1), 250000), payments(d(2027, 2, 1), 1500, 360)}); },
-         true},
-        {"Canadian 5-year loan", ComputeMethod::Canadian,
-         [] { return list({loan(d(2027, 1, 1), 25000), payments(d(2027, 2, 1), 495, 60)}); },
-         true},
-        {"rate change rate", ComputeMethod::Normal,
-         [] {
-             return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
-                          unknownAmount(rateChange(d(2027, 7, 1), 0)),
-                          payments(d(2027, 7, 1), 900, 7)});
-         },
-         false},
-        {"U.S. Rule 12-month loan", ComputeMethod::USRule,
-         [] { return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}); },
-         true},
-    };
-    auto settingsOf = [](const Case& c) {
-        auto s = settings(c.rateUnknown ? 0 : 12);
-        s.rateUnknown = c.rateUnknown;
-        s.computeMethod = c.method;
-        return s;
-    };
+// calculation to the next. A search on a list that searched before, on another cash flow
+// of another length, period or method, must give exactly what a fresh list gives: nothing
+// of the earlier search may reach the later one.
+struct ReusedCase {
+    const char* name;
+    std::function<TCashInputsList()> make;
+    TComputeSettings settings;
+};
+
+void expectReusedListAsFresh(const std::vector<ReusedCase>& cases) {
     TCashInputsList reused;
-    for (const Case& earlier : cases)
-        for (const Case& later : cases) {
+    for (const ReusedCase& earlier : cases)
+        for (const ReusedCase& later : cases) {
             SCOPED_TRACE(std::string(earlier.name) + ", then " + later.name);
-            reused.items = earlier.make().items;
-            computeCashFlow(reused, settingsOf(earlier));
-            reused.items = later.make().items;
-            const auto again = computeCashFlow(reused, settingsOf(later));
+            auto take = [&reused](TCashInputsList l) {
+                reused.items = std::move(l.items);
+                reused.monthEndRule = l.monthEndRule;
+            };
+            take(earlier.make());
+            computeCashFlow(reused, earlier.settings);
+            take(later.make());
+            const auto again = computeCashFlow(reused, later.settings);
             auto fresh = later.make();
-            const auto expected = computeCashFlow(fresh, settingsOf(later));
+            const auto expected = computeCashFlow(fresh, later.settings);
             EXPECT_EQ(again.solvedRate, expected.solvedRate);
             EXPECT_EQ(again.solvedRateChangeRate, expected.solvedRateChangeRate);
+            EXPECT_EQ(again.totalPeriods, expected.totalPeriods);
             ASSERT_EQ(again.lines.size(), expected.lines.size());
             for (std::size_t k = 0; k < again.lines.size(); ++k) {
+                EXPECT_EQ(again.lines[k].date, expected.lines[k].date) << "line " << k;
                 EXPECT_EQ(again.lines[k].balance, expected.lines[k].balance) << "line " << k;
                 EXPECT_EQ(again.lines[k].interest, expected.lines[k].interest) << "line " << k;
             }
         }
 }
 
+TComputeSettings byMethod(double ratePercent, bool rateUnknown, ComputeMethod method) {
+    auto s = settings(ratePercent);
+    s.rateUnknown = rateUnknown;
+    s.computeMethod = method;
+    return s;
+}
+
+TEST(SolveRate, ReusedListSearchesAsAFreshOne) {
+    expectReusedListAsFresh({
+        {"30-year mortgage",
+         [] { return list({loan(d(2027, 1, 1), 250000), payments(d(2027, 2, 1), 1500, 360)}); },
+         byMethod(0, true, ComputeMethod::Normal)},
+        {"Canadian 5-year loan",
+         [] { return list({loan(d(2027, 1, 1), 25000), payments(d(2027, 2, 1), 495, 60)}); },
+         byMethod(0, true, ComputeMethod::Canadian)},
+        {"rate change rate",
+         [] {
+             return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
+                          unknownAmount(rateChange(d(2027, 7, 1), 0)),
+                          payments(d(2027, 7, 1), 900, 7)});
+         },
+         byMethod(12, false, ComputeMethod::Normal)},
+        {"U.S. Rule 12-month loan",
+         [] { return list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 888.49, 12)}); },
+         byMethod(0, true, ComputeMethod::USRule)},
+    });
+}
+
 // ---- The number ------------------------------------------------------------------
+
+// Series counted up on the same first date, a month end, with other periods and anchors:
+// the dates a series stepped to in an earlier search are not those of another series.
+TEST(SolveNumber, ReusedListCountsAsAFreshOne) {
+    auto counted = [](Frequency period, double firstPay, double payment) {
+        return [=] {
+            return list({loan(d(2027, 1, 15), 10000),
+                         unknownNumber(payments(firstPay, payment, 1, period))});
+        };
+    };
+    const auto s = byMethod(12, false, ComputeMethod::Normal);
+    expectReusedListAsFresh({
+        {"monthly from 31 January", counted(Frequency::Monthly, d(2027, 1, 31), 500), s},
+        {"quarterly from 31 January", counted(Frequency::Quarterly, d(2027, 1, 31), 1500), s},
+        {"twice monthly from 31 January", counted(Frequency::TwiceMonthly, d(2027, 1, 31), 250), s},
+        {"monthly from 28 February", counted(Frequency::Monthly, d(2027, 2, 28), 500), s},
+        {"monthly from 30 April", counted(Frequency::Monthly, d(2027, 4, 30), 500), s},
+        {"monthly from 30 April, no month-end rule",
+         [] {
+             auto l = list({loan(d(2027, 1, 15), 10000),
+                            unknownNumber(payments(d(2027, 4, 30), 500, 1))});
+             l.monthEndRule = false;
+             return l;
+         },
+         s},
+    });
+}
 
 // Two inputs, regular first period: NumberOfPeriods(0, 0, 1,000, -100, 1 %) =
 // ln(100/90)/ln(1.01) = 10.59, so 11 payments. By hand (interest to cents) the balance
