@@ -199,26 +199,26 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
         // Every occurrence steps with the series' own period and anchor.
         std::vector<double>& dates =
             steppedDatesFor(list.spare, current.period, current.date, current.anchor());
+        // Each occurrence goes out as a copy (the room is reserved, so it stays put) and
+        // the rest of the series steps on in place.
         for (std::size_t step = 0; current.number > 1; ++step) {
-            TCashInputClass copy = current;
-            current.number = 1;
-            current.endDate = 0;
-            copy.number = static_cast<std::int16_t>(copy.number - 1);
-            list.splitAnchor = copy.anchor();
+            TCashInputClass& placed = out.emplace_back(current);
+            placed.number = 1;
+            placed.endDate = 0;
+            current.number = static_cast<std::int16_t>(current.number - 1);
+            list.splitAnchor = current.anchor();
             if (step == dates.size())
-                dates.push_back(stepper.next(copy.period, current.date, list.splitAnchor));
-            copy.date = dates[step];
-            if (current.amountUnknown == 0)
-                shaping.nextAmount(current, copy);
+                dates.push_back(stepper.next(current.period, placed.date, list.splitAnchor));
+            current.date = dates[step];
+            if (placed.amountUnknown == 0)
+                shaping.nextAmount(placed, current);
             if (dayCounted) {
-                copy.wholePeriods = 0;
-                copy.oddDays = dayDiff(copy.date, current.date);
+                current.wholePeriods = 0;
+                current.oddDays = dayDiff(current.date, placed.date);
             } else {
-                copy.wholePeriods = 1;
-                copy.oddDays = 0;
+                current.wholePeriods = 1;
+                current.oddDays = 0;
             }
-            out.push_back(std::move(current));
-            current = std::move(copy);
         }
         out.push_back(std::move(current));
     }
