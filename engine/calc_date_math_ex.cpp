@@ -211,7 +211,7 @@ bool jumpWhileDayIsKept(Frequency code, const CivilDate& e, long long& whole, Ci
 
 bool hintApplies(const TCountHint* hint, Frequency code, double first, TSeriesAnchor a) {
     return hint != nullptr && hint->valid && hint->code == code && hint->earlier == first &&
-           hint->anchor.monthEnd == a.monthEnd && hint->anchor.preferredDay == a.preferredDay;
+           hint->anchor == a;
 }
 
 // Walks back from `l` while the dates stay on or after `e`; the last date reached is the

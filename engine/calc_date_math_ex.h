@@ -30,6 +30,7 @@ bool isLeapYear(int year);
 struct TSeriesAnchor {
     bool monthEnd = true;
     int preferredDay = 1;
+    bool operator==(const TSeriesAnchor&) const = default;
     // The anchor of a series that starts on `date`: its day, and a month end when the
     // date is the last day of its month.
     static TSeriesAnchor of(double date);

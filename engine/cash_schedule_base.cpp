@@ -24,8 +24,7 @@ int dayDiff(double later, double earlier) {
 std::vector<double>& steppedDatesFor(TSpareInputs& spare, Frequency period, double first,
                                      TSeriesAnchor anchor) {
     for (TSteppedDates& s : spare.steppedDates)
-        if (s.period == period && s.first == first && s.anchor.monthEnd == anchor.monthEnd &&
-            s.anchor.preferredDay == anchor.preferredDay)
+        if (s.period == period && s.first == first && s.anchor == anchor)
             return s.dates;
     constexpr std::size_t kKept = 8;
     if (spare.steppedDates.size() < kKept)
@@ -307,8 +306,7 @@ void TCash_Schedule_Base::measureEachInterval() {
             const TSeriesAnchor anchor = x.anchor();
             TMeasuredInterval& m = memo[k];
             if (!(m.valid && m.code == unit && m.later == x.date && m.earlier == p.date &&
-                  m.anchor.monthEnd == anchor.monthEnd &&
-                  m.anchor.preferredDay == anchor.preferredDay)) {
+                  m.anchor == anchor)) {
                 const TPeriodCount c = TcalcDateMathEx::count(unit, x.date, p.date, anchor);
                 m = {true, unit, x.date, p.date, anchor, c.whole, c.oddDays};
             }
