@@ -131,9 +131,7 @@ private:
     }
 
     std::string compoundingName(Frequency f, bool exactDays) const {
-        return reportText(exactDays || f == Frequency::ExactSimple
-                              ? kExactDaysText
-                              : std::string(frequencyName(f)).c_str());
+        return reportFrequencyName(f, exactDays || f == Frequency::ExactSimple);
     }
 
     void heading() {
@@ -204,7 +202,7 @@ private:
         else
             put(l, 5, TOfficeCell::label(count));
         if (r.number != 1) {
-            put(l, 6, TOfficeCell::label(reportText(std::string(frequencyName(r.period)).c_str())));
+            put(l, 6, TOfficeCell::label(reportFrequencyName(r.period)));
             put(l, 7, number(r.endDate, TOfficeFormat::ShortDate));
         }
         if (r.description == kPointsAndFeesText)

@@ -17,6 +17,11 @@ std::string reportText(const char* english) {
     return g_translate.load()(english);
 }
 
+std::string reportFrequencyName(Frequency f, bool exactDays) {
+    const std::string name(frequencyName(f));
+    return reportText(exactDays ? N_("Exact Days") : name.c_str());
+}
+
 std::string reportCaptionWithLeader(const char* english, std::size_t leaderDots,
                                     const char* tail) {
     const std::string caption = reportText(english);

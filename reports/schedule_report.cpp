@@ -334,9 +334,7 @@ bool TAmortScheduleReportClass::lineEventType(const TTransactionClass& t,
 }
 
 std::string TAmortScheduleReportClass::rateChangeText(const TTransactionClass& t) const {
-    const std::string compounding =
-        reportText(t.simpleInterest ? N_("Exact Days")
-                                    : std::string(frequencyName(t.compounding)).c_str());
+    const std::string compounding = reportFrequencyName(t.compounding, t.simpleInterest != 0);
     return reportText(N_("Rate")) + kSeparator + m_masks.formatNumber(t.rate * 100.0L, 3, true) +
            " %    " + m_compoundingCaption + kSeparator + compounding;
 }

@@ -115,7 +115,7 @@ std::string TScheduleVariables::value(std::string_view name) const {
         {"Periodic Rate", [&] { return m.periodicRateCaption(); }},
         {"Daily Rate", [&] { return m.dailyRateCaption(); }},
         {"Compounding Value",
-         [&] { return reportText(std::string(frequencyName(m_data.compounding)).c_str()); }},
+         [&] { return reportFrequencyName(m_data.compounding); }},
         {"Nominal Annual Rate Value", [&] { return rateValue(m_data.nominalRate); }},
         {"Effective Annual Rate Value", [&] { return rateValue(m_data.effectiveRate); }},
         {"Periodic Rate Value", [&] { return rateValue(m_data.periodicRate); }},
