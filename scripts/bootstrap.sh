@@ -12,7 +12,7 @@ PACKAGES=(
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools qt6-image-formats-plugins qt6-translations-l10n
     adwaita-icon-theme
     poppler-utils clang libclang-rt-14-dev
-    locales
+    locales ccache fonts-liberation
 )
 
 missing=()
