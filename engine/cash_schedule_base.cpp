@@ -747,7 +747,8 @@ void TCash_Schedule_Base::finishAmortize(const AmortizeEnding& ending) {
     if (!ending.roundingWaitsForNumber || m_inputs->back().number != -1)
         applyRounding();
     if (ending.splitLastLine) {
-        setPrincipalInterestSplit(lastLoopLine);
+        // A loan paid off early has lost the lines after the one that paid it off.
+        setPrincipalInterestSplit(std::min(lastLoopLine, m_lines.size() - 1));
     } else {
         m_results.finalPrincipal = 0;
         m_results.interestDue = 0;

@@ -3,6 +3,7 @@
 // object is dropped. The methods derive from it in cash_schedule.h.
 #pragma once
 
+#include "bracketed_search.h"
 #include "equations.h"
 #include "schedule_records.h"
 
@@ -93,10 +94,18 @@ protected:
     void finishInputsAfterSolve();
     void refuseSeries(SpecialSeries kind) const;
     void resolveFirstLoanRounding();
+    // The residual of the schedule with every unknown amount set to `amount`, built from
+    // `base` (the inputs as they stand, unknown amounts unset), which it leaves in place.
+    long double residualWithAmount(long double amount, const TCashInputsList& base);
+    // From the cent `start`, the cent whose schedule leaves the smallest residual.
+    long double bestCent(long double start, const std::function<long double(long double)>& residual);
     // The lines of the rate search, built once; the lines of one trial, amortized at its
     // rates.
     void buildTrialLines();
     void amortizeTrial();
+    long double residualAtRate(long double rate);
+    bool rateKeepsBalancesSigned(long double rate);
+    TBracket bracketRate();
     void remeasure();
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
     // Where a count-down stops: the count t, its residual u and the residual o one above.
@@ -124,6 +133,7 @@ protected:
     // Rounding of the residual at the end of Amortize.
     void applyRounding();
     void appendBalloonLine(long double residual);
+    bool payOffEarly();
 
     // Common line steps shared by the methods' Amortize.
     void originationLine();

@@ -5,7 +5,7 @@
 #include "cash_schedule.h"
 
 #include "engine_exceptions.h"
-#include "secant_search.h"
+#include "bracketed_search.h"
 
 #include <cmath>
 #include <algorithm>
@@ -14,10 +14,20 @@
 
 namespace {
 constexpr long double kRateSearchStart = 0.1L;
-constexpr long double kRateSearchStep = 0.000009L;
-constexpr long double kRateSearchTolerance = 0.00001L;
+// The first widening of the rate bracket; each further one doubles.
+constexpr long double kRateBracketStep = 0.1L;
+constexpr int kBracketWidenings = 64;
+// The rate bracket closes at the precision of the rate itself (or below this width near
+// 0 %), unless a residual below a thousandth of a cent is met first.
+constexpr long double kRateTolerance = 1e-18L;
+constexpr long double kRateResidualZero = 0.00001L;
+// A solved value settles the cash flow when its residual is within a cent a payment.
+constexpr long double kSettledPerPayment = 0.01L;
 constexpr int kSearchIterationLimit = 200;
-constexpr long double kSlopeThreshold = 0.005L;
+// A residual that leaves no cent, and how many cents beyond an amount's first estimate are
+// looked at for a smaller residual.
+constexpr long double kResidualZero = 0.005L;
+constexpr int kCentWalkLimit = 8;
 constexpr int kNumberSearchLimit = 1560;
 
 long long wholeDay(double serial) {
@@ -172,12 +182,16 @@ long double TCash_Schedule_Base::solveAmount() {
     if (!anyUnknown)
         return 0;
 
-    // Odd days paid with the first payment are not part of the amortized amount.
+    // Odd days paid with the first payment are not part of the amortized amount: an
+    // entered first payment carries them, so they come off it for the solve. A payment
+    // solved earlier (the loan solved again for "First Loan") carries none yet: Amortize
+    // adds them to it.
     TCashInputClass* firstRepayment =
         m_firstRepaymentIndex > 0 ? &in[static_cast<std::size_t>(m_firstRepaymentIndex)] : nullptr;
     long double subtracted = 0;
     if (firstRepayment && m_firstPeriod == FirstPeriod::Long &&
         settings.oddDaysPaid == OddDaysPaid::WithFirst && m_oddDays > 0 &&
+        firstRepayment->wasUnknown == 0 &&
         (firstRepayment->amountUnknown == 0 || m_unknownKind == UnknownKind::FirstAmount)) {
         subtracted = m_oddDaysInterest;
         firstRepayment->amount -= static_cast<double>(subtracted);
@@ -240,6 +254,60 @@ void TCash_Schedule_Base::amortizeTrial() {
     amortize();
 }
 
+// The residual of one rate trial: the schedule amortized at `rate` with its interest
+// unrounded and its residual left open.
+long double TCash_Schedule_Base::residualAtRate(long double rate) {
+    setTrialRate(rate);
+    if (m_inputs->spare.lines.empty() && m_lines.empty())
+        buildTrialLines();
+    amortizeTrial();
+    return m_results.residual;
+}
+
+// Whether `rate` charges every interval of an unknown rate more than -100 %: below, a
+// balance would change its sign from interest alone and the residual would mean nothing.
+bool TCash_Schedule_Base::rateKeepsBalancesSigned(long double rate) {
+    setTrialRate(rate);
+    int longestOdd = 1;
+    for (const TCashInputClass& x : m_inputs->items)
+        longestOdd = std::max(longestOdd, x.oddDays);
+    for (const TCashInputClass& x : m_inputs->items)
+        if (x.rateUnknown != 0 &&
+            !(x.periodicRate > -1 && x.dailyRate > -1 && 1 + x.dailyRate * longestOdd > 0))
+            return false;
+    return true;
+}
+
+// Widens an interval from the search start until the residual changes sign in it. At
+// high rates the flows of the first date outweigh the rest, so the residual there takes
+// their sign: a start of that sign lies above the rate, and the search widens downwards
+// first (towards -100 % a period, which it approaches without reaching), else upwards in
+// doubling steps. Either way fails over to the other.
+TBracket TCash_Schedule_Base::bracketRate() {
+    const long double start = kRateSearchStart;
+    const long double atStart = residualAtRate(start);
+    if (atStart == 0)
+        return {start, atStart, start, atStart};
+    long double opening = 0;
+    for (const TTransactionClass& t : m_lines)
+        if (t.date == m_lines.front().date)
+            opening += t.advance - t.payment;
+    const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
+    auto residual = [this](long double rate) { return residualAtRate(rate); };
+    // Below, a step that passes -100 % a period is pulled back half way, again and again.
+    auto admit = [this](long double next, long double from) {
+        for (int halving = 0; halving < 64 && !rateKeepsBalancesSigned(next); ++halving)
+            next = (from + next) / 2;
+        return rateKeepsBalancesSigned(next) ? next : from;
+    };
+    for (const long double step : {startAbove ? -kRateBracketStep : kRateBracketStep,
+                                   startAbove ? kRateBracketStep : -kRateBracketStep})
+        if (const auto bracket =
+                widenBracket(residual, start, atStart, step, kBracketWidenings, admit))
+            return *bracket;
+    throw ECashScheduleException(1020);
+}
+
 long double TCash_Schedule_Base::solveRate() {
     // Money that only goes one way has no rate: payments of 0 repay nothing at any rate.
     bool repays = false, advances = false;
@@ -252,41 +320,31 @@ long double TCash_Schedule_Base::solveRate() {
     if (!repays || !advances)
         throw ECashScheduleException(1020);
     prepareRates();
-    TSecantResult found;
+    TBracketedRoot found;
+    std::size_t payments = 0;
     {
         // Trials leave their residual open: the rounding option would settle it.
         const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
-        TSecantOptions o;
-        o.start = kRateSearchStart;
-        o.step = kRateSearchStep;
-        o.tolerance = kRateSearchTolerance;
-        o.cap = kSearchIterationLimit;
-        o.iterateMustBeFinite = true;
-        bool built = false;
-        found = secantSearch(
-            [&](long double rate) {
-                setTrialRate(rate);
-                if (!built)
-                    buildTrialLines();
-                built = true;
-                amortizeTrial();
-                return m_results.residual;
-            },
-            o);
+        struct DropTrialLines {
+            TCashInputsList& inputs;
+            ~DropTrialLines() { inputs.spare.lines.clear(); }
+        } dropTrialLines{*m_inputs};
+        m_lines.clear();
         m_inputs->spare.lines.clear();
+        const TBracket bracket = bracketRate();
+        found = bracket.fb == 0 ? TBracketedRoot{bracket.b, 0, 0, true}
+                                : brentRoot([&](long double rate) { return residualAtRate(rate); },
+                                            bracket, kRateTolerance, kRateResidualZero,
+                                            kSearchIterationLimit);
+        for (const TTransactionClass& t : m_lines)
+            payments += t.flowKind == FlowKind::Repayment ? 1 : 0;
     }
-    // The search ran away (an overflowing balance), or ended on a slope it could not
-    // follow: no rate to report.
-    if (!found.finite ||
-        (found.iterations > kSearchIterationLimit && std::fabs(found.lastDifference) >= kSlopeThreshold))
+    // A rate is one at which the schedule settles: within a cent a payment. A bracket that
+    // closed on a jump of the residual instead of a zero holds no such rate.
+    if (!found.converged ||
+        std::fabs(found.value) > kSettledPerPayment * static_cast<long double>(std::max<std::size_t>(payments, 1)))
         throw ECashScheduleException(1020);
     const long double r = found.root;
-    // A rate that takes more than the whole balance per period would change the sign of
-    // money: the search ended on a root with no meaning.
-    setTrialRate(r);
-    for (const auto& x : m_inputs->items)
-        if (x.rateUnknown != 0 && !(x.periodicRate > -1 && x.dailyRate > -1))
-            throw ECashScheduleException(1020);
 
     for (auto& x : m_inputs->items) {
         if (x.amountUnknown != 0) {
@@ -578,7 +636,7 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t seriesIndex) {
 }
 
 // The rounding option "First Loan": the loan absorbs the residual by solving it again
-// against the payments as they now stand.
+// against the payments as they now stand, to the cent that leaves the least behind.
 void TCash_Schedule_Base::resolveFirstLoanRounding() {
     auto& in = m_inputs->items;
     std::size_t target = in.size() - 1;
@@ -593,11 +651,61 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
     in[target].amount = 0;
     const UnknownKind savedKind = m_unknownKind;
     m_unknownKind = UnknownKind::FirstAmount;
-    const long double a = solveAmount();
+    long double a = solveAmount();
+    {
+        const TCashInputsList base = *m_inputs;
+        const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
+        a = bestCent(a, [&](long double loan) { return residualWithAmount(loan, base); });
+        m_lines.clear();
+    }
     in[target].amount = static_cast<double>(a);
     in[target].amountUnknown = 0;
     m_unknownKind = savedKind;
     computeOddDaysInterest();
+}
+
+long double TCash_Schedule_Base::residualWithAmount(long double amount,
+                                                    const TCashInputsList& base) {
+    *m_inputs = base;
+    for (auto& x : m_inputs->items)
+        if (x.amountUnknown != 0)
+            x.amount = static_cast<double>(amount);
+    // The interest of the odd days follows the loan.
+    computeOddDaysInterest();
+    if (hasAnySeries())
+        applySeriesAmounts();
+    m_lines.clear();
+    buildTransactions();
+    amortize();
+    const long double residual = m_results.residual;
+    *m_inputs = base;
+    return residual;
+}
+
+// The residual moves with the cents of the amount: the cents either side of `start` are
+// tried, then on in the direction where it shrinks, while it shrinks.
+long double
+TCash_Schedule_Base::bestCent(long double start,
+                              const std::function<long double(long double)>& residual) {
+    long double best = roundCents(start);
+    long double least = std::fabs(residual(best));
+    if (least < kResidualZero)
+        return best;
+    for (const long double step : {0.01L, -0.01L}) {
+        bool moved = false;
+        for (int k = 0; k < kCentWalkLimit; ++k) {
+            const long double next = roundCents(best + step);
+            const long double r = std::fabs(residual(next));
+            if (!(r < least))
+                break;
+            best = next;
+            least = r;
+            moved = true;
+        }
+        if (moved)
+            break;
+    }
+    return best;
 }
 
 double dateForBalance(const TTransactionsList& lines, long double amount, bool growing) {
