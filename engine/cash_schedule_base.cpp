@@ -376,9 +376,13 @@ void TCash_Schedule_Base::splitOddDays(double a) {
     }
     if (m_firstPeriod == FirstPeriod::Short &&
         settings.shortPeriodPaid < ShortPeriodPaid::ReduceAll && s.amountUnknown != 0) {
+        // The solve takes the first period as a full one: one period, or where the
+        // interval is counted in days, the days of the regular period before s.
+        const TCashInputClass& p = in[static_cast<std::size_t>(m_firstRepaymentIndex) - 1];
+        const bool dayCounted = p.simpleInterest != 0 || !isPeriodic(countingPeriod(p, s));
         m_oddDays = s.oddDays;
-        s.oddDays = 0;
-        s.wholePeriods = 1;
+        s.oddDays = dayCounted ? dayDiff(s.date, a) : 0;
+        s.wholePeriods = dayCounted ? 0 : 1;
     }
 }
 

@@ -38,10 +38,13 @@ long double TCash_Schedule_USRule::periodInterest(TTransactionClass& k,
         return fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
     long double interest =
         fin.interestFor(k.wholePeriods, Frequency::ExactSimple, p.principalBalance, p.periodicRate);
-    if (k.oddDays != 0) {
+    if (k.oddDays != 0)
         interest +=
             fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
-    } else {
+    // A short first period counted in days carries the days of a full period to its
+    // first repayment, which the first-period step reduces to its own.
+    if (k.oddDays == 0 ||
+        (k.lineNumber == m_firstRepaymentLine && m_firstPeriod == FirstPeriod::Short)) {
         long double pending = 0;
         interest = firstPeriodOddDaysStep(k, p, interest, pending);
     }
