@@ -32,6 +32,7 @@ public:
 
 protected:
     void calculate() override;
+    bool amortizeIsTheSchedule() const override { return false; }
     void allocate();
 
 private:

@@ -686,7 +686,10 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
     const long double base = (m_firstPeriod == FirstPeriod::Long && m_firstRepaymentIndex > 1)
                                  ? p.balance + interest
                                  : p.balance;
-    const long double dailyInterest = roundCents(base * p.dailyRate);
+    // Like the interest of the line, the odd days' interest stays unrounded while the rate
+    // is searched: the search needs a residual without jumps.
+    const long double dailyInterest =
+        p.rateUnknown ? base * p.dailyRate : roundCents(base * p.dailyRate);
     const long double b = m_oddDays * dailyInterest;
     if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
         interest += b;

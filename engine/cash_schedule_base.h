@@ -64,6 +64,9 @@ protected:
     void requireCompounding(Frequency compounding) const;
     virtual void calculate() = 0;
     virtual void amortize() = 0;
+    // Whether amortize() builds the schedule shown, so that its residual is the one to
+    // settle; Rule of 78 spreads its finance charge afterwards.
+    virtual bool amortizeIsTheSchedule() const { return true; }
     virtual void buildTransactions();
     virtual long double discountKnown();
     virtual long double discountUnknown();

@@ -652,7 +652,7 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
     const UnknownKind savedKind = m_unknownKind;
     m_unknownKind = UnknownKind::FirstAmount;
     long double a = solveAmount();
-    {
+    if (amortizeIsTheSchedule()) {
         const TCashInputsList base = *m_inputs;
         const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
         a = bestCent(a, [&](long double loan) { return residualWithAmount(loan, base); });

@@ -34,16 +34,20 @@ void TCash_Schedule_USRule::calculate() {
 long double TCash_Schedule_USRule::periodInterest(TTransactionClass& k,
                                                   const TTransactionClass& p) {
     TequFinancial& fin = m_equFinancial[0];
-    if (k.simpleInterest)
-        return fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
-    long double interest =
-        fin.interestFor(k.wholePeriods, Frequency::ExactSimple, p.principalBalance, p.periodicRate);
-    if (k.oddDays != 0)
-        interest +=
+    long double interest;
+    if (k.simpleInterest) {
+        interest =
             fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
+    } else {
+        interest = fin.interestFor(k.wholePeriods, Frequency::ExactSimple, p.principalBalance,
+                                   p.periodicRate);
+        if (k.oddDays != 0)
+            interest += fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance,
+                                        p.dailyRate);
+    }
     // A short first period counted in days carries the days of a full period to its
     // first repayment, which the first-period step reduces to its own.
-    if (k.oddDays == 0 ||
+    if ((k.oddDays == 0 && !k.simpleInterest) ||
         (k.lineNumber == m_firstRepaymentLine && m_firstPeriod == FirstPeriod::Short)) {
         long double pending = 0;
         interest = firstPeriodOddDaysStep(k, p, interest, pending);

@@ -341,6 +341,26 @@ TEST(SolveRate, RatesOfAnyHeightAreFound) {
     }
 }
 
+// The odd days of a long first period paid "With First" while the rate is searched:
+// 10,000 on 15 January 2027 repaid by one payment of 10,156.75 on 1 March, a month and 17
+// odd days later. The line charges 10,000 x/12 for the month and 17 days of the daily
+// interest 10,000 x/360 on top, so the rate is 156.75 / (10,000/12 + 17 x 10,000/360) =
+// 12.0064 %, where the daily interest is 3.3351. Rounded to cents during the search, the
+// daily interest jumped from 3.33 to 3.34 right there and the residual from -0.09 to
+// +0.08, never within the cent a one-payment schedule must settle to: no rate was found.
+TEST(SolveRate, OddDaysPaidWithTheFirstPaymentDuringTheSearch) {
+    auto l = list({loan(d(2027, 1, 15), 10000), payments(d(2027, 3, 1), 10156.75, 1)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    s.oddDaysPaid = OddDaysPaid::WithFirst;
+    const auto r = computeCashFlow(l, s);
+    const long double expected = 156.75L / (10000.0L / 12 + 17 * 10000.0L / 360);
+    ASSERT_TRUE(r.rateSolved);
+    EXPECT_NEAR(r.solvedRate, expected, 1e-9);
+    // The schedule at that rate charges the odd days in cents: 17 x 3.34.
+    EXPECT_NEAR(r.lines[1].interest, roundCents(10000 * expected / 12) + 17 * 3.34L, 1e-9);
+}
+
 // Where no rate above -100 % a period settles the cash flow, the search says so (1020)
 // and reports no rate. 10,000 lent, twelve payments of 1,000, and 5,000 lent again a
 // month after the last: the present value 10,000 - 1,000 a12 + 5,000 v^13 stays above
