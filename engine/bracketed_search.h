@@ -8,10 +8,15 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 struct TBracket {
     long double a = 0, fa = 0; // one end and the function's value there
     long double b = 0, fb = 0; // the other end, of the other sign (or zero)
+    // A point met earlier on a's side, if any: with it the first step interpolates
+    // through three points instead of two.
+    bool hasEarlier = false;
+    long double earlier = 0, fEarlier = 0;
 };
 
 struct TBracketedRoot {
@@ -21,14 +26,24 @@ struct TBracketedRoot {
     bool converged = false; // the bracket closed within the tolerance, or a zero was hit
 };
 
-// `tolerance` is the width below which the bracket counts as closed; `small` a value the
-// function counts as zero; `cap` the most evaluations the search may make.
-template <class F>
-TBracketedRoot brentRoot(F&& f, TBracket br, long double tolerance, long double small, int cap) {
+// `tolerance` is the width below which the bracket counts as closed; `isZero(x, fx)` says
+// whether a value counts as zero; `cap` is the most evaluations the search may make.
+template <class F, class IsZero>
+TBracketedRoot brentRoot(F&& f, TBracket br, long double tolerance, IsZero&& isZero, int cap) {
     constexpr long double kEpsilon = std::numeric_limits<long double>::epsilon();
     long double a = br.a, fa = br.fa, b = br.b, fb = br.fb;
     long double c = a, fc = fa;
     long double d = b - a, e = d;
+    if (br.hasEarlier && br.earlier != a && br.earlier != b) {
+        // b the end nearer zero, c the other end, a the earlier point: the first step
+        // interpolates through all three.
+        if (std::fabs(fc) < std::fabs(fb)) {
+            std::swap(b, c);
+            std::swap(fb, fc);
+        }
+        a = br.earlier;
+        fa = br.fEarlier;
+    }
     TBracketedRoot out;
     for (;;) {
         if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
@@ -46,7 +61,7 @@ TBracketedRoot brentRoot(F&& f, TBracket br, long double tolerance, long double 
         }
         const long double tol = 2 * kEpsilon * std::fabs(b) + tolerance / 2;
         const long double half = (c - b) / 2;
-        if (std::fabs(half) <= tol || std::fabs(fb) <= small) {
+        if (std::fabs(half) <= tol || fb == 0 || isZero(b, fb)) {
             out.converged = true;
             break;
         }

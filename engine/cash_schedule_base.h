@@ -107,6 +107,8 @@ protected:
     void buildTrialLines();
     void amortizeTrial();
     long double residualAtRate(long double rate);
+    long double trialGrowth(long double rate) const;
+    long double settlingValue(long double rate);
     bool rateKeepsBalancesSigned(long double rate);
     TBracket bracketRate();
     void remeasure();
@@ -179,6 +181,9 @@ protected:
     bool m_trialMode = false;
     bool m_exactAmounts = false;
     bool m_setupDone = false;
+    // The periods and odd days the unknown rate is charged over in the rate search.
+    long double m_trialPeriods = 0;
+    long double m_trialDays = 0;
 
     TTransactionsList m_lines;
     TScheduleResults m_results;

@@ -14,16 +14,22 @@
 
 namespace {
 constexpr long double kRateSearchStart = 0.1L;
-// The first widening of the rate bracket; each further one doubles.
+// The rate bracket: a probe a hair above the start for the first widening's aim, which
+// goes a little past the zero it points at; a first widening of 10 % where it points
+// nowhere. Each further widening doubles.
+constexpr long double kRateProbe = 0.0001L;
+constexpr long double kRateAimPast = 1.1L;
 constexpr long double kRateBracketStep = 0.1L;
 constexpr int kBracketWidenings = 64;
 // The rate bracket closes at the precision of the rate itself (or below this width near
-// 0 %), unless a residual below a thousandth of a cent is met first.
+// 0 %), unless a residual below a twentieth of a cent is met first.
 constexpr long double kRateTolerance = 1e-18L;
-constexpr long double kRateResidualZero = 0.00001L;
+constexpr long double kRateResidualZero = 0.0005L;
 // A solved value settles the cash flow when its residual is within a cent a payment.
 constexpr long double kSettledPerPayment = 0.01L;
 constexpr int kSearchIterationLimit = 200;
+// The growth factor of the rate search stays within e^±11,000 (long double reaches e^11,356).
+constexpr long double kGrowthExponentCap = 11000;
 // A residual that leaves no cent, and how many cents beyond an amount's first estimate are
 // looked at for a smaller residual.
 constexpr long double kResidualZero = 0.005L;
@@ -258,10 +264,43 @@ void TCash_Schedule_Base::amortizeTrial() {
 // unrounded and its residual left open.
 long double TCash_Schedule_Base::residualAtRate(long double rate) {
     setTrialRate(rate);
-    if (m_inputs->spare.lines.empty() && m_lines.empty())
+    const bool first = m_inputs->spare.lines.empty() && m_lines.empty();
+    if (first)
         buildTrialLines();
     amortizeTrial();
+    if (first) {
+        // The periods and days the unknown rate is charged over, for trialGrowth().
+        m_trialPeriods = m_trialDays = 0;
+        for (std::size_t k = 1; k < m_lines.size(); ++k)
+            if (m_lines[k - 1].rateUnknown) {
+                m_trialPeriods += m_lines[k].wholePeriods;
+                m_trialDays += m_lines[k].oddDays;
+            }
+    }
     return m_results.residual;
+}
+
+// About what one unit grows to over the schedule at `rate`: the final balance is the cash
+// flow's value at its start grown by this much, so the residual over it is near that
+// value, which moves with the rate nearly along a line. Taken at the rates of the first
+// input the rate is unknown at; capped where the factor would leave the range of numbers.
+long double TCash_Schedule_Base::trialGrowth(long double rate) const {
+    const auto& in = m_inputs->items;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i].rateUnknown != 0) {
+            const TPeriodicRates r = ratesFor(ratePeriod(i), in[i].compounding, rate);
+            const long double exponent =
+                m_trialPeriods * std::log1p(r.periodic) + m_trialDays * std::log1p(r.daily);
+            return std::exp(std::clamp(exponent, -kGrowthExponentCap, kGrowthExponentCap));
+        }
+    return 1;
+}
+
+// What the rate search settles: the residual at `rate` discounted to the start. It has
+// the residual's sign and zeros.
+long double TCash_Schedule_Base::settlingValue(long double rate) {
+    const long double residual = residualAtRate(rate);
+    return residual / trialGrowth(rate);
 }
 
 // Whether `rate` charges every interval of an unknown rate more than -100 %: below, a
@@ -278,33 +317,44 @@ bool TCash_Schedule_Base::rateKeepsBalancesSigned(long double rate) {
     return true;
 }
 
-// Widens an interval from the search start until the residual changes sign in it. At
-// high rates the flows of the first date outweigh the rest, so the residual there takes
-// their sign: a start of that sign lies above the rate, and the search widens downwards
-// first (towards -100 % a period, which it approaches without reaching), else upwards in
-// doubling steps. Either way fails over to the other.
+// Widens an interval from the search start until the settling value changes sign in it.
+// The first widening aims a little past where the line through the value at the start and
+// at a hair above it crosses zero: the value is nearly linear in the rate, so that mostly
+// brackets the rate at once. Further widenings double. Where that line gives no direction,
+// the flows of the first date decide: at high rates they outweigh the rest, so a start of
+// their sign lies above the rate and the widening goes downwards (towards -100 % a period,
+// which it approaches without reaching). Either direction fails over to the other.
 TBracket TCash_Schedule_Base::bracketRate() {
     const long double start = kRateSearchStart;
-    const long double atStart = residualAtRate(start);
+    const long double atStart = settlingValue(start);
     if (atStart == 0)
         return {start, atStart, start, atStart};
-    long double opening = 0;
-    for (const TTransactionClass& t : m_lines)
-        if (t.date == m_lines.front().date)
-            opening += t.advance - t.payment;
-    const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
-    auto residual = [this](long double rate) { return residualAtRate(rate); };
+    auto value = [this](long double rate) { return settlingValue(rate); };
     // Below, a step that passes -100 % a period is pulled back half way, again and again.
     auto admit = [this](long double next, long double from) {
         for (int halving = 0; halving < 64 && !rateKeepsBalancesSigned(next); ++halving)
             next = (from + next) / 2;
         return rateKeepsBalancesSigned(next) ? next : from;
     };
-    for (const long double step : {startAbove ? -kRateBracketStep : kRateBracketStep,
-                                   startAbove ? kRateBracketStep : -kRateBracketStep})
-        if (const auto bracket =
-                widenBracket(residual, start, atStart, step, kBracketWidenings, admit))
+    const long double nearby = start + kRateProbe;
+    const long double atNearby = value(nearby);
+    if (atNearby == 0 || (atNearby > 0) != (atStart > 0))
+        return {start, atStart, nearby, atNearby};
+    long double step = -atStart * kRateProbe / (atNearby - atStart) * kRateAimPast;
+    if (!std::isfinite(step) || step == 0) {
+        long double opening = 0;
+        for (const TTransactionClass& t : m_lines)
+            if (t.date == m_lines.front().date)
+                opening += t.advance - t.payment;
+        const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
+        step = startAbove ? -kRateBracketStep : kRateBracketStep;
+    }
+    for (const long double first : {step, -step})
+        if (auto bracket = widenBracket(value, start, atStart, first, kBracketWidenings, admit)) {
+            if (bracket->a == start)
+                *bracket = {bracket->a, bracket->fa, bracket->b, bracket->fb, true, nearby, atNearby};
             return *bracket;
+        }
     throw ECashScheduleException(1020);
 }
 
@@ -332,10 +382,19 @@ long double TCash_Schedule_Base::solveRate() {
         m_lines.clear();
         m_inputs->spare.lines.clear();
         const TBracket bracket = bracketRate();
-        found = bracket.fb == 0 ? TBracketedRoot{bracket.b, 0, 0, true}
-                                : brentRoot([&](long double rate) { return residualAtRate(rate); },
-                                            bracket, kRateTolerance, kRateResidualZero,
-                                            kSearchIterationLimit);
+        // The residual at a rate the search has met: its discounted value grown again.
+        auto residualOf = [this](long double rate, long double value) {
+            return value * trialGrowth(rate);
+        };
+        found = bracket.fb == 0
+                    ? TBracketedRoot{bracket.b, 0, 0, true}
+                    : brentRoot([this](long double rate) { return settlingValue(rate); }, bracket,
+                                kRateTolerance,
+                                [&](long double rate, long double value) {
+                                    return std::fabs(residualOf(rate, value)) < kRateResidualZero;
+                                },
+                                kSearchIterationLimit);
+        found.value = residualOf(found.root, found.value);
         for (const TTransactionClass& t : m_lines)
             payments += t.flowKind == FlowKind::Repayment ? 1 : 0;
     }

@@ -236,7 +236,8 @@ long double TCash_Schedule_USRule::exactZero(long double estimate, const TCashIn
     if (!bracket)
         throw ECashScheduleException(1020);
     const TBracketedRoot found =
-        brentRoot(exact, *bracket, kAmountTolerance, 0, kAmountSearchLimit);
+        brentRoot(exact, *bracket, kAmountTolerance,
+                  [](long double, long double) { return false; }, kAmountSearchLimit);
     if (!found.converged)
         throw ECashScheduleException(1020);
     return found.root;

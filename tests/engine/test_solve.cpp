@@ -356,7 +356,8 @@ TEST(SolveRate, OddDaysPaidWithTheFirstPaymentDuringTheSearch) {
     const auto r = computeCashFlow(l, s);
     const long double expected = 156.75L / (10000.0L / 12 + 17 * 10000.0L / 360);
     ASSERT_TRUE(r.rateSolved);
-    EXPECT_NEAR(r.solvedRate, expected, 1e-9);
+    // The search stops within a twentieth of a cent: 0.0005 / 1,305.56 a unit of rate.
+    EXPECT_NEAR(r.solvedRate, expected, 4e-7);
     // The schedule at that rate charges the odd days in cents: 17 x 3.34.
     EXPECT_NEAR(r.lines[1].interest, roundCents(10000 * expected / 12) + 17 * 3.34L, 1e-9);
 }
