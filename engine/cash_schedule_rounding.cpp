@@ -105,7 +105,8 @@ bool TCash_Schedule_Base::payOffEarly() {
     // The input that made line j: one line per input, or per occurrence of a merged one.
     auto& in = m_inputs->items;
     std::size_t q = 0, before = 0;
-    while (q + 1 < in.size() && before + static_cast<std::size_t>(std::max<int>(in[q].number, 1)) <= j) {
+    while (q + 1 < in.size() &&
+           before + static_cast<std::size_t>(std::max<int>(in[q].number, 1)) <= j) {
         before += static_cast<std::size_t>(std::max<int>(in[q].number, 1));
         ++q;
     }

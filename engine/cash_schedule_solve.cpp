@@ -1,24 +1,26 @@
 // Solving for the unknown. The final balance is linear in an unknown amount, so amounts
 // come from two present-value sums at the first input's date; a number of occurrences
-// comes from a closed form or from counting trial schedules; a rate from a secant search
-// on the final balance.
+// comes from a closed form or from counting trial schedules; a rate from a search inside
+// a bracket where the final balance, discounted to the start, changes sign. Rates are
+// annual fractions; a rate per period must stay above -100 %.
 #include "cash_schedule.h"
 
-#include "engine_exceptions.h"
 #include "bracketed_search.h"
+#include "engine_exceptions.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
 namespace {
 constexpr long double kRateSearchStart = 0.1L;
 // The rate bracket: a probe a hair above the start for the first widening's aim, which
-// goes a little past the zero it points at; a first widening of 10 % where it points
-// nowhere. Each further widening doubles.
+// goes a little past the zero it points at (at most 1,000 %); widenings of 10 % where the
+// aim finds nothing. Each further widening doubles.
 constexpr long double kRateProbe = 0.0001L;
 constexpr long double kRateAimPast = 1.1L;
+constexpr long double kRateAimMost = 10;
 constexpr long double kRateBracketStep = 0.1L;
 constexpr int kBracketWidenings = 64;
 // The rate bracket closes at the precision of the rate itself (or below this width near
@@ -27,6 +29,7 @@ constexpr long double kRateTolerance = 1e-18L;
 constexpr long double kRateResidualZero = 0.0005L;
 // A solved value settles the cash flow when its residual is within a cent a payment.
 constexpr long double kSettledPerPayment = 0.01L;
+// The most evaluations the rate search makes once bracketed.
 constexpr int kSearchIterationLimit = 200;
 // The growth factor of the rate search stays within e^±11,000 (long double reaches e^11,356).
 constexpr long double kGrowthExponentCap = 11000;
@@ -320,10 +323,10 @@ bool TCash_Schedule_Base::rateKeepsBalancesSigned(long double rate) {
 // Widens an interval from the search start until the settling value changes sign in it.
 // The first widening aims a little past where the line through the value at the start and
 // at a hair above it crosses zero: the value is nearly linear in the rate, so that mostly
-// brackets the rate at once. Further widenings double. Where that line gives no direction,
-// the flows of the first date decide: at high rates they outweigh the rest, so a start of
-// their sign lies above the rate and the widening goes downwards (towards -100 % a period,
-// which it approaches without reaching). Either direction fails over to the other.
+// brackets the rate at once. Further widenings double. Where that aim finds nothing (a
+// value that bends back), the widening starts over by 10 % steps, first the way the flows
+// of the first date point: at high rates they outweigh the rest, so a start of their sign
+// lies above the rate. Downwards the widening approaches -100 % a period without reaching.
 TBracket TCash_Schedule_Base::bracketRate() {
     const long double start = kRateSearchStart;
     const long double atStart = settlingValue(start);
@@ -340,21 +343,29 @@ TBracket TCash_Schedule_Base::bracketRate() {
     const long double atNearby = value(nearby);
     if (atNearby == 0 || (atNearby > 0) != (atStart > 0))
         return {start, atStart, nearby, atNearby};
-    long double step = -atStart * kRateProbe / (atNearby - atStart) * kRateAimPast;
-    if (!std::isfinite(step) || step == 0) {
-        long double opening = 0;
-        for (const TTransactionClass& t : m_lines)
-            if (t.date == m_lines.front().date)
-                opening += t.advance - t.payment;
-        const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
-        step = startAbove ? -kRateBracketStep : kRateBracketStep;
-    }
-    for (const long double first : {step, -step})
-        if (auto bracket = widenBracket(value, start, atStart, first, kBracketWidenings, admit)) {
-            if (bracket->a == start)
-                *bracket = {bracket->a, bracket->fa, bracket->b, bracket->fb, true, nearby, atNearby};
-            return *bracket;
+    const long double aim = -atStart * kRateProbe / (atNearby - atStart) * kRateAimPast;
+    long double opening = 0;
+    for (const TTransactionClass& t : m_lines)
+        if (t.date == m_lines.front().date)
+            opening += t.advance - t.payment;
+    const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
+    const long double fixed = startAbove ? -kRateBracketStep : kRateBracketStep;
+    const bool aimed = std::isfinite(aim) && aim != 0;
+    const long double firstSteps[] = {aimed ? std::clamp(aim, -kRateAimMost, kRateAimMost) : 0,
+                                      fixed, -fixed};
+    for (const long double step : firstSteps) {
+        if (step == 0)
+            continue;
+        auto bracket = widenBracket(value, start, atStart, step, kBracketWidenings, admit);
+        if (!bracket)
+            continue;
+        if (bracket->a == start) {
+            bracket->hasEarlier = true;
+            bracket->earlier = nearby;
+            bracket->fEarlier = atNearby;
         }
+        return *bracket;
+    }
     throw ECashScheduleException(1020);
 }
 
@@ -401,7 +412,8 @@ long double TCash_Schedule_Base::solveRate() {
     // A rate is one at which the schedule settles: within a cent a payment. A bracket that
     // closed on a jump of the residual instead of a zero holds no such rate.
     if (!found.converged ||
-        std::fabs(found.value) > kSettledPerPayment * static_cast<long double>(std::max<std::size_t>(payments, 1)))
+        std::fabs(found.value) >
+            kSettledPerPayment * static_cast<long double>(std::max<std::size_t>(payments, 1)))
         throw ECashScheduleException(1020);
     const long double r = found.root;
 
@@ -743,9 +755,8 @@ long double TCash_Schedule_Base::residualWithAmount(long double amount,
 
 // The residual moves with the cents of the amount: the cents either side of `start` are
 // tried, then on in the direction where it shrinks, while it shrinks.
-long double
-TCash_Schedule_Base::bestCent(long double start,
-                              const std::function<long double(long double)>& residual) {
+long double TCash_Schedule_Base::bestCent(long double start,
+                                          const std::function<long double(long double)>& residual) {
     long double best = roundCents(start);
     long double least = std::fabs(residual(best));
     if (least < kResidualZero)

@@ -42,8 +42,8 @@ long double TCash_Schedule_USRule::periodInterest(TTransactionClass& k,
         interest = fin.interestFor(k.wholePeriods, Frequency::ExactSimple, p.principalBalance,
                                    p.periodicRate);
         if (k.oddDays != 0)
-            interest += fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance,
-                                        p.dailyRate);
+            interest +=
+                fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
     }
     // A short first period counted in days carries the days of a full period to its
     // first repayment, which the first-period step reduces to its own.
@@ -235,9 +235,9 @@ long double TCash_Schedule_USRule::exactZero(long double estimate, const TCashIn
     }
     if (!bracket)
         throw ECashScheduleException(1020);
-    const TBracketedRoot found =
-        brentRoot(exact, *bracket, kAmountTolerance,
-                  [](long double, long double) { return false; }, kAmountSearchLimit);
+    const TBracketedRoot found = brentRoot(
+        exact, *bracket, kAmountTolerance, [](long double, long double) { return false; },
+        kAmountSearchLimit);
     if (!found.converged)
         throw ECashScheduleException(1020);
     return found.root;
