@@ -13,7 +13,6 @@
 #pragma once
 
 #include "cash_compute.h"
-#include "cash_schedule.h"
 #include "row_text_format.h"
 #include "text_marker.h"
 

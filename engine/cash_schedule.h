@@ -4,6 +4,8 @@
 
 #include "cash_schedule_base.h"
 
+#include <memory>
+
 class TCash_Schedule_Normal : public TCash_Schedule_Base {
 protected:
     void calculate() override;
@@ -60,3 +62,6 @@ protected:
 private:
     long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
 };
+
+// Creates the schedule class of a compute method.
+std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method);

@@ -2,6 +2,7 @@
 // unknown, series splitting and merging, interval measuring, rates in force, and the
 // schedule lines. Methods override the steps they do differently.
 #include "cash_schedule_base.h"
+#include "cash_compute.h"
 
 #include "apr.h"
 #include "engine_exceptions.h"

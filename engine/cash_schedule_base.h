@@ -174,8 +174,3 @@ protected:
     std::array<TequFinancial, 3> m_equFinancial;
     TequPower m_equPower;
 };
-
-// The date at which the balance of computed lines reaches `amount`: the first line at or
-// below it (at or above it for a growing balance), moved back by the days of interest
-// still missing. 1017 without lines, 1018 when the balance never gets there.
-double dateForBalance(const TTransactionsList& lines, long double amount, bool growing);

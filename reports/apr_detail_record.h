@@ -12,7 +12,7 @@
 //   disclosure always add up and agree with the APR computed from the same flows.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "masks.h"
 #include "text_marker.h"
 

@@ -9,7 +9,7 @@
 // reads them: deposits and the balance positive, withdrawals negative.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "text_marker.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 // shows its event name and takes no number.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "column_layout.h"
 #include "masks.h"
 #include "report_options.h"

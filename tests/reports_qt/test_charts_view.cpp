@@ -1,6 +1,7 @@
 // The charts widget on the offscreen platform: what each chart holds for a 30-year loan
 // and a savings plan, the axis labels, clearing, the dense form of thousands of points,
 // and saving the chart as PNG and PDF.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "charts_view.h"
@@ -157,12 +158,12 @@ private slots:
 
 private:
     static void open(TbufTamsel& doc, const char* name) {
-        doc.openFromFile(std::string(TAMSEL_EXAMPLES_DIR) + "/" + name);
+        doc.openFromFile(std::string(TAMSEL_EXAMPLES_DIR "/") + name);
         QCOMPARE(calculateDocument(doc, false), CalculateOutcome::Calculated);
     }
 
     QTemporaryDir m_data;
 };
 
-QTEST_MAIN(ChartsViewTest)
+TAMSEL_QTEST_SUITE(ChartsViewTest)
 #include "test_charts_view.moc"

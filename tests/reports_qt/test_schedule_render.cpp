@@ -1,6 +1,7 @@
 // The printed schedule rendered for real on the offscreen platform: the page count of a
 // 30-year mortgage, the PDF's text against the engine's figures, every image format,
 // the HTML tables, failed exports and the preview widget.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "report_painter.h"
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScheduleRenderTest)
+TAMSEL_QTEST_SUITE(ScheduleRenderTest)
 #include "test_schedule_render.moc"

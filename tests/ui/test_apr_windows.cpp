@@ -1,6 +1,7 @@
 // The Totals, Balance, APR detail and APR disclosure windows through the classic
 // window's commands: the unknowns question, the balloon row the grid shows, the APR
 // detail text on the clipboard, and the two printed pages read back from PDF.
+#include "qtest_suites.h"
 #include "apr_commands.h"
 #include "apr_detail_form.h"
 #include "apr_info_dlg.h"
@@ -335,5 +336,5 @@ void TestAprWindows::printedPagesCarryTheEngineFigures() {
     }
 }
 
-QTEST_MAIN(TestAprWindows)
+TAMSEL_QTEST_SUITE(TestAprWindows)
 #include "test_apr_windows.moc"

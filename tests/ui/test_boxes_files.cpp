@@ -2,6 +2,7 @@
 // captions, help texts, a second copy kept in step) and the document file commands (New,
 // Open, Save, Save As, recent files, closing with the last document), with the open and
 // save dialogs and every question answered by script.
+#include "qtest_suites.h"
 #include "box_rules.h"
 #include "calc_boxes.h"
 #include "calc_dialogs.h"
@@ -788,5 +789,5 @@ void TestBoxesFiles::shortcutsReachTheirCommands() {
     }
 }
 
-QTEST_MAIN(TestBoxesFiles)
+TAMSEL_QTEST_SUITE(TestBoxesFiles)
 #include "test_boxes_files.moc"

@@ -2,6 +2,7 @@
 // dialog's results back (and the caller's copy step writes them into the document or
 // row), Cancel leaves the document as it was, and every refusal keeps the dialog open
 // with its message shown through the prompts.
+#include "qtest_suites.h"
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
@@ -715,11 +716,6 @@ void TestDialogs::windowRowDialogByRow() {
     QCOMPARE(doc.row(2)->seriesKind, 0);
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestDialogs t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestDialogs)
 
 #include "test_dialogs.moc"

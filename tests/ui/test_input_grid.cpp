@@ -3,6 +3,7 @@
 // messages, the date-sequence and compounding questions, appending rows up to the line
 // limit, keyboard and mouse behaviour. Every test that changes rows runs the model
 // under QAbstractItemModelTester. Amounts are checked against hand computations.
+#include "qtest_suites.h"
 #include "calc_controller.h"
 #include "ez_num_ed.h"
 #include "input_grid.h"
@@ -416,11 +417,6 @@ void TestInputGrid::bandsFollowTheViewOption() {
     QVERIFY(!f.index(1, C::DateColumn).data(Qt::BackgroundRole).isValid());
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestInputGrid t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestInputGrid)
 
 #include "test_input_grid.moc"

@@ -1,5 +1,6 @@
 // The printed schedule in the classic window: the preview follows the page box, the
 // report setup dialogs work on copies, the exports ask and say why they fail.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "report_preview.h"
@@ -223,5 +224,5 @@ void TestSchedulePage::printRunsThePrintDialog() {
     QCOMPARE(w.env.dialogs.ran.last(), QStringLiteral("printPreviewDialog"));
 }
 
-QTEST_MAIN(TestSchedulePage)
+TAMSEL_QTEST_SUITE(TestSchedulePage)
 #include "test_schedule_page.moc"

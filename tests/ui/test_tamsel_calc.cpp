@@ -1,6 +1,7 @@
 // The classic calculator window: its commands with their captions and keys, the
 // enabling rules, Calculate and Restore Unknowns through the window, the page rules and
 // the default size.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "main_true.h"
@@ -410,5 +411,5 @@ void TestTamselCalc::pathArgumentIsOpened() {
              QStringLiteral("30-year mortgage: 200,000 at 6.5 %, solve for the monthly payment"));
 }
 
-QTEST_MAIN(TestTamselCalc)
+TAMSEL_QTEST_SUITE(TestTamselCalc)
 #include "test_tamsel_calc.moc"

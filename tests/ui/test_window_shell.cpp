@@ -1,6 +1,7 @@
 // The frame around the calculator: help pages and F1, the web and e-mail items, skins,
 // the tip of the day, the about box, view options, the status-bar hint and the window's
 // placement.
+#include "qtest_suites.h"
 #include "about_dlg.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
@@ -384,5 +385,5 @@ void TestWindowShell::closingAsksForAChangedDocument() {
     QCOMPARE(QFileInfo(w.c.filePath()).fileName(), QStringLiteral("Last.tm1"));
 }
 
-QTEST_MAIN(TestWindowShell)
+TAMSEL_QTEST_SUITE(TestWindowShell)
 #include "test_window_shell.moc"
