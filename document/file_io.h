@@ -51,8 +51,46 @@ std::string systemReason(int error);
 
 // ---- writing ------------------------------------------------------------------------
 
+// What a save does with a symbolic link at the path it is given.
+enum class Links {
+    WriteThrough, // the file the link leads to is replaced; the link stays
+    Replace,      // the link itself is replaced by a regular file; its target is untouched
+};
+
 // Replaces `path` with `bytes`. Throws EFileError.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Links links = Links::WriteThrough);
+
+// `path` with every symbolic link on its last component followed: the file a save
+// writing through links replaces. Throws EFileError for a loop.
+std::filesystem::path resolveLinks(const std::filesystem::path& path);
+
+// Moves whatever stands at `path` (a symbolic link itself, not its target) to the first
+// free name of "<path>.bad", "<path>.bad1", ... "<path>.bad99" and returns that name. A
+// rename keeps the file's mode, owner and content, and never replaces another file.
+// Throws EFileError when nothing could be moved.
+std::filesystem::path setAside(const std::filesystem::path& path);
+
+// What stands at a path a program keeps its own file under ("Tamsel.xml", "Last.tm1").
+struct OwnFile {
+    enum class State {
+        Missing, // nothing: a save creates a regular file
+        Ours,    // our data, in a regular file or behind links: `writePath` is that file
+        Foreign, // something else: a file of other content, a link elsewhere or to
+                 // nothing, a FIFO, a folder, a file above the size limit
+        Unreadable, // a file that could not be read (`reason`): it may be ours or not
+    };
+    State state = State::Missing;
+    std::filesystem::path writePath; // where a save goes while the state is Missing or Ours
+    std::string bytes;               // the content, when it was read
+    int error = 0;                   // for Foreign and Unreadable: the error number
+    std::string reason;              // ... and the system's text
+};
+// Looks at `path` without writing: reads what is there (following links, refusing what
+// is not a regular file and files above `maxBytes`) and asks `holdsOurData` about the
+// bytes.
+OwnFile inspectOwnFile(const std::filesystem::path& path, std::size_t maxBytes,
+                       const std::function<bool(std::string_view)>& holdsOurData);
 
 // Replaces `path` with what `fill` writes to the temporary file whose path it is given
 // (for libraries that write to a file name; `fill` may also replace that file by its own
