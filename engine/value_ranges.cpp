@@ -25,15 +25,26 @@ bool amountInRange(long double amount) {
 bool seriesInRange(double first, Frequency period, int number) {
     if (!dateInRange(first))
         return false;
-    const TSeriesAnchor anchor = TSeriesAnchor::of(first);
-    double date = first;
-    // A step past the last day lands beyond it (the stepper clamps only what it converts).
-    for (int k = 1; k < number; ++k) {
-        date = TcalcDateMathEx::next(period, date, anchor);
-        if (date > kLastDate)
-            return false;
+    if (number <= 1)
+        return true;
+    // Worked out, not stepped: a file may hold thousands of rows of 32,767 occurrences.
+    const long long steps = number - 1;
+    const CivilDate c = civilFromSerial(first);
+    const long long month = c.year * 12LL + (c.month - 1);
+    constexpr long long kLastMonth = 9999 * 12LL + 11;
+    const int perYear = periodsPerYear(period);
+    if (period == Frequency::TwiceMonthly) {
+        // Up to the 15th a step stays in the month, after it the step moves to the next:
+        // every second step starts a month.
+        return month + (c.day <= 15 ? steps / 2 : (steps + 1) / 2) <= kLastMonth;
     }
-    return true;
+    if (perYear > 0 && perYear <= 12 && 12 % perYear == 0) {
+        // Month steps land in their month, whatever day the series keeps.
+        return month + steps * (12 / perYear) <= kLastMonth;
+    }
+    // Steps of a fixed number of days.
+    const double days = TcalcDateMathEx::next(period, first, TSeriesAnchor::of(first)) - first;
+    return std::trunc(first) + days * static_cast<double>(steps) <= kLastDate;
 }
 
 namespace {

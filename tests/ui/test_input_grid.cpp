@@ -333,18 +333,18 @@ void TestInputGrid::valuesOutsideTheRangesAreRefusedTypedAndPasted() {
     QVERIFY2(f.env.prompts.shown().isEmpty(), qPrintable(f.env.shownTexts()));
     QCOMPARE(f.doc().row(2)->amount, 999999999.99);
 
-    // Twelve months from 1/15/9999 would end in the year 10000: refused; a single
+    // Twelve months from 2/15/9999 would end in January 10000: refused; a single
     // payment on that date is taken, and then a number that carries it past 9999 is not.
     f.grid->setCurrentIndex(f.index(2, C::DateColumn));
-    f.grid->pasteCellText(QStringLiteral("1/15/9999"));
+    f.grid->pasteCellText(QStringLiteral("2/15/9999"));
     QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
     QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
     f.env.prompts.clear();
     f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
     QVERIFY(f.grid->pasteCellText(QStringLiteral("1")));
     f.grid->setCurrentIndex(f.index(2, C::DateColumn));
-    QVERIFY(f.grid->pasteCellText(QStringLiteral("1/15/9999")));
-    QCOMPARE(f.cell(2, C::DateColumn), QString("01/15/9999"));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("2/15/9999")));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/9999"));
     f.env.prompts.clear();
     f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
     QVERIFY(f.grid->pasteCellText(QStringLiteral("12")));
