@@ -416,7 +416,9 @@ TGridRules::NumberOutcome TGridRules::writeNumber(int row, bool unknown, int val
         r->valueUnknown = -1;
         return out;
     }
-    value = std::clamp(value, 0, 999);
+    // The number edit takes 0 and up to three digits; a row holds at least one occurrence
+    // (a file of none does not read back, the engine refuses it).
+    value = std::clamp(value, 1, 999);
     if (!value_ranges::seriesInRange(r->date, r->period, value))
         TbufTamsel::raiseMessage(kDateRangeText);
     r->number = static_cast<std::int16_t>(value);

@@ -15,6 +15,7 @@
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "grid_rules.h"
+#include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
 #include "value_ranges.h"
 #include "xml_read_write.h"
