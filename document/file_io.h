@@ -5,12 +5,15 @@
 // O_TMPFILE where the file system has one, else a unique mkstemp name), is synced, and
 // is renamed over the target, then the folder is synced: the target holds the old or
 // the new content, never a mix. Rules every save shares:
-// - a symbolic link is written through: the file it points to is replaced, the link stays;
+// - a symbolic link at a path the user chose is written through: the file it points to is
+//   replaced, the link stays; the files the program keeps under fixed names (settings,
+//   last document) follow a link only to their own data (inspectOwnFile, setAside);
 // - an existing file keeps its permission bits (and, where allowed, its owner); a file
 //   without any write permission bit, or one the process may not write, is refused;
 // - temporaries are created exclusively (never through a name an attacker prepared) and
 //   hold a lock while they live, so temporaries of the same target that an earlier
-//   killed save left behind are recognised as stale and removed by the next save;
+//   killed save left behind (and those a library made of them) are recognised as stale
+//   and removed by the next save;
 // - a failure leaves the target and its folder as they were and says why.
 //
 // Reading refuses anything that is not a regular file before it reads a byte (a FIFO
