@@ -3,6 +3,7 @@
 #include "app_info_xml.h"
 #include "engine_exceptions.h"
 #include "event_types.h"
+#include "file_io.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
 #include "text_marker.h"
@@ -898,6 +899,26 @@ void TbufTamsel::applyFileData(const TTamselFileData& d) {
 void TbufTamsel::saveToFile(const std::filesystem::path& path) const {
     TTamselFileReadWrite writer(textFormat().regional());
     writer.save(gatherFileData(), m_rows.items, path);
+}
+
+std::filesystem::path TbufTamsel::saveToOwnFile(const std::filesystem::path& path) const {
+    const std::string bytes =
+        TTamselFileReadWrite(textFormat().regional()).fileBytes(gatherFileData(), m_rows.items);
+    std::filesystem::path keptAs;
+    try {
+        const file_io::OwnFile f = file_io::inspectOwnFile(
+            path, file_io::kMaxFileBytes, [](std::string_view b) { return TXMLReadWrite::isDocument(b); });
+        std::filesystem::path target = f.writePath;
+        if (f.state == file_io::OwnFile::State::Foreign ||
+            f.state == file_io::OwnFile::State::Unreadable) {
+            keptAs = file_io::setAside(path);
+            target = path;
+        }
+        file_io::writeFileAtomically(target, bytes, file_io::Links::Replace);
+    } catch (const file_io::EFileError& e) {
+        throw EDocumentFileError::cannotWrite(path, e.reason());
+    }
+    return keptAs;
 }
 
 TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& path) {

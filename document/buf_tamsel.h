@@ -203,6 +203,13 @@ public:
     // Writes the document in its file kind, replacing `path` atomically. Throws
     // EDocumentFileError.
     void saveToFile(const std::filesystem::path& path) const;
+    // The same to a file this program keeps under a fixed name in its data folder
+    // ("Last.tm1"). What stands there is written over - through a symbolic link only when
+    // the link leads to a cash-flow document - and anything else (another file's content,
+    // a link elsewhere or to nothing, a FIFO, a file that cannot be read) is first set
+    // aside, renamed to "<name>.bad" with its mode, and a new regular file written.
+    // Returns that name, empty when nothing was set aside. Throws EDocumentFileError.
+    std::filesystem::path saveToOwnFile(const std::filesystem::path& path) const;
     struct OpenResult {
         int eventCount = 0;       // "Event" elements in the file
         int defaultEventType = 0; // "DefaultEventType"

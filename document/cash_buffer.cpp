@@ -4,6 +4,7 @@
 #include "equations.h"
 #include "series_amount_rule.h"
 #include "text_marker.h"
+#include "value_ranges.h"
 
 #include <chrono>
 #include <cmath>
@@ -384,11 +385,15 @@ void TCash_Buffer::compute() {
         if (TBufferInputClass* first = row(1))
             first->compounding = m_settings.compounding;
         toEngineInputs();
+        // Nothing outside the ranges the grid and the file reader keep goes in or out:
+        // a result out of them would give rows no window shows and no file reads back.
+        value_ranges::requireInputsInRange(m_inputs);
 
         TComputeSettings settings = m_settings;
         settings.thousandsSeparator = singleByte(m_format->regional().thousandsSeparator, ' ');
         settings.decimalSeparator = singleByte(m_format->regional().decimalSeparator, '.');
         computeCashFlow(m_inputs, settings, m_results);
+        value_ranges::requireResultsInRange(m_inputs, m_results, m_results.lines);
         applyResults(m_results);
         writeBack();
     } catch (...) {

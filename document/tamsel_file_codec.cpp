@@ -67,6 +67,11 @@ EDocumentFileError EDocumentFileError::dateTooEarly(std::string_view element,
                                   " is before January 1, 1900."};
 }
 
+EDocumentFileError EDocumentFileError::seriesTooLate(int row) {
+    return {Kind::OutOfRange,
+            "The series on row " + std::to_string(row) + " runs past December 31, 9999."};
+}
+
 EDocumentFileError EDocumentFileError::cannotRead(const fs::path& path, const std::string& reason) {
     return {Kind::CannotRead, "Cannot open \"" + path.string() + "\": " + reason + "."};
 }

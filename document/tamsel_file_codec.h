@@ -52,6 +52,8 @@ public:
     // A row's date before 1 January 1900; `row` is 1-based.
     static EDocumentFileError dateTooEarly(std::string_view element, std::string_view text,
                                            int row);
+    // A series on row `row` (1-based) whose last occurrence falls after 31 December 9999.
+    static EDocumentFileError seriesTooLate(int row);
     static EDocumentFileError cannotRead(const std::filesystem::path& path,
                                          const std::string& reason);
     static EDocumentFileError cannotWrite(const std::filesystem::path& path,

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_elements.h"
+#include "value_ranges.h"
 
 #include <cmath>
 
@@ -11,16 +12,13 @@ namespace {
 using namespace tamsel_file;
 
 // Bounds of what a document can sensibly hold; beyond them a file is damaged.
-constexpr double kMaxAmount = 1e15; // currency units
+constexpr double kMaxFee = 1e15;    // currency units of the APR disclosure's fees
 constexpr double kMaxRate = 10000;  // percent
 constexpr double kMaxMargin = 100;  // inches
 constexpr int kMaxFonts = 1000;     // el::AmortizationFont elements looked at
 // Day serials of 1 January 0001 and 31 December 9999.
 constexpr int kFirstDay = -693593;
 constexpr int kLastDay = 2958465;
-// Day serial of 1 January 1900: the earliest date a row may hold. Earlier dates have
-// serials of zero and below, which the schedule takes for "no date".
-constexpr double kFirstRowDay = 2;
 
 bool contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;
@@ -133,11 +131,15 @@ public:
             throw EDocumentFileError::missingValue(name);
         return *v;
     }
-    // Amounts are stored x 10000.
+    // Amounts are stored x 10000 and keep the range the grid keeps.
     std::optional<double> optionalAmount(const char* name) const {
-        const std::optional<double> v =
-            optionalNumber(name, -kMaxAmount * 10000, kMaxAmount * 10000);
-        return v ? std::optional<double>(*v / 10000.0) : std::nullopt;
+        const std::optional<double> v = optionalNumber(name, -HUGE_VAL, HUGE_VAL);
+        if (!v)
+            return std::nullopt;
+        const double amount = *v / 10000.0;
+        if (!value_ranges::amountInRange(amount))
+            throw EDocumentFileError::outOfRange(name, *value(name));
+        return amount;
     }
     double requiredAmount(const char* name) const {
         const std::optional<double> v = optionalAmount(name);
@@ -214,9 +216,9 @@ void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
     a.prepaymentPenalty = f.truth(el::PrepaymentPenalty);
     a.prepaymentRefund = f.truth(el::PrepaymentRefund);
     a.fillingFees =
-        f.optionalNumber(el::FillingFees, -kMaxAmount, kMaxAmount).value_or(a.fillingFees);
-    a.lateCharge = f.optionalNumber(el::LateCharge, -kMaxAmount, kMaxAmount).value_or(a.lateCharge);
-    a.nonFillingInsurance = f.optionalNumber(el::NonFillingInsurance, -kMaxAmount, kMaxAmount)
+        f.optionalNumber(el::FillingFees, -kMaxFee, kMaxFee).value_or(a.fillingFees);
+    a.lateCharge = f.optionalNumber(el::LateCharge, -kMaxFee, kMaxFee).value_or(a.lateCharge);
+    a.nonFillingInsurance = f.optionalNumber(el::NonFillingInsurance, -kMaxFee, kMaxFee)
                                 .value_or(a.nonFillingInsurance);
 }
 
@@ -524,6 +526,17 @@ FileKind TXMLReadWrite::decideFlavour(pugi::xml_node root) const {
     throw EDocumentFileError::newerVersion();
 }
 
+bool TXMLReadWrite::isDocument(std::string_view bytes) {
+    TXMLReadWrite reader(RegionalSettings::unitedStates());
+    try {
+        reader.parse(bytes);
+        reader.decideFlavour(reader.m_doc->document_element());
+        return true;
+    } catch (const EDocumentFileError&) {
+        return false;
+    }
+}
+
 TXMLReadWrite::Header TXMLReadWrite::openHeader(const std::filesystem::path& path,
                                                 TTamselFileData& data) {
     return parseHeader(readFileBytes(path), data);
@@ -607,20 +620,23 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     row.eventType = static_cast<EventType>(f.requiredInt(el::EventType, 0, 23));
     row.eventIndex = std::max(f.requiredInt(el::EventIndex, INT32_MIN, 255), 0);
     row.date = f.requiredDate(el::EventDate);
-    if (row.date < kFirstRowDay)
+    if (!value_ranges::dateInRange(row.date))
         throw EDocumentFileError::dateTooEarly(el::EventDate, *f.value(el::EventDate), index + 1);
     row.dateText = dates.dateText(row.date);
 
     if (const std::optional<Frequency> c = f.optionalFrequency(el::EventCmpFreq, true))
         setRowCompounding(row, *c, data);
     row.scheduledDate = f.optionalDate(el::EventScheduledDate).value_or(row.date);
-    if (row.scheduledDate < kFirstRowDay)
+    if (!value_ranges::dateInRange(row.scheduledDate))
         throw EDocumentFileError::dateTooEarly(el::EventScheduledDate, *f.value(el::EventScheduledDate),
                                                index + 1);
 
     readEventValues(f, dates, row);
-    if (row.number > 1)
+    if (row.number > 1) {
         row.period = f.optionalFrequency(el::EventPeriod, true).value_or(row.period);
+        if (!value_ranges::seriesInRange(row.date, row.period, row.number))
+            throw EDocumentFileError::seriesTooLate(index + 1);
+    }
 
     if (f.has(el::EventRateCompounding)) {
         const Frequency c = f.requiredFrequency(el::EventRateCompounding, true);

@@ -41,6 +41,10 @@ public:
         int defaultEventType = 0; // "DefaultEventType", 0 when absent
     };
 
+    // Whether `bytes` are a cash-flow document of a version this reader reads (its
+    // values are not looked at).
+    static bool isDocument(std::string_view bytes);
+
     // Reads the file and its header into `data`; values the file leaves out keep what
     // `data` holds. On failure `data` is unchanged. The file itself is never changed.
     Header openHeader(const std::filesystem::path& path, TTamselFileData& data);

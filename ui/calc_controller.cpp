@@ -613,8 +613,13 @@ void TcalcController::saveLastDocument() {
         TWaitCursor wait;
         storeBoxesInDocument();
         m_doc->setFileKind(FileKind::Tm1);
-        m_doc->saveToFile(last);
+        // A planted link or a file of other content there is set aside, never written.
+        const std::filesystem::path keptAs = m_doc->saveToOwnFile(last);
         m_filePath = QString::fromStdString(last.string());
+        if (!keptAs.empty())
+            m_prompts.warning(tr("\"%1\" did not hold a cash flow; it was set aside as \"%2\".")
+                                  .arg(QString::fromStdString(last.string()),
+                                       QString::fromStdString(keptAs.string())));
     } catch (const std::exception& e) {
         m_prompts.error(QString::fromStdString(e.what()));
     }

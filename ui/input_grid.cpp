@@ -281,45 +281,17 @@ bool TInputGrid::pasteCellText(const QString& pasted) {
     const TBufferInputClass* r = document().row(line);
     if (!cur.isValid() || r == nullptr || !(cur.flags() & Qt::ItemIsEditable))
         return false;
-    // One cell takes the first cell of what a spreadsheet copied.
-    QString cell = pasted.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), 0, 0);
-    const TRowTextFormat& format = document().textFormat();
-    if (column != C::DateColumn) {
-        // Amounts come as shown: with the currency symbol and thousands separators.
-        const RegionalSettings& rs = format.regional();
-        for (const std::string& mark : {rs.currencySymbol, rs.thousandsSeparator})
-            if (!mark.empty())
-                cell.remove(QString::fromStdString(mark));
-    }
-    const std::string text = cell.trimmed().toStdString();
-    const bool unknown =
-        QString::fromStdString(text).contains(QLatin1String(kUnknownText), Qt::CaseInsensitive);
-    QVariant value;
-    switch (column) {
-    case C::DateColumn: {
-        double serial = 0;
-        if (!format.parseDate(text, serial))
-            return false;
-        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
-        break;
-    }
-    case C::AmountColumn: {
-        double amount = 0;
-        if (!unknown && !format.parseNumber(text, amount))
-            return false;
-        value = amount;
-        break;
-    }
-    case C::NumberColumn: {
-        int number = 0;
-        if (!unknown && (!format.parseInteger(text, number) || number < 1 || number > 32767))
-            return false;
-        value = number;
-        break;
-    }
-    default:
+    const std::optional<TGridRules::CellValue> v = m_rules.pastedValue(column, pasted.toStdString());
+    if (!v)
         return false;
-    }
+    const bool unknown = v->unknown;
+    QVariant value;
+    if (column == C::DateColumn)
+        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(v->value));
+    else if (column == C::NumberColumn)
+        value = static_cast<int>(v->value);
+    else
+        value = v->value;
     m_snapshot = r->duplicate();
     commitCell(line, column, value, unknown);
     return true;

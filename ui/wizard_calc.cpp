@@ -360,6 +360,7 @@ QWidget* TcalcWizard::buildEventStep(int i) {
     e.date = new QDateEdit(controls);
     e.date->setObjectName(QStringLiteral("dateBox") + suffix);
     e.date->setCalendarPopup(true);
+    keepToRowDates(e.date);
     e.date->setStatusTip(tr("There is no need to type '/'."));
     e.date->setToolTip(e.date->statusTip());
     e.amount = new TEzNumEd(controls);

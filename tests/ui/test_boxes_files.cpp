@@ -126,12 +126,14 @@ private slots:
     // Files
     void newAsksToSaveAModifiedDocument();
     void openOfADamagedFileLeavesANewDocument();
+    void openOfAFifoSaysItIsNotARegularFile();
     void saveAsChecksTheNameAndAsksToReplace();
     void saveAsRv5RefusesEnhancedOptions();
     void saveAsksToCalculateOutdatedResults();
     void failedSaveKeepsOldFileAndChanges();
     void recentFilesRotateAndOpen();
     void closingSavesLastAndNextStartLoadsIt();
+    void closingWritesNoLastDocumentLinkThatLeadsElsewhere();
     void closingAsksForANeverSavedDocument();
     void shortcutsReachTheirCommands();
 };
@@ -507,6 +509,21 @@ void TestBoxesFiles::openOfADamagedFileLeavesANewDocument() {
     QCOMPARE(w.doc.fileOpenFilter(), 4);
 }
 
+// A FIFO picked in the Open dialog gets the message the command line gives, at once.
+void TestBoxesFiles::openOfAFifoSaysItIsNotARegularFile() {
+    TestWindow w;
+    const QString fifo = w.env.dir.path() + QStringLiteral("/pipe.tm1");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    answerFileDialog(w.env, fifo, 4);
+    w.c.trigger(C::FileOpen);
+    QCOMPARE(w.env.dialogs.ran, QStringList{QStringLiteral("dlgOpenFile")});
+    QCOMPARE(w.env.prompts.shown().size(), 1);
+    QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Error);
+    QVERIFY2(w.env.prompts.shown()[0].text.contains(QStringLiteral("not a regular file")),
+             qPrintable(w.env.shownTexts()));
+    QVERIFY(!w.c.hasFileName());
+}
+
 void TestBoxesFiles::saveAsChecksTheNameAndAsksToReplace() {
     TestWindow w;
     QVERIFY(w.c.openPath(copyOfExample(w.env, kMortgage)));
@@ -740,6 +757,35 @@ void TestBoxesFiles::closingSavesLastAndNextStartLoadsIt() {
     env.dialogs.answer = [](QDialog&) { return int(QDialog::Rejected); };
     c.trigger(C::FileSave);
     QCOMPARE(env.dialogs.ran, QStringList{QStringLiteral("dlgSaveFile")});
+}
+
+// The automatic save at exit never writes through a "Last.tm1" link planted to lead to
+// another file: the link is set aside as it is and the window says so.
+void TestBoxesFiles::closingWritesNoLastDocumentLinkThatLeadsElsewhere() {
+    WindowTestEnv env;
+    const QString lastPath = env.dir.path() + QStringLiteral("/Last.tm1");
+    const QString victim = env.dir.path() + QStringLiteral("/passwd");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("root:x:0:0:root:/root:/bin/bash\n");
+    }
+    QVERIFY(QFile::link(victim, lastPath));
+    {
+        TcalcTamsel window(env.store.get(), &env.prompts, &env.dialogs);
+        TcalcController& c = window.controller();
+        c.action(C::AutoSaveLast)->setChecked(true);
+        QVERIFY(c.openPath(copyOfExample(env, kMortgage)));
+        QVERIFY(window.close());
+    }
+    QCOMPARE(bytesOf(victim), QByteArray("root:x:0:0:root:/root:/bin/bash\n"));
+    QVERIFY(!QFileInfo(lastPath).isSymLink());
+    QVERIFY(bytesOf(lastPath).contains("<TamselCfm"));
+    QCOMPARE(QFileInfo(lastPath + QStringLiteral(".bad")).symLinkTarget(), victim);
+    QCOMPARE(env.prompts.shown().size(), 1);
+    QCOMPARE(env.prompts.shown()[0].kind, PromptKind::Warning);
+    QVERIFY2(env.prompts.shown()[0].text.contains(QStringLiteral("set aside")),
+             qPrintable(env.shownTexts()));
 }
 
 // A modified document that was never saved asks before closing, so that with

@@ -120,6 +120,7 @@ private slots:
     void typingALoanAndPaymentsThenCalculating();
     void unknownRulesOnTyping();
     void dateBeforeThePreviousRowAsks();
+    void valuesOutsideTheRangesAreRefusedTypedAndPasted();
     void periodConflictingWithTheCompoundingAsks();
     void lineLimit();
     void rowSelectionWithTheMouse();
@@ -289,6 +290,67 @@ void TestInputGrid::dateBeforeThePreviousRowAsks() {
     f.key(Qt::Key_Return);
     QVERIFY(f.env.prompts.shown().isEmpty());
     QCOMPARE(f.cell(2, C::DateColumn), QString("12/01/2026"));
+}
+
+// The grid keeps the ranges the file reader and the engine keep: dates 1/1/1900 to
+// 12/31/9999 (a series' last date too), amounts up to 999,999,999.99. The date editor
+// cannot leave them; a paste outside them is refused and changes nothing.
+void TestInputGrid::valuesOutsideTheRangesAreRefusedTypedAndPasted() {
+    Fixture f;
+    f.loanAndPayments();
+    QVERIFY(f.shown());
+    auto* date = f.openEditor<QDateEdit>(2, C::DateColumn);
+    QVERIFY(date);
+    QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(date->maximumDate(), QDate(9999, 12, 31));
+    f.key(Qt::Key_Escape);
+
+    struct Case {
+        const char* what;
+        int column;
+        const char* pasted;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"the typo year of a date copied from the label", C::DateColumn, "2/1/0225",
+         TGridRules::kDateRangeText},
+        {"a date before 1900", C::DateColumn, "12/31/1899", TGridRules::kDateRangeText},
+        {"an amount of a billion", C::AmountColumn, "1,000,000,000.00",
+         TGridRules::kAmountRangeText},
+        {"an amount in exponent form", C::AmountColumn, "-9.14e53", TGridRules::kAmountRangeText},
+    };
+    for (const Case& c : refused) {
+        f.env.prompts.clear();
+        f.grid->setCurrentIndex(f.index(2, c.column));
+        QVERIFY2(f.grid->pasteCellText(QString::fromLatin1(c.pasted)), c.what);
+        QCOMPARE(f.lastMessage(), QString(c.message));
+        QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
+        QCOMPARE(f.doc().row(2)->amount, 888.49);
+    }
+    // The largest amount is taken.
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::AmountColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("999,999,999.99")));
+    QVERIFY2(f.env.prompts.shown().isEmpty(), qPrintable(f.env.shownTexts()));
+    QCOMPARE(f.doc().row(2)->amount, 999999999.99);
+
+    // Twelve months from 2/15/9999 would end in January 10000: refused; a single
+    // payment on that date is taken, and then a number that carries it past 9999 is not.
+    f.grid->setCurrentIndex(f.index(2, C::DateColumn));
+    f.grid->pasteCellText(QStringLiteral("2/15/9999"));
+    QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("1")));
+    f.grid->setCurrentIndex(f.index(2, C::DateColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("2/15/9999")));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/9999"));
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("12")));
+    QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
+    QCOMPARE(f.doc().row(2)->number, 1);
 }
 
 void TestInputGrid::periodConflictingWithTheCompoundingAsks() {
