@@ -54,10 +54,10 @@ TOfficeReportInput input(const std::vector<rfix::Row>& rows, const TReportOption
     in.schedule.compute.nominalRate = 12;
     in.schedule.label = "  Test loan ";
     in.rows = reportRows(rows);
-    in.apr = 12.683;
-    in.totalPrincipal = 1000;
-    in.totalInterest = 20.07;
-    in.totalPayments = 1020.07;
+    in.disclosure.apr = 12.683L;
+    in.disclosure.amountFinanced = 1000;
+    in.disclosure.financeCharge = 20.07L;
+    in.disclosure.totalOfPayments = 1020.07L;
     return in;
 }
 
