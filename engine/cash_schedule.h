@@ -19,6 +19,9 @@ protected:
     void amortize() override;
     long double solveAmount() override;
 
+    long double wholePeriodsInterest(int n, const TTransactionClass& p) override;
+    long double oddDaysBase(const TTransactionClass& p, long double wholeInterest) const override;
+
 private:
     long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
     void splitInterest(TTransactionClass& k, const TTransactionClass& p,

@@ -233,6 +233,11 @@ TEST_F(Cli, BalanceOnADateAndTheDateOfABalance) {
         {"2025-06-16", "199625.30", "199086.11", "539.19"},
         {"2025-01-01", "200000.00", "200000.00", "0.00"},
         {"2024-12-31", "0.00", "0.00", "0.00"},
+        // The schedule ends at 0.00 on 1 January 2055 with its last payment cut to
+        // 1,259.56: paid off, then and ever after.
+        {"2055-01-01", "0.00", "0.00", "0.00"},
+        {"2055-02-01", "0.00", "0.00", "0.00"},
+        {"2060-01-01", "0.00", "0.00", "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);

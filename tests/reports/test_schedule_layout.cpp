@@ -338,10 +338,10 @@ TEST(ScheduleLayout, AprBoxOnAPageOfItsOwn) {
     TReportOptions o;
     o.aprInfo = true;
     build(b, rfix::oneLoan(), o);
-    b.data.apr = 12.682503;
-    b.data.totalInterest = 20.07;
-    b.data.totalPrincipal = 1000;
-    b.data.totalPayments = 1020.07;
+    b.data.disclosure.apr = 12.682503L;
+    b.data.disclosure.financeCharge = 20.07L;
+    b.data.disclosure.amountFinanced = 1000;
+    b.data.disclosure.totalOfPayments = 1020.07L;
     const TReportDocument doc = layoutSchedule(b.data, TFixedPitchMeasurer());
     ASSERT_EQ(doc.pages.size(), 2u);
     const TReportPage& p = doc.pages[1];
@@ -357,8 +357,8 @@ TEST(ScheduleVariables, ValuesAndFormats) {
     build(b, rfix::oneLoan(), o);
     b.data.nominalRate = 8.5;
     b.data.effectiveRate = 8.83909;
-    b.data.apr = 1234.56789;
-    b.data.totalInterest = 1234567.891;
+    b.data.disclosure.apr = 1234.56789L;
+    b.data.disclosure.financeCharge = 1234567.891L;
     const TScheduleVariables v(b.data);
     const std::pair<const char*, std::string> cases[] = {
         {"nominal annual rate value", "8.5000%"},

@@ -129,18 +129,26 @@ void TestAprWindows::totalsShowTheSums() {
     QCOMPARE(cents(t->edtTotalLoan->numValue()), 25000.00);
     QCOMPARE(cents(t->edtTotalPmt->numValue()), 30489.25);
     QCOMPARE(cents(t->edtInterest->numValue()), cents(w.doc.totalInterest()));
+    // The disclosure of the loan: 25,000 less 375 points and 295 fees is financed, and
+    // the payments cost 30,489.25 - 24,330.00 beyond it.
+    QCOMPARE(t->gbAmountFinanced->title(), QStringLiteral(" Amount Financed "));
+    QCOMPARE(t->gbFinanceCharge->title(), QStringLiteral(" Finance Charge "));
+    QVERIFY(!t->gbAmountFinanced->isHidden());
+    QCOMPARE(cents(t->edtAmountFinanced->numValue()), 24330.00);
+    QCOMPARE(cents(t->edtFinanceCharge->numValue()), 6159.25);
     QVERIFY(t->gbLoan[0]->isHidden());
     QVERIFY(t->gbIntPaid->isHidden());
     QVERIFY(t->btnOk->geometry().bottom() < t->height());
 }
 
-// Two payments of 300 leave a balance; Create Balloon on 15 May appends the payment
-// that pays it off, and the window's grid shows the new row.
+// Two payments of 300 leave a balance open (rounding "Open Balance"); Create Balloon on
+// 15 May appends the payment that pays it off, and the window's grid shows the new row.
 void TestAprWindows::balloonRowReachesTheGrid() {
     Window w;
     w.doc.setNominalRate(12);
     w.doc.setClock([] { return serialFromCivil(2024, 1, 15); });
     w.c.newDocument();
+    w.doc.setRoundingOption(RoundingOption::OpenBalance);
     w.doc.row(1)->date = serialFromCivil(2024, 1, 15);
     w.doc.row(1)->amount = 1000;
     w.doc.row(1)->amountText = "1000";
