@@ -1,6 +1,8 @@
 // The printed schedule rendered for real on the offscreen platform: the page count of a
 // 30-year mortgage, the PDF's text against the engine's figures, every image format,
 // the HTML tables, failed exports and the preview widget.
+#include "apr_disclosure.h"
+#include "apr_pages.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "report_from_document.h"
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QProcess>
@@ -180,6 +183,58 @@ private slots:
                                        shaper.horizontalAdvance(t) / 10) < 1e-3,
                              qPrintable(QString(family) + ": " + t));
             }
+    }
+
+    // No two texts of the loan disclosure run into each other on a line: the label
+    // "Itemization:" keeps a space before the sentence after it, in the faces printed.
+    void disclosureTextsKeepApart() {
+        auto doc = openCalculated("car-loan-points-odd-first.tm1");
+        QVERIFY(doc);
+        TfrmAprInfoTransferClass info;
+        info.firstName = "Ann";
+        info.lastName = "Carter";
+        info.creditor = "First Prairie Bank";
+        info.itemizationYes = true;
+        const TAprDetailFormat format(doc->textFormat().masks());
+        const TReportDocument printed =
+            aprDisclosureReport(disclosureTextsOf(*doc, info, format), info);
+        // As printed, and in a wider face, as a machine without Arial's twin would set it.
+        std::vector<TReportDocument> faces = {printed};
+        if (QFontDatabase::families().contains("DejaVu Sans")) {
+            faces.push_back(printed);
+            for (TPageFont& f : faces.back().fonts)
+                f.family = "DejaVu Sans";
+        }
+        const TQtTextMeasurer measurer;
+        QStringList touching;
+        bool itemization = false;
+        for (const TReportDocument& pages : faces)
+        for (const TReportPage& page : pages.pages) {
+            struct Ink {
+                double left, right, y;
+                QString text;
+            };
+            std::vector<Ink> inks;
+            for (const TPageText& t : page.texts) {
+                const double w =
+                    measurer.textWidth(pages.fonts[static_cast<std::size_t>(t.font)], t.text);
+                const double x = t.align == TTextAlign::Left    ? t.x
+                                 : t.align == TTextAlign::Right ? t.x + t.width - w
+                                                                : t.x + (t.width - w) / 2;
+                inks.push_back({x, x + w, t.y + t.height / 2, QString::fromStdString(t.text)});
+                itemization = itemization || t.text == "Itemization:";
+            }
+            for (std::size_t i = 0; i < inks.size(); ++i)
+                for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                    const Ink& a = inks[i];
+                    const Ink& b = inks[j];
+                    // On one line, a word space (a third of 9 points) at least between them.
+                    if (std::fabs(a.y - b.y) < 6 && a.left < b.right + 4 && b.left < a.right + 4)
+                        touching << a.text + " | " + b.text;
+                }
+        }
+        QVERIFY(itemization);
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join('\n')));
     }
 
     // TIFF pages are compressed as TIFF readers expect (LZW), not 6 MB of raw pixels.
