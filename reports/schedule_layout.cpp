@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 std::vector<TColumnBox> spreadColumns(const std::vector<double>& measured, double width,
                                       double firstColumnLess) {
@@ -86,6 +87,13 @@ struct Table {
     double x0 = 0, x1 = 0; // left and right edge on the paper
 };
 
+// A schedule column's report fields, found by name once for all rows.
+struct ColumnFields {
+    explicit ColumnFields(const TScheduleColumn& c)
+        : detail(c.detail), quarter(c.quarter), year(c.year), grand(c.grand) {}
+    TScheduleField detail, quarter, year, grand;
+};
+
 class ScheduleLayout {
 public:
     ScheduleLayout(const TScheduleReportData& data, const TTextMeasurer& measurer)
@@ -108,6 +116,7 @@ private:
     double wrapped(TBand& b, double x, double y, double w, double h, const std::string& s,
                    Kind k, TTextAlign align = TTextAlign::Left) const;
     TBand pageHeader(int page) const;
+    TBand headerTemplate() const;
     TBand pageFooter() const;
     void memoLines(TBand& band, double& y, const std::string& text, int alignment, Kind k) const;
     void rateLines();
@@ -128,7 +137,7 @@ private:
     void cell(TBand& b, const Table& t, std::size_t i, double y, double h, std::string s,
               Kind k) const;
     TBand scheduleLine(const Table& t, const std::vector<TScheduleColumn>& cols,
-                       const TScheduleClass& r, std::string TScheduleColumn::*field,
+                       const TScheduleClass& r, TScheduleField ColumnFields::*field,
                        TFlowRowKind kind, TFlowTable& flow);
     void totalRule(TBand& b, const Table& t, TFlowRowKind kind) const;
 
@@ -139,6 +148,9 @@ private:
     const TTextMeasurer& m_measure;
     TReportDocument m_doc;
     TPageComposer m_composer;
+    std::vector<ColumnFields> m_fields; // of the schedule's columns
+    mutable std::optional<TBand> m_header, m_footer;
+    mutable std::size_t m_pageNumberText = 0; // in m_header's texts
     int m_shadeCount = 0;
 };
 
@@ -185,29 +197,35 @@ void ScheduleLayout::memoLines(TBand& band, double& y, const std::string& text, 
     y += wrapped(band, left(), y, usable(), lineH(k), text, k, alignmentOf(alignment));
 }
 
+// Every page's header is the same but for its number: laid out once.
 TBand ScheduleLayout::pageHeader(int page) const {
+    if (!m_header)
+        m_header = headerTemplate();
+    TBand b = *m_header;
+    b.texts[m_pageNumberText].text =
+        withValue(reportText(N_("Page: %1")), std::to_string(page));
+    return b;
+}
+
+TBand ScheduleLayout::headerTemplate() const {
     TBand b;
     double y = 0;
     if (m_opt.showHeader)
         memoLines(b, y, m_opt.headerText, m_opt.headerAlignment, Kind::Header);
     const double h = lineH(Kind::Header);
     const std::string stamp = m_vars.value("DateAndTime");
-    const std::string pageText = reportText(N_("Page: %1"));
+    const std::string widestPage = withValue(reportText(N_("Page: %1")), "88888");
     // Side by side when they fit beside each other on every page, else one under the
     // other; the header keeps one height on all pages.
-    const double widest =
-        width(Kind::Header, stamp) + width(Kind::Header, withValue(pageText, "88888")) + 12;
-    if (widest <= usable()) {
+    const bool sideBySide =
+        width(Kind::Header, stamp) + width(Kind::Header, widestPage) + 12 <= usable();
+    if (sideBySide)
         b.text(left(), y, usable(), h, stamp, font(Kind::Header));
-        b.text(left(), y, usable(), h, withValue(pageText, std::to_string(page)),
-               font(Kind::Header), TTextAlign::Right);
-        y += h;
-    } else {
+    else
         y += wrapped(b, left(), y, usable(), h, stamp, Kind::Header);
-        y += wrapped(b, left(), y, usable(), h, withValue(pageText, std::to_string(page)),
-                     Kind::Header, TTextAlign::Right);
-    }
-    y += 3;
+    m_pageNumberText = b.texts.size();
+    b.text(left(), y, usable(), h, widestPage, font(Kind::Header), TTextAlign::Right);
+    y += h + 3;
     b.line(left(), y, left() + usable(), y, 1.0);
     y += 6;
     if (m_opt.displayLabel && !m_model.input().label.empty()) {
@@ -220,7 +238,9 @@ TBand ScheduleLayout::pageHeader(int page) const {
 }
 
 TBand ScheduleLayout::pageFooter() const {
-    TBand b;
+    if (m_footer)
+        return *m_footer;
+    TBand& b = m_footer.emplace();
     double y = 6;
     b.line(left(), 3, left() + usable(), 3, 0.5, kRuleGrey);
     memoLines(b, y, m_opt.footerText, m_opt.footerAlignment, Kind::Footer);
@@ -336,7 +356,7 @@ void ScheduleLayout::totalRule(TBand& b, const Table& t, TFlowRowKind kind) cons
 }
 
 TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleColumn>& cols,
-                                   const TScheduleClass& r, std::string TScheduleColumn::*field,
+                                   const TScheduleClass& r, TScheduleField ColumnFields::*field,
                                    TFlowRowKind kind, TFlowTable& flow) {
     const bool total = kind != TFlowRowKind::Detail;
     const Kind k = total ? Kind::Totals : Kind::Body;
@@ -347,8 +367,7 @@ TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleCo
         totalRule(b, t, kind);
     TFlowRow row{kind, std::vector<std::string>(cols.size())};
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        const std::string& name = cols[i].*field;
-        std::string s = name.empty() ? std::string() : r.field(name);
+        std::string s = (m_fields[i].*field).of(r);
         if (kind == TFlowRowKind::Grand && i == 0)
             s = m_vars.value("Grand");
         if (total && i == 0) {
@@ -368,19 +387,23 @@ TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleCo
 Table ScheduleLayout::scheduleTable(const std::vector<TScheduleColumn>& cols) const {
     const std::vector<TScheduleClass>& rows = m_model.rows();
     std::vector<double> measured(cols.size(), 0);
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        double w =
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        measured[i] =
             std::max(width(Kind::Titles, cols[i].caption), width(Kind::Titles, cols[i].caption2));
-        for (const TScheduleClass& r : rows) {
-            w = std::max(w, width(Kind::Body, r.field(cols[i].detail)));
+    // Row by row: each row is read once, while it is in the cache.
+    for (const TScheduleClass& r : rows)
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const ColumnFields& f = m_fields[i];
+            double& w = measured[i];
+            w = std::max(w, width(Kind::Body, f.detail.text(r)));
             if (i == 0)
                 continue; // total labels span the number and date columns
-            for (const std::string* f : {&cols[i].quarter, &cols[i].year, &cols[i].grand})
-                if (!f->empty())
-                    w = std::max(w, width(Kind::Totals, r.field(*f)));
+            for (const TScheduleField* total : {&f.quarter, &f.year, &f.grand})
+                if (!total->empty())
+                    w = std::max(w, width(Kind::Totals, total->text(r)));
         }
-        measured[i] = w + 5;
-    }
+    for (double& w : measured)
+        w += 5;
     Table t = fitTable(measured, m_model.layout().typeColumns() == 1 ? 20 : 7);
     for (const TScheduleColumn& c : cols)
         t.align.push_back(c.leftAligned() ? TTextAlign::Left : TTextAlign::Right);
@@ -398,7 +421,7 @@ void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColu
     };
     // The second row of a rate change prints as its rate text alone.
     if (!r.dAmortNo.empty() || (!r.dAmortDate.empty() && r.dRateChangeStr.empty())) {
-        TBand b = scheduleLine(t, cols, r, &TScheduleColumn::detail, TFlowRowKind::Detail, flow);
+        TBand b = scheduleLine(t, cols, r, &ColumnFields::detail, TFlowRowKind::Detail, flow);
         shade(b);
         m_composer.add(std::move(b));
     }
@@ -417,6 +440,9 @@ void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColu
 
 void ScheduleLayout::scheduleSection() {
     const std::vector<TScheduleColumn> cols = scheduleColumns(m_model);
+    m_fields.clear();
+    for (const TScheduleColumn& c : cols)
+        m_fields.emplace_back(c);
     const std::vector<TScheduleClass>& rows = m_model.rows();
     const bool headerShown =
         m_opt.qtrTotals || m_opt.yearTotals || m_opt.grandTotals || !m_opt.totalsOnly;
@@ -449,13 +475,13 @@ void ScheduleLayout::scheduleSection() {
             detailLines(t, cols, r, flow);
         if (!r.dQtrNo.empty())
             m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::quarter, TFlowRowKind::Quarter, flow));
+                scheduleLine(t, cols, r, &ColumnFields::quarter, TFlowRowKind::Quarter, flow));
         if (!r.dYrNo.empty())
             m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::year, TFlowRowKind::Year, flow));
+                scheduleLine(t, cols, r, &ColumnFields::year, TFlowRowKind::Year, flow));
         if (m_opt.grandTotals && !r.dPrincipalGrand.empty())
             m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::grand, TFlowRowKind::Grand, flow));
+                scheduleLine(t, cols, r, &ColumnFields::grand, TFlowRowKind::Grand, flow));
         m_composer.endGroup();
         if (first && headerShown)
             m_composer.setRepeatedHeader(captions);
