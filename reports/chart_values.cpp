@@ -279,7 +279,9 @@ TChartValues chartValues(const TTransactionsList& lines, bool savings) {
     return v;
 }
 
-int TAxisScale::ticks() const { return static_cast<int>(std::lround((max - min) / step)) + 1; }
+int TAxisScale::ticks() const {
+    return static_cast<int>(std::lround((max - min) / step)) + 1;
+}
 
 TAxisScale roundAxis(double low, double high, int maxIntervals, bool withZero) {
     if (withZero) {

@@ -113,8 +113,8 @@ private:
     double usable() const { return m_doc.setup.usableWidth(); }
 
     // `s` wrapped to width `w` from (x, y), a line of height `h` each; the height taken.
-    double wrapped(TBand& b, double x, double y, double w, double h, const std::string& s,
-                   Kind k, TTextAlign align = TTextAlign::Left) const;
+    double wrapped(TBand& b, double x, double y, double w, double h, const std::string& s, Kind k,
+                   TTextAlign align = TTextAlign::Left) const;
     TBand pageHeader(int page) const;
     TBand headerTemplate() const;
     TBand pageFooter() const;
@@ -202,8 +202,7 @@ TBand ScheduleLayout::pageHeader(int page) const {
     if (!m_header)
         m_header = headerTemplate();
     TBand b = *m_header;
-    b.texts[m_pageNumberText].text =
-        withValue(reportText(N_("Page: %1")), std::to_string(page));
+    b.texts[m_pageNumberText].text = withValue(reportText(N_("Page: %1")), std::to_string(page));
     return b;
 }
 
@@ -229,8 +228,8 @@ TBand ScheduleLayout::headerTemplate() const {
     b.line(left(), y, left() + usable(), y, 1.0);
     y += 6;
     if (m_opt.displayLabel && !m_model.input().label.empty()) {
-        y += wrapped(b, left(), y, usable(), lineH(Kind::Label), m_model.input().label,
-                     Kind::Label);
+        y +=
+            wrapped(b, left(), y, usable(), lineH(Kind::Label), m_model.input().label, Kind::Label);
         y += 6;
     }
     b.height = y;
@@ -428,8 +427,8 @@ void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColu
     if (!r.dRateChangeStr.empty()) {
         TBand b;
         const double x = t.cols[0].x + 20;
-        b.height = wrapped(b, x, 0, left() + usable() - x, rowH(Kind::Body), r.dRateChangeStr,
-                           Kind::Body);
+        b.height =
+            wrapped(b, x, 0, left() + usable() - x, rowH(Kind::Body), r.dRateChangeStr, Kind::Body);
         TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(cols.size())};
         note.cells[1] = r.dRateChangeStr;
         flow.rows.push_back(std::move(note));
@@ -477,8 +476,7 @@ void ScheduleLayout::scheduleSection() {
             m_composer.add(
                 scheduleLine(t, cols, r, &ColumnFields::quarter, TFlowRowKind::Quarter, flow));
         if (!r.dYrNo.empty())
-            m_composer.add(
-                scheduleLine(t, cols, r, &ColumnFields::year, TFlowRowKind::Year, flow));
+            m_composer.add(scheduleLine(t, cols, r, &ColumnFields::year, TFlowRowKind::Year, flow));
         if (m_opt.grandTotals && !r.dPrincipalGrand.empty())
             m_composer.add(
                 scheduleLine(t, cols, r, &ColumnFields::grand, TFlowRowKind::Grand, flow));
@@ -606,8 +604,8 @@ void ScheduleLayout::cashFlowSection() {
             cell(b, t, i, 0, h, cells[i], Kind::Body);
         if (r.isRateChange()) {
             const double x = t.cols[3].x;
-            b.height = std::max(h, wrapped(b, x, 0, left() + usable() - x, h, r.rateText,
-                                           Kind::Body));
+            b.height =
+                std::max(h, wrapped(b, x, 0, left() + usable() - x, h, r.rateText, Kind::Body));
             cells[3] = r.rateText;
         }
         block.table.rows.push_back({TFlowRowKind::Detail, std::move(cells)});
@@ -697,8 +695,7 @@ void ScheduleLayout::aprBox() {
         const double x = left() + w * static_cast<double>(i) + kPad;
         if (i > 0)
             b.line(x - kPad, top, x - kPad, top + inner, 0.75);
-        const auto place = [&](const std::vector<std::string>& texts, double y, double h,
-                               Kind k) {
+        const auto place = [&](const std::vector<std::string>& texts, double y, double h, Kind k) {
             for (const std::string& l : texts) {
                 b.text(x, y, inside, h, l, font(k), TTextAlign::Center);
                 y += h;
@@ -706,8 +703,7 @@ void ScheduleLayout::aprBox() {
         };
         place(lines[i].heading, top + 6, th, Kind::Titles);
         place(lines[i].text, top + textTop, bh, Kind::Body);
-        place(lines[i].value, top + inner - rows(lines[i].value.size()) * vh - 6, vh,
-              Kind::Totals);
+        place(lines[i].value, top + inner - rows(lines[i].value.size()) * vh - 6, vh, Kind::Totals);
         const auto joined = [](const std::vector<const char*>& names, const TScheduleVariables& v) {
             std::string out;
             for (const char* n : names)

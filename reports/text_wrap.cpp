@@ -2,7 +2,9 @@
 
 namespace {
 
-bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte offsets where the characters of `s` start, and its size at the end.
 std::vector<std::size_t> characterStarts(std::string_view s) {

@@ -76,8 +76,8 @@ std::shared_ptr<const TReportDocument> TSchedulePage::pages() {
         TScheduleRenderOptions o;
         TAppInfoXML* store = m_controller.store();
         o.alternateShading = store != nullptr && store->showAlternateColor();
-        m_pages = std::make_shared<const TReportDocument>(
-            schedulePages(m_controller.document(), o));
+        m_pages =
+            std::make_shared<const TReportDocument>(schedulePages(m_controller.document(), o));
     }
     return m_pages;
 }

@@ -108,9 +108,12 @@ double TQtTextMeasurer::lineHeight(const TPageFont& font) const {
 
 QString TReportPainter::faceOf(const std::string& family) {
     static const char* const kTwins[][2] = {
-        {"Arial", "Liberation Sans"},          {"Helvetica", "Liberation Sans"},
-        {"Arial Narrow", "Liberation Sans Narrow"}, {"Times New Roman", "Liberation Serif"},
-        {"Times", "Liberation Serif"},         {"Courier New", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Times", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
         {"Courier", "Liberation Mono"},
     };
     static QHash<QString, QString> faces;

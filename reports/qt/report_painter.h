@@ -10,8 +10,8 @@
 #include "report_page.h"
 
 #include <QFont>
-#include <QString>
 #include <QSizeF>
+#include <QString>
 
 #include <memory>
 #include <string>

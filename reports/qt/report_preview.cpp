@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kGap = 12;       // around and between the pages, in pixels
+constexpr int kGap = 12;        // around and between the pages, in pixels
 constexpr int kCachedPages = 6; // a screenful and the pages next to it
 constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
 
@@ -46,9 +46,13 @@ void TReportPreview::setReport(std::shared_ptr<const TReportDocument> doc) {
     emit pageChanged(currentPage(), pageCount());
 }
 
-int TReportPreview::pageCount() const { return static_cast<int>(m_doc->pages.size()); }
+int TReportPreview::pageCount() const {
+    return static_cast<int>(m_doc->pages.size());
+}
 
-int TReportPreview::currentPage() const { return pageCount() > 0 ? m_current : 0; }
+int TReportPreview::currentPage() const {
+    return pageCount() > 0 ? m_current : 0;
+}
 
 QPrinter& TReportPreview::printer() {
     if (!m_printer)
@@ -64,16 +68,22 @@ double TReportPreview::scale() const {
     return std::clamp(fit, kMinZoom * screen, kMaxZoom * screen);
 }
 
-double TReportPreview::zoomFactor() const { return scale() / (logicalDpiX() / kUnitsPerInch); }
+double TReportPreview::zoomFactor() const {
+    return scale() / (logicalDpiX() / kUnitsPerInch);
+}
 
 QSize TReportPreview::pageSize() const {
     return {std::max(1, static_cast<int>(std::lround(m_doc->setup.width * scale()))),
             std::max(1, static_cast<int>(std::lround(m_doc->setup.height * scale())))};
 }
 
-int TReportPreview::pageTop(int index) const { return kGap + index * (pageSize().height() + kGap); }
+int TReportPreview::pageTop(int index) const {
+    return kGap + index * (pageSize().height() + kGap);
+}
 
-int TReportPreview::contentWidth() const { return pageSize().width() + 2 * kGap; }
+int TReportPreview::contentWidth() const {
+    return pageSize().width() + 2 * kGap;
+}
 
 void TReportPreview::relayout() {
     const int height = pageCount() > 0 ? pageTop(pageCount()) : 0;
@@ -102,8 +112,12 @@ void TReportPreview::firstPage() { setCurrentPage(1); }
 void TReportPreview::previousPage() { setCurrentPage(currentPage() - 1); }
 void TReportPreview::nextPage() { setCurrentPage(currentPage() + 1); }
 void TReportPreview::lastPage() { setCurrentPage(pageCount()); }
-void TReportPreview::zoomIn() { setZoom(zoomFactor() * 1.25); }
-void TReportPreview::zoomOut() { setZoom(zoomFactor() / 1.25); }
+void TReportPreview::zoomIn() {
+    setZoom(zoomFactor() * 1.25);
+}
+void TReportPreview::zoomOut() {
+    setZoom(zoomFactor() / 1.25);
+}
 
 void TReportPreview::fitToWidth() {
     m_fitWidth = true;
@@ -198,8 +212,8 @@ void TReportPreview::paintEvent(QPaintEvent* event) {
     if (pageCount() == 0)
         return;
     const QSize size = pageSize();
-    const int x = std::max(kGap, (viewport()->width() - size.width()) / 2) -
-                  horizontalScrollBar()->value();
+    const int x =
+        std::max(kGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
     const int first = std::max(0, (top - kGap) / (size.height() + kGap));
     for (int i = first; i < pageCount(); ++i) {

@@ -78,7 +78,7 @@ private:
     bool m_fitWidth = true;
     double m_zoom = 1.0; // against the paper's size at the screen's resolution
     int m_current = 0;
-    bool m_scrolling = false; // the scroll bars move by setCurrentPage, not by the user
+    bool m_scrolling = false;  // the scroll bars move by setCurrentPage, not by the user
     std::list<Cached> m_cache; // most recently used first
     int m_painted = 0;
 };

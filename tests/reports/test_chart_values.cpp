@@ -234,13 +234,13 @@ TEST(ChartAxis, SpansTheValuesInRoundSteps) {
         double min, max, step;
     };
     const Case cases[] = {
-        {0, 100, true, 0, 100, 20},         // percentages
-        {0, 37500, true, 0, 40000, 5000},   // a year of payments with room above
+        {0, 100, true, 0, 100, 20},                // percentages
+        {0, 37500, true, 0, 40000, 5000},          // a year of payments with room above
         {-30.14, 30000, true, -5000, 30000, 5000}, // a small negative: one step below 0
-        {-600, -100, true, -600, 0, 100},   // all below zero: up to 0
-        {0, 0, true, 0, 1, 0.2},            // nothing to show
-        {1, 700, false, 0, 700, 100},       // line numbers
-        {2025, 2055, false, 2025, 2055, 5}, // years need not reach 0
+        {-600, -100, true, -600, 0, 100},          // all below zero: up to 0
+        {0, 0, true, 0, 1, 0.2},                   // nothing to show
+        {1, 700, false, 0, 700, 100},              // line numbers
+        {2025, 2055, false, 2025, 2055, 5},        // years need not reach 0
         {0.5, 0.75, true, 0, 0.8, 0.1},
     };
     for (const Case& c : cases) {

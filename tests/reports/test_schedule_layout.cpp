@@ -378,8 +378,7 @@ TEST(TextWrap, BreaksAtBlanksAndInsideOnlyTooLongWords) {
         {"Caption : ", 50, {"Caption : "}}, // a blank the text ends with stays
         {"a   wide  gap here", 50, {"a   wide", "gap here"}},
         {"Supercalifragilistic word", 50, {"Supercalif", "ragilistic", "word"}},
-        {"first\r\nsecond line here\n\nlast", 50,
-         {"first", "second", "line here", "", "last"}},
+        {"first\r\nsecond line here\n\nlast", 50, {"first", "second", "line here", "", "last"}},
         {"trailing\r\n\r\n", 50, {"trailing"}},
         {"M\xc3\xa4\xc3\x9figkeit", 25, {"M\xc3\xa4\xc3\x9fig", "keit"}}, // UTF-8: by characters
         {"wide", 2, {"w", "i", "d", "e"}}, // narrower than a character: one a line

@@ -11,12 +11,12 @@
 #include "schedule_output.h"
 
 #include <QDir>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,18 +153,17 @@ private slots:
     // their pairs) are the shaper's, in every face the reports use; texts with letters
     // are shaped as they are.
     void measurerAgreesWithTheShaper() {
-        QStringList texts = {"1,264.14", "$199,999.99", "12/31/2054", "(1,234.56)", "-30.14",
-                             "6.5000%", "1/1/2055 11:59:59", "Page: 10", "Grand Total",
-                             "AVAWAY 1,111.11", "fifty-one"};
+        QStringList texts = {"1,264.14",    "$199,999.99",     "12/31/2054",        "(1,234.56)",
+                             "-30.14",      "6.5000%",         "1/1/2055 11:59:59", "Page: 10",
+                             "Grand Total", "AVAWAY 1,111.11", "fifty-one"};
         for (const TScheduleClass& r : [&] {
                  TAmortScheduleReportClass model;
                  prepareScheduleReport(model, *m_doc);
                  model.build();
                  return model.rows();
              }())
-            texts << QString::fromStdString(r.dAmortDate)
-                  << QString::fromStdString(r.dTotal) << QString::fromStdString(r.dinterest)
-                  << QString::fromStdString(r.dType[0]);
+            texts << QString::fromStdString(r.dAmortDate) << QString::fromStdString(r.dTotal)
+                  << QString::fromStdString(r.dinterest) << QString::fromStdString(r.dType[0]);
         QImage unit(1, 1, QImage::Format_RGB32);
         unit.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
         unit.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
@@ -209,30 +208,31 @@ private slots:
         QStringList touching;
         bool itemization = false;
         for (const TReportDocument& pages : faces)
-        for (const TReportPage& page : pages.pages) {
-            struct Ink {
-                double left, right, y;
-                QString text;
-            };
-            std::vector<Ink> inks;
-            for (const TPageText& t : page.texts) {
-                const double w =
-                    measurer.textWidth(pages.fonts[static_cast<std::size_t>(t.font)], t.text);
-                const double x = t.align == TTextAlign::Left    ? t.x
-                                 : t.align == TTextAlign::Right ? t.x + t.width - w
-                                                                : t.x + (t.width - w) / 2;
-                inks.push_back({x, x + w, t.y + t.height / 2, QString::fromStdString(t.text)});
-                itemization = itemization || t.text == "Itemization:";
-            }
-            for (std::size_t i = 0; i < inks.size(); ++i)
-                for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                    const Ink& a = inks[i];
-                    const Ink& b = inks[j];
-                    // On one line, a word space (a third of 9 points) at least between them.
-                    if (std::fabs(a.y - b.y) < 6 && a.left < b.right + 4 && b.left < a.right + 4)
-                        touching << a.text + " | " + b.text;
+            for (const TReportPage& page : pages.pages) {
+                struct Ink {
+                    double left, right, y;
+                    QString text;
+                };
+                std::vector<Ink> inks;
+                for (const TPageText& t : page.texts) {
+                    const double w =
+                        measurer.textWidth(pages.fonts[static_cast<std::size_t>(t.font)], t.text);
+                    const double x = t.align == TTextAlign::Left    ? t.x
+                                     : t.align == TTextAlign::Right ? t.x + t.width - w
+                                                                    : t.x + (t.width - w) / 2;
+                    inks.push_back({x, x + w, t.y + t.height / 2, QString::fromStdString(t.text)});
+                    itemization = itemization || t.text == "Itemization:";
                 }
-        }
+                for (std::size_t i = 0; i < inks.size(); ++i)
+                    for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                        const Ink& a = inks[i];
+                        const Ink& b = inks[j];
+                        // On one line, a word space (a third of 9 points) at least between them.
+                        if (std::fabs(a.y - b.y) < 6 && a.left < b.right + 4 &&
+                            b.left < a.right + 4)
+                            touching << a.text + " | " + b.text;
+                    }
+            }
         QVERIFY(itemization);
         QVERIFY2(touching.isEmpty(), qPrintable(touching.join('\n')));
     }
