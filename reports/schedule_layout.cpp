@@ -222,8 +222,9 @@ TBand ScheduleLayout::headerTemplate() const {
         b.text(left(), y, usable(), h, stamp, font(Kind::Header));
     else
         y += wrapped(b, left(), y, usable(), h, stamp, Kind::Header);
+    // Its own slot, filled with each page's number (TBand::text drops empty texts).
     m_pageNumberText = b.texts.size();
-    b.text(left(), y, usable(), h, widestPage, font(Kind::Header), TTextAlign::Right);
+    b.texts.push_back({left(), y, usable(), h, widestPage, font(Kind::Header), TTextAlign::Right});
     y += h + 3;
     b.line(left(), y, left() + usable(), y, 1.0);
     y += 6;
