@@ -370,6 +370,17 @@ bool TcalcController::runCalculation(bool forPageChange) {
     m_resultsCurrent = true;
     const bool rateWasUnknown = m_doc->rateUnknown();
     const QString rateBefore = rateText();
+    // A failure while changing pages is a warning that names the calculation; the
+    // Calculate command shows the failure's own text as an error.
+    const auto failed = [&](const char* what) {
+        const QString text = QString::fromStdString(what);
+        if (forPageChange)
+            m_prompts.warning(tr("Error in calculation : %1").arg(translatedText(text)));
+        else
+            m_prompts.error(text);
+        emit rowsChanged();
+        return false;
+    };
     CalculateOutcome outcome = CalculateOutcome::TooFewRows;
     try {
         TWaitCursor wait;
@@ -379,18 +390,10 @@ bool TcalcController::runCalculation(bool forPageChange) {
     } catch (const ECalculateError& e) {
         if (m_page != DataPage)
             requestPage(DataPage);
-        m_prompts.error(QString::fromStdString(e.what()));
-        emit rowsChanged();
-        return false;
+        return failed(e.what());
     } catch (const std::exception& e) {
         // The compute entry has put the rows back as they were.
-        const QString text = QString::fromStdString(e.what());
-        if (forPageChange)
-            m_prompts.warning(tr("Error in calculation : %1").arg(translatedText(text)));
-        else
-            m_prompts.error(text);
-        emit rowsChanged();
-        return false;
+        return failed(e.what());
     }
     if (sort)
         emit rowsChanged();

@@ -28,7 +28,7 @@ QString caption(const std::string& name) {
 
 TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent) {
     setObjectName("frmTotals");
-    setWindowTitle(tr("%1 Totals").arg(applicationTitle()));
+    setWindowTitle(tr("Tamsel! Totals"));
     gbLoanTotal = amountBox("gbLoanTotal", "edtTotalLoan", edtTotalLoan);
     gbPmtTotal = amountBox("gbPmtTotal", "edtTotalPmt", edtTotalPmt);
     gbInterest = amountBox("gbInterest", "edtInterest", edtInterest);

@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -72,6 +73,7 @@ private slots:
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
     void printedPagesCarryTheEngineFigures();
+    void titlesAndMnemonicsFromTheClassicWindow();
 };
 
 // Yes calculates and opens the window; No opens nothing and leaves the Unknown.
@@ -342,6 +344,34 @@ void TestAprWindows::printedPagesCarryTheEngineFigures() {
         QFile::copy(dir + "/disclosure.pdf", "/tmp/apr-disclosure.pdf");
         QFile::copy(dir + "/detail.pdf", "/tmp/apr-detail.pdf");
     }
+}
+
+// The windows opened from the classic window are titled with the product's name, not
+// the wizard's; no label of the APR information dialog shows its accelerator's "&".
+void TestAprWindows::titlesAndMnemonicsFromTheClassicWindow() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
+    QMap<QString, QString> titles;
+    QStringList bareAmpersands;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        titles[d.objectName()] = d.windowTitle();
+        // A label shows its "&" as text unless it has a buddy to take the accelerator.
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().remove(QStringLiteral("&&")).contains('&') && !l->buddy())
+                bareAmpersands << d.objectName() + ": " + l->text();
+        return int(QDialog::Accepted);
+    };
+    for (const C id : {C::Totals, C::Balance, C::FileAprDisclosure})
+        w.c.trigger(id);
+    QCOMPARE(titles.value("frmTotals"), QStringLiteral("Tamsel! Totals"));
+    QCOMPARE(titles.value("frmBalanceDlg"), QStringLiteral("Tamsel! Balance"));
+    QCOMPARE(titles.value("frmReportPreview"),
+             QStringLiteral("Tamsel! - Truth-in-Lending Disclosure Statement"));
+    QVERIFY(titles.contains("frmAprInfo"));
+    QVERIFY2(bareAmpersands.isEmpty(), qPrintable(bareAmpersands.join('\n')));
 }
 
 TAMSEL_QTEST_SUITE(TestAprWindows)

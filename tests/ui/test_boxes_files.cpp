@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -695,8 +696,27 @@ void TestBoxesFiles::recentFilesRotateAndOpen() {
             texts << (w.c.action(id)->isVisible() ? w.c.action(id)->text() : QString());
         return texts;
     };
+    // What the File menu shows between "Export Schedule..." and "Wizard...": the recent
+    // files between two separators, or nothing at all.
+    auto between = [&w] {
+        const auto* file = w.window.findChild<QMenu*>(QStringLiteral("menuFile"));
+        QStringList shown;
+        bool after = false;
+        for (QAction* a : file->actions()) {
+            if (a == w.c.action(C::FileWizard))
+                break;
+            if (after && a->isVisible())
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            after = after || a == w.c.action(C::FileExport);
+        }
+        return shown;
+    };
     QCOMPARE(items(), (QStringList{{}, {}, {}, {}}));
-    for (int i = 0; i < 4; ++i)
+    QCOMPARE(between(), QStringList());
+    QVERIFY(w.c.openPath(paths[0]));
+    QCOMPARE(between(), (QStringList{QStringLiteral("-"), QStringLiteral("&1. ") + paths[0],
+                                     QStringLiteral("-")}));
+    for (int i = 1; i < 4; ++i)
         QVERIFY(w.c.openPath(paths[i]));
     QCOMPARE(items(), (QStringList{QStringLiteral("&1. ") + paths[3], QStringLiteral("&2. ") + paths[2],
                                    QStringLiteral("&3. ") + paths[1], QStringLiteral("&4. ") + paths[0]}));

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -125,6 +126,7 @@ private slots:
     void lineLimit();
     void rowSelectionWithTheMouse();
     void keyboard();
+    void enterOnARateChangeRow();
     void bandsFollowTheViewOption();
 };
 
@@ -394,6 +396,19 @@ void TestInputGrid::lineLimit() {
     QCOMPARE(f.lastMessage(), QString(TGridRules::kOverMaxText));
     QCOMPARE(f.doc().rowCount(), 1609);
     QCOMPARE(f.grid->model()->rowCount(), TGridRules::kMaxLines);
+    // The "#" column shows four-digit line numbers whole, in a narrow window too.
+    for (int gridWidth : {600, 860}) {
+        f.grid->resize(gridWidth, 400);
+        QApplication::processEvents();
+        const QModelIndex last = f.index(1609, C::LineColumn);
+        QCOMPARE(last.data().toString(), QString("1609"));
+        const QFont font = last.data(Qt::FontRole).value<QFont>();
+        const int margin =
+            f.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.grid) + 1;
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(QString("1609")) + 2 * margin <=
+                     f.grid->columnWidth(C::LineColumn),
+                 qPrintable(QString::number(f.grid->columnWidth(C::LineColumn))));
+    }
 
     // Appending the 25th row of a short document brings five more lines.
     Fixture g;
@@ -467,6 +482,37 @@ void TestInputGrid::keyboard() {
     f.grid->gotoCell(3, C::EventColumn);
     f.key(Qt::Key_Delete);
     QCOMPARE(deleted.count(), f.controller.action(CalcCommand::EditDelete)->isEnabled() ? 1 : 0);
+}
+
+// Enter on a Rate Change row: from the rate it goes on to the next line; on the empty
+// "# Periods" cell it stays where it is and appends nothing.
+void TestInputGrid::enterOnARateChangeRow() {
+    Fixture f;
+    f.loanAndPayments();
+    f.doc().rows().items.push_back(row(EventType::RateChange, d(2028, 1, 15), 7.25));
+    f.doc().rows().items.push_back(row(EventType::Payment, d(2028, 2, 15), 500, 12));
+    f.doc().renumberRows();
+    f.grid->refresh();
+    QVERIFY(f.shown());
+    QCOMPARE(f.cell(3, C::NumberColumn), QString());
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::NumberColumn));
+    QCOMPARE(f.doc().rowCount(), 4);
+    f.grid->gotoCell(3, C::AmountColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 4);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::EventColumn));
+
+    // The same cell as the last row: still no new row.
+    f.doc().rows().items.pop_back();
+    f.doc().renumberRows();
+    f.grid->refresh();
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.doc().rowCount(), 3);
 }
 
 void TestInputGrid::bandsFollowTheViewOption() {

@@ -296,6 +296,16 @@ void TestTamselCalc::rateChangeOnLastRowStops() {
                             "when calculating."));
     QCOMPARE(w.c.page(), int(TcalcController::DataPage));
     QVERIFY(!w.c.calculationSucceeded());
+
+    // F4 runs the same calculation for the page change: its failure is the page change's
+    // warning, and the data page stays.
+    w.c.trigger(C::SwitchPage);
+    QCOMPARE(w.env.prompts.shown().size(), 2);
+    QCOMPARE(w.env.prompts.shown()[1].kind, PromptKind::Warning);
+    QCOMPARE(w.env.prompts.shown()[1].text,
+             QStringLiteral("Error in calculation : A rate change event can not be on the last "
+                            "line in the cash flow when calculating."));
+    QCOMPARE(w.c.page(), int(TcalcController::DataPage));
 }
 
 void TestTamselCalc::outOfOrderCancelCalculatesNothing() {
