@@ -62,18 +62,18 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # cannot see them in the binaries, and the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+# The extended description; CPack indents it and puts the summary above.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "cash-flow calculator for loans, savings and investments
- Tamsel! lists the cash events of a loan, a savings plan or an investment
- (loans, payments, deposits, withdrawals, rate changes), solves the one
- value marked Unknown (a payment, a number of payments or the rate) and
- builds the amortization schedule under the Normal, U.S. Rule, Rule of 78
- or Canadian method, with the annual percentage rate (APR).
- .
- The schedule is previewed, printed and exported as PDF, spreadsheet,
- word-processor document, HTML, CSV or XML. The package holds the window
- program tamsel, the command-line calculator tamsel-cli, help pages,
- skins, examples and the German translation.")
+    "Tamsel! lists the cash events of a loan, a savings plan or an investment
+(loans, payments, deposits, withdrawals, rate changes), solves the one
+value marked Unknown (a payment, a number of payments or the rate) and
+builds the amortization schedule under the Normal, U.S. Rule, Rule of 78
+or Canadian method, with the annual percentage rate (APR).
+
+The schedule is previewed, printed and exported as PDF, spreadsheet,
+word-processor document, HTML, CSV or XML. The package holds the window
+program tamsel, the command-line calculator tamsel-cli, help pages,
+skins, examples and the German translation.")
 include(CPack)
 
 if(TAMSEL_BUILD_TESTS)

@@ -19,10 +19,20 @@ if [ "${1:-}" = --package-only ]; then
 fi
 build=${1:-$root/build-deb}
 out=${2:-$build}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 
 if [ "$package_only" -eq 0 ]; then
     launcher=()
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    # Debian's hardening flags (stack protector, fortify, full RELRO, bind now), which a
+    # first configure takes from the environment.
+    if command -v dpkg-buildflags >/dev/null; then
+        export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+        LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+        export CXXFLAGS LDFLAGS
+    fi
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DTAMSEL_BUILD_TESTS=OFF -DTAMSEL_BUILD_BENCH=OFF "${launcher[@]}"
     cmake --build "$build"
@@ -34,8 +44,7 @@ rm -rf "$out/_CPack_Packages"
 deb=$(ls -t "$out"/tamsel_*.deb | head -n 1)
 
 if command -v lintian >/dev/null; then
-    # Root may check a package; the tag only says it is not needed.
-    lintian --fail-on error --suppress-tags running-with-root-privileges \
-        --info "$deb" || { echo "lintian reports errors in $deb" >&2; exit 1; }
+    lintian --fail-on error --info "$deb" 2> >(grep -v "running with root privileges" >&2) ||
+        { echo "lintian reports errors in $deb" >&2; exit 1; }
 fi
 echo "$deb"

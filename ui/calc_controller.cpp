@@ -595,9 +595,12 @@ bool TcalcController::askToSaveOnClose() {
 
 void TcalcController::documentSaved(const QString& path) {
     m_filePath = path;
+    const bool wasReadAsOther = !m_readAs.isEmpty();
     m_readAs.clear(); // saved in the user's own settings
     m_hasFileName = true;
     setCaption(fileCaption(path));
+    if (wasReadAsOther) // same caption, but the file panel drops its note
+        emit captionChanged(m_caption);
     m_resultsCurrent = true;
     setModified(false);
     addRecentFile(path);
