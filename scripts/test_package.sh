@@ -60,6 +60,7 @@ snapshot >"$work/before"
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; exit 1; }
 installed=1
+dpkg-query -L tamsel >"$work/files"
 
 check "tamsel and tamsel-cli are on the PATH" \
     test "$(command -v tamsel)" = /usr/bin/tamsel -a "$(command -v tamsel-cli)" = /usr/bin/tamsel-cli
@@ -87,7 +88,7 @@ check "the bash completion is installed" test -f /usr/share/bash-completion/comp
 # The window starts on an X display and shows its window.
 mkdir -p "$work/data"
 started() {
-    TAMSEL_DATA_DIR="$work/data" TAMSEL_LOCALE=en_US.UTF-8 \
+    env -u QT_QPA_PLATFORM TAMSEL_DATA_DIR="$work/data" TAMSEL_LOCALE=en_US.UTF-8 \
         xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         tamsel /usr/share/tamsel/examples/rule78-loan.tm1 &
         pid=$!
@@ -109,9 +110,16 @@ DEBIAN_FRONTEND=noninteractive apt-get remove -y tamsel >"$work/remove.log" 2>&1
 installed=0
 check "the package is gone" bash -c '! dpkg-query -W -f="\${Status}" tamsel 2>/dev/null | grep -q installed'
 snapshot >"$work/after"
-left=$(comm -13 "$work/before" "$work/after")
+# What appeared meanwhile and no installed package owns (another package installed at
+# the same time owns its files).
+left=$(comm -13 "$work/before" "$work/after" | while read -r path; do
+    dpkg-query -S "$path" >/dev/null 2>&1 || echo "$path"
+done)
 check "removing leaves no files behind" test -z "$left"
 [ -z "$left" ] || echo "$left"
+check "no file of the package is left" bash -c '
+    while read -r path; do [ -d "$path" ] || [ ! -e "$path" ] || { echo "left: $path"; exit 1; }; done <"$1"' \
+    _ "$work/files"
 check "no document type is left in the MIME database" \
     bash -c '! ls /usr/share/mime/application 2>/dev/null | grep -q tamsel'
 check "xdg-mime no longer names tamsel.desktop" \
