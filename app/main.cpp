@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = readCommandLine(argc, argv);
     switch (commandLine.action) {
     case Action::Help:
-        std::cout << kUsage << kHelp;
+        std::cout << kUsage << "\n" << kHelp;
         return 0;
     case Action::Version:
         std::cout << "tamsel " << TAppInfoXML::kProgramVersion << "\n";
