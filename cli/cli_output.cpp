@@ -131,7 +131,8 @@ std::string solvedRate(const TbufTamsel& doc, const TSolvedKinds& solved) {
 }
 } // namespace
 
-void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved) {
+void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved,
+               const std::string& readAs) {
     out << "{\n  \"solved\": {\"amount\": " << (solved.amount ? money(doc.solvedAmount()) : "null")
         << ", \"number\": " << solvedNumber(doc, solved) << ", \"rate\": " << solvedRate(doc, solved)
         << "},\n";
@@ -140,6 +141,7 @@ void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& sol
     out << "  \"apr\": " << number(f.apr) << ",\n";
     out << "  \"method\": " << jsonString(std::string(computeMethodName(doc.computeMethod())))
         << ",\n";
+    out << "  \"read_as\": " << (readAs.empty() ? "null" : jsonString(readAs)) << ",\n";
     out << "  \"totals\": {\"payments\": " << money(doc.totalPayments())
         << ", \"principal\": " << money(doc.totalPrincipal())
         << ", \"interest\": " << money(doc.totalInterest()) << "},\n";

@@ -31,7 +31,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -280,9 +279,8 @@ void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
     connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
-        m_statusPanels[3]->setText(m_controller->hasFileName()
-                                       ? QFileInfo(m_controller->filePath()).fileName()
-                                       : QString());
+        m_statusPanels[3]->setText(m_controller->fileStatusText());
+        m_statusPanels[3]->setToolTip(m_controller->fileStatusTip());
     });
     connect(&c, &TcalcController::documentReset, this, &TcalcTamsel::refreshComputeBar);
     connect(&c, &TcalcController::settingsChanged, this, &TcalcTamsel::refreshComputeBar);

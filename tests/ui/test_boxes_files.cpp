@@ -136,6 +136,7 @@ private slots:
     void closingSavesLastAndNextStartLoadsIt();
     void closingWritesNoLastDocumentLinkThatLeadsElsewhere();
     void closingAsksForANeverSavedDocument();
+    void filesFromOtherRegionalSettings();
     void shortcutsReachTheirCommands();
 };
 
@@ -523,6 +524,66 @@ void TestBoxesFiles::openOfAFifoSaysItIsNotARegularFile() {
     QVERIFY2(w.env.prompts.shown()[0].text.contains(QStringLiteral("not a regular file")),
              qPrintable(w.env.shownTexts()));
     QVERIFY(!w.c.hasFileName());
+}
+
+// A German user opens an American example: it reads under the American settings, the
+// status bar says so until the file is saved (in German). A file that reads as two cash
+// flows is refused with both settings named; an event that cannot be read is reported
+// under one heading.
+void TestBoxesFiles::filesFromOtherRegionalSettings() {
+    WindowTestEnv env;
+    env.store = std::make_unique<TAppInfoXML>(env.dir.path().toStdString() + "/",
+                                              RegionalSettings::fromLocale("de_DE.UTF-8"));
+    TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
+    TcalcController& c = window.controller();
+    const QString path = copyOfExample(env, kMortgage);
+    QVERIFY(c.openPath(path));
+    QVERIFY2(env.prompts.shown().isEmpty(), qPrintable(env.shownTexts()));
+    QCOMPARE(c.readAs(), QStringLiteral("en_US.UTF-8"));
+    QCOMPARE(window.statusPanel(3)->text(),
+             QStringLiteral("mortgage-30y-payment-unknown.tm1 (read as en_US.UTF-8)"));
+    QVERIFY(window.statusPanel(3)->toolTip().contains(QStringLiteral("en_US.UTF-8")));
+    QCOMPARE(QString::fromStdString(c.document().row(2)->dateText), QStringLiteral("01.02.2025"));
+
+    c.markEdited();
+    c.trigger(C::FileSave);
+    QVERIFY(!c.isModified());
+    QVERIFY(bytesOf(path).contains("<EventDate>01.02.2025</EventDate>"));
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("mortgage-30y-payment-unknown.tm1"));
+    QVERIFY(window.statusPanel(3)->toolTip().isEmpty());
+
+    QByteArray text = bytesOf(WindowTestEnv::example("rule78-loan.tm1"));
+    text.replace(">1/1/2025<", ">10/11/2025<").replace(">2/1/2025<", ">11/11/2025<");
+    const QString ambiguous = env.dir.path() + QStringLiteral("/ambiguous.tm1");
+    {
+        QFile f(ambiguous);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QVERIFY(!c.openPath(ambiguous));
+    QCOMPARE(env.prompts.shown().size(), 1);
+    const QString refusal = env.prompts.shown()[0].text;
+    QVERIFY2(refusal.contains(QStringLiteral("en_US.UTF-8, en_GB.UTF-8")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("TAMSEL_LOCALE=en_US.UTF-8")), qPrintable(refusal));
+    QVERIFY(c.readAs().isEmpty());
+    QVERIFY(window.statusPanel(3)->text().isEmpty());
+
+    // German numbers with one date no setting writes: that event alone is left out.
+    text = bytesOf(path);
+    text.replace("<EventDate>01.02.2025</EventDate>", "<EventDate>31.02.2025</EventDate>");
+    const QString damaged = env.dir.path() + QStringLiteral("/damaged-event.tm1");
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    env.prompts.clear();
+    QVERIFY(c.openPath(damaged));
+    QCOMPARE(env.prompts.shown().size(), 1);
+    const QString eventError = env.prompts.shown()[0].text;
+    QCOMPARE(eventError.count(QStringLiteral("Could not load all the details")), 1);
+    QVERIFY2(eventError.contains(QStringLiteral("31.02.2025")), qPrintable(eventError));
+    QCOMPARE(c.document().rowCount(), 1);
 }
 
 void TestBoxesFiles::saveAsChecksTheNameAndAsksToReplace() {
