@@ -1,5 +1,6 @@
 #include "row_commands.h"
 
+#include "equations.h"
 #include "series_amount_rule.h"
 
 #include <algorithm>
