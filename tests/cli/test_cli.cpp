@@ -732,7 +732,7 @@ TEST_F(Cli, ValuesBeyondTheRangesAreRefused) {
 
 // Help and version go to stdout with status 0; a mistake prints the usage to stderr with
 // status 2, as GNU programs do.
-TEST(Cli, HelpVersionAndUnknownOptions) {
+TEST_F(Cli, HelpVersionAndUnknownOptions) {
     struct Case {
         std::string args;
         int status;
@@ -779,7 +779,7 @@ TEST(Cli, HelpVersionAndUnknownOptions) {
 // German, French and British settings as under American ones, but for "read_as", which
 // names the settings it was read under (null under the file's own). Text output notes it
 // on stderr. A file that reads as two cash flows is refused with the settings named.
-TEST(Cli, ExamplesReadUnderTheirOwnSettingsEverywhere) {
+TEST_F(Cli, ExamplesReadUnderTheirOwnSettingsEverywhere) {
     const std::string own = "\"read_as\": null,";
     const std::string us = "\"read_as\": \"en_US.UTF-8\",";
     for (const auto& e : fs::directory_iterator(TAMSEL_EXAMPLES)) {
