@@ -87,10 +87,11 @@ if(TAMSEL_BUILD_TESTS)
             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/check_options.sh $<TARGET_FILE:tamsel>)
     endif()
     # Build, install with apt-get, start under Xvfb and remove the package: only as root
-    # with xvfb-run at hand (else skipped), and not for sanitizer builds.
+    # with xvfb-run at hand, on a desktop (DISPLAY) or with TAMSEL_TEST_PACKAGE=1 (else
+    # skipped), and not for sanitizer builds.
     if(TARGET tamsel AND TARGET tamsel-cli AND NOT TAMSEL_SANITIZE)
         add_test(NAME package_install
-            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test_package.sh ${PROJECT_BINARY_DIR})
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test_package.sh --ctest ${PROJECT_BINARY_DIR})
         set_tests_properties(package_install PROPERTIES
             SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
     endif()

@@ -11,9 +11,15 @@
 # tamsel package is left alone: the test then stops with an error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-
 skip() { echo "test_package: skipped: $*"; exit 77; }
+# From CTest it installs packages only on a desktop (a display) or when asked to: a test
+# run on a build server must not change the machine's packages unasked.
+if [ "${1:-}" = "--ctest" ]; then
+    shift
+    [ -n "${DISPLAY:-}" ] || [ "${TAMSEL_TEST_PACKAGE:-0}" = 1 ] ||
+        skip "no display; set TAMSEL_TEST_PACKAGE=1 to run it here"
+fi
+build=$(cd "${1:-$root/build}" && pwd)
 [ "$(id -u)" -eq 0 ] || skip "needs root to install a package"
 command -v xvfb-run >/dev/null || skip "needs xvfb-run (apt-get install xvfb xauth)"
 command -v apt-get >/dev/null || skip "needs apt-get"
