@@ -164,7 +164,6 @@ std::unique_ptr<TAppInfoXML> TAppInfoXML::openDefault() {
 TAppInfoXML::~TAppInfoXML() = default;
 
 void TAppInfoXML::initialise() {
-    m_initialising = true;
     m_doc = std::make_unique<pugi::xml_document>();
     m_createdNew = true;
     m_dirty = false;
@@ -203,98 +202,93 @@ void TAppInfoXML::initialise() {
     m_firstRunDate = readString(kRootName, "FirstRunDate", true, "Bad Date");
     readCachedValues();
     writeFactoryUserNames();
-    m_initialising = false;
 }
 
 void TAppInfoXML::load() {
-    std::error_code ec;
-    if (!fs::exists(m_fileName, ec))
-        return;
-    std::string bytes;
-    try {
-        bytes = file_io::readFileBytes(m_fileName, kMaxSettingsBytes);
-    } catch (const file_io::EFileError& e) {
-        if (e.error() == EFBIG) {
-            moveDamagedFileAside("it is larger than " + std::to_string(kMaxSettingsBytes >> 10) +
-                                 " KB");
-            return;
-        }
-        m_writeDisabled = true;
-        std::cerr << "Tamsel: the settings file \"" << m_fileName.string()
-                  << "\" cannot be read: " << e.reason()
-                  << "; the settings start from their defaults and changes are not saved.\n";
-        return;
-    }
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    const std::optional<std::string> utf8 = file_io::xmlTextAsUtf8(bytes);
-    pugi::xml_parse_result result;
-    if (utf8)
-        result = m_doc->load_buffer(utf8->data(), utf8->size(), options, pugi::encoding_utf8);
     std::string reason;
-    if (!utf8)
-        reason = "its encoding \"" + file_io::declaredEncoding(bytes) + "\" cannot be read";
-    else if (!result)
-        reason = std::string(result.description()) + " at offset " + std::to_string(result.offset);
-    else if (!m_doc->document_element() ||
-             std::string_view(m_doc->document_element().name()) != kRootName)
-        reason = "its root element is not \"" + std::string(kRootName) + "\"";
-    else if (nestsTooDeep(*m_doc))
-        reason = "it nests elements deeper than sections and keys";
-    if (!reason.empty()) {
-        keepDamagedFile(bytes, reason);
+    const auto holdsSettings = [&](std::string_view bytes) {
+        reason = parseSettings(bytes);
+        return reason.empty();
+    };
+    const file_io::OwnFile f = file_io::inspectOwnFile(m_fileName, kMaxSettingsBytes, holdsSettings);
+    m_writePath = f.writePath;
+    switch (f.state) {
+    case file_io::OwnFile::State::Missing:
+        return;
+    case file_io::OwnFile::State::Ours:
+        dropLayoutWhitespace(*m_doc, 0);
+        m_createdNew = false;
+        return;
+    case file_io::OwnFile::State::Unreadable:
+        m_writeDisabled = true;
+        report("The settings file \"" + m_fileName.string() + "\" cannot be read: " + f.reason +
+               ". The settings start from their defaults and changes are not saved.");
+        return;
+    case file_io::OwnFile::State::Foreign:
+        m_doc->reset();
+        if (f.error == EFBIG)
+            reason = "it is larger than " + std::to_string(kMaxSettingsBytes >> 10) + " KB";
+        else if (reason.empty())
+            reason = f.reason;
+        setDamagedFileAside(reason);
         return;
     }
-    dropLayoutWhitespace(*m_doc, 0);
-    m_createdNew = false;
 }
 
-// A damaged file is never lost: its bytes go to "Tamsel.xml.bad" (or the first free
-// "Tamsel.xml.bad<n>" when an older copy is there) before anything replaces it.
-fs::path TAppInfoXML::freeDamagedName() const {
-    std::error_code ec;
-    for (int n = 0; n < 100; ++n) {
-        fs::path candidate = m_fileName.string() + ".bad" + (n == 0 ? "" : std::to_string(n));
-        if (!fs::exists(fs::symlink_status(candidate, ec)))
-            return candidate;
-    }
+// Why `bytes` are not a settings file; empty when they are one (then loaded).
+std::string TAppInfoXML::parseSettings(std::string_view bytes) {
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const std::optional<std::string> utf8 = file_io::xmlTextAsUtf8(bytes);
+    if (!utf8)
+        return "its encoding \"" + file_io::declaredEncoding(bytes) + "\" cannot be read";
+    const pugi::xml_parse_result result =
+        m_doc->load_buffer(utf8->data(), utf8->size(), options, pugi::encoding_utf8);
+    if (!result)
+        return std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    if (!m_doc->document_element() ||
+        std::string_view(m_doc->document_element().name()) != kRootName)
+        return "its root element is not \"" + std::string(kRootName) + "\"";
+    if (nestsTooDeep(*m_doc))
+        return "it nests elements deeper than sections and keys";
     return {};
 }
 
-void TAppInfoXML::keepDamagedFile(const std::string& bytes, const std::string& reason) {
-    m_doc->reset();
-    const fs::path bad = freeDamagedName();
-    bool kept = false;
-    if (!bad.empty()) {
-        try {
-            file_io::writeFileAtomically(bad, bytes);
-            kept = true;
-        } catch (const file_io::EFileError&) {
-            kept = false;
-        }
-    }
-    reportDamage(reason, kept ? bad : fs::path());
-}
-
-// A file too large to read is moved aside whole instead of copied.
-void TAppInfoXML::moveDamagedFileAside(const std::string& reason) {
-    m_doc->reset();
-    const fs::path bad = freeDamagedName();
-    const bool kept = !bad.empty() && ::rename(m_fileName.c_str(), bad.c_str()) == 0;
-    reportDamage(reason, kept ? bad : fs::path());
-}
-
-void TAppInfoXML::reportDamage(const std::string& reason, const fs::path& keptAs) {
-    if (!keptAs.empty()) {
-        std::cerr << "Tamsel: the settings file \"" << m_fileName.string() << "\" is damaged ("
-                  << reason << "); it was kept as \"" << keptAs.string()
-                  << "\" and the settings start from their defaults.\n";
-    } else {
+// A damaged file is never lost, nor written over, nor read by others through a copy: it
+// (or the link standing in its place, not the link's target) is renamed to
+// "Tamsel.xml.bad" (or the first free "Tamsel.xml.bad<n>"), keeping its mode, and a new
+// regular file takes its name.
+void TAppInfoXML::setDamagedFileAside(const std::string& reason) {
+    const std::string name = m_fileName.string();
+    try {
+        const fs::path keptAs = file_io::setAside(m_fileName);
+        m_writePath = m_fileName;
+        report("The settings file \"" + name + "\" was damaged (" + reason + "). It was set aside as \"" +
+               keptAs.string() + "\" and the settings start from their defaults.");
+    } catch (const file_io::EFileError& e) {
         m_writeDisabled = true;
-        std::cerr << "Tamsel: the settings file \"" << m_fileName.string() << "\" is damaged ("
-                  << reason
-                  << ") and no copy of it could be kept; it is left as it is, the settings "
-                     "start from their defaults and changes are not saved.\n";
+        report("The settings file \"" + name + "\" is damaged (" + reason +
+               ") and could not be set aside (" + e.reason() +
+               "). It is left as it is, the settings start from their defaults and changes "
+               "are not saved.");
     }
+}
+
+void TAppInfoXML::report(const std::string& message) {
+    std::cerr << "Tamsel: " << message << "\n";
+    if (m_reporter)
+        m_reporter(message);
+    else
+        m_pendingReports.push_back(message);
+}
+
+void TAppInfoXML::setReporter(Reporter reporter) {
+    m_reporter = std::move(reporter);
+    if (!m_reporter)
+        return;
+    std::vector<std::string> pending;
+    pending.swap(m_pendingReports);
+    for (const std::string& message : pending)
+        m_reporter(message);
 }
 
 void TAppInfoXML::firstRun() {
@@ -420,33 +414,21 @@ void TAppInfoXML::writeString(std::string_view section, std::string_view key, bo
     if (previous == value)
         return;
     pugi::xml_node sec = findSection(section, atRoot);
-    pugi::xml_node addedSection;
     if (!sec) {
         pugi::xml_node root = m_doc->document_element();
         if (!root)
             return; // no root only while a damaged file is being replaced
-        sec = addedSection = root.append_child(std::string(section).c_str());
+        sec = root.append_child(std::string(section).c_str());
     }
     const std::string keyName(key);
     pugi::xml_node node = sec.child(keyName.c_str());
     if (!node)
         node = sec.append_child(keyName.c_str());
     setElementText(node, value);
-    const bool wasDirty = m_dirty;
     // Every real change reaches the disk, a value cleared to empty included: otherwise
     // clearing a field and quitting would bring the old text back at the next start.
     m_dirty = true;
-    try {
-        save();
-    } catch (const ESettingsFileError&) {
-        // A failed write changes nothing: memory goes back to what the file holds.
-        if (addedSection)
-            addedSection.parent().remove_child(addedSection);
-        else
-            setElementText(node, previous);
-        m_dirty = wasDirty;
-        throw;
-    }
+    save();
 }
 
 void TAppInfoXML::writeInteger(std::string_view section, std::string_view key, bool atRoot,
@@ -471,15 +453,19 @@ void TAppInfoXML::save() {
     xml << kDeclaration << '\n';
     m_doc->save(xml, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     try {
-        file_io::writeFileAtomically(m_fileName, file_io::utf8ToXmlWindows1252(xml.str()));
+        // The file, or the file a link to our own settings leads to: never a link's
+        // target that held something else (that link was set aside when it was read).
+        file_io::writeFileAtomically(m_writePath, file_io::utf8ToXmlWindows1252(xml.str()),
+                                     file_io::Links::Replace);
     } catch (const file_io::EFileError& e) {
-        const ESettingsFileError error("Cannot save the settings file \"" + m_fileName.string() +
-                                       "\": " + e.reason());
-        if (!m_initialising)
-            throw error;
-        std::cerr << "Tamsel: " << error.what() << "\n";
+        // The values hold in memory and go to the disk with the next save that succeeds;
+        // the trouble is said once, not at every change.
+        if (!m_saveFailureReported)
+            report("Cannot save the settings file \"" + m_fileName.string() + "\": " + e.reason());
+        m_saveFailureReported = true;
         return;
     }
+    m_saveFailureReported = false;
     m_dirty = false;
 }
 

@@ -7,11 +7,18 @@
 // user's decimal separator, dates as MM/dd/yyyy joined by the user's date separator.
 //
 // A write compares with the stored text first and touches the disk only for a real
-// change; each change rewrites the whole file atomically by the rules every save shares
-// (file_io.h: a symbolic link is written through, the mode is kept), so a failed write
-// leaves the old file. A file that is not well-formed XML, nests elements below its keys
-// or is larger than 1 MB is kept beside it as "Tamsel.xml.bad" and the store starts
-// from its defaults.
+// change; each change rewrites the whole file atomically (file_io.h: the mode is kept), so
+// a failed write leaves the old file. A "Tamsel.xml" that is a symbolic link is written
+// through only when the file it leads to held settings when the store read it.
+//
+// Nothing about the file is ever thrown. A file that is not a settings file (not
+// well-formed XML, another root, elements nested below its keys, above 1 MB, a link to
+// anything else or to nothing, a FIFO) is renamed to "Tamsel.xml.bad" - the link itself,
+// not its target - and the store starts from its defaults in a new regular file. A file
+// that cannot be read is left alone and nothing is saved over it. A save that fails
+// keeps the values in memory for the next save. Each such trouble is said on standard
+// error and to the reporter the window sets; a failing save is said once until a save
+// succeeds again.
 #pragma once
 
 #include "regional_settings.h"
@@ -19,21 +26,17 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
 class xml_node;
 } // namespace pugi
-
-// A settings file that could not be written; the old file is left as it was.
-class ESettingsFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A window's place on the screen in pixels (also used for the screen itself).
 struct WindowRect {
@@ -104,7 +107,7 @@ public:
     static const UserNames& factoryDepositWithdrawNames();
 
     // Opens (or creates) dataFolder/"Tamsel.xml". Never throws for a missing, damaged
-    // or unwritable file: such trouble is said on stderr and the store keeps working in
+    // or unwritable file: such trouble is reported and the store keeps working in
     // memory.
     TAppInfoXML(std::filesystem::path dataFolder, RegionalSettings regional);
     // The program-wide store: the data folder and the regional settings of the
@@ -126,8 +129,8 @@ public:
                      double defaultValue);
 
     // Generic writes: nothing happens when the stored text equals the new one;
-    // otherwise the file is rewritten at once. Throw ESettingsFileError when the file
-    // cannot be written (the old file stays).
+    // otherwise the file is rewritten at once. A file that cannot be written is reported
+    // (once) and keeps its old content; the value holds in memory.
     void writeString(std::string_view section, std::string_view key, bool atRoot,
                      std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, bool atRoot, int value);
@@ -188,6 +191,11 @@ public:
     // first-run initialisation included.
     void resetToDefaults();
 
+    // Who hears of trouble with the file (the window shows it); reports made before one
+    // is set wait for it. Null: standard error only.
+    using Reporter = std::function<void(const std::string& message)>;
+    void setReporter(Reporter reporter);
+
     const std::filesystem::path& fileName() const { return m_fileName; }
     const std::filesystem::path& dataFolder() const { return m_dataFolder; }
     const RegionalSettings& regional() const { return m_regional; }
@@ -199,10 +207,9 @@ public:
 private:
     void initialise();
     void load();
-    std::filesystem::path freeDamagedName() const;
-    void keepDamagedFile(const std::string& bytes, const std::string& reason);
-    void moveDamagedFileAside(const std::string& reason);
-    void reportDamage(const std::string& reason, const std::filesystem::path& keptAs);
+    std::string parseSettings(std::string_view bytes);
+    void setDamagedFileAside(const std::string& reason);
+    void report(const std::string& message);
     void firstRun();
     void readCachedValues();
     void writeFactoryUserNames();
@@ -218,12 +225,15 @@ private:
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_fileName;
+    std::filesystem::path m_writePath; // the file itself, or the settings a link leads to
     RegionalSettings m_regional;
     std::unique_ptr<pugi::xml_document> m_doc;
     bool m_createdNew = true;
     bool m_dirty = false;
-    bool m_initialising = false;
     bool m_writeDisabled = false; // an unreadable file is never overwritten
+    bool m_saveFailureReported = false;
+    Reporter m_reporter;
+    std::vector<std::string> m_pendingReports;
 
     std::string m_programVersion;
     int m_runTimes = 0;

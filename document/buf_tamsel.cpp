@@ -1,8 +1,10 @@
 #include "buf_tamsel.h"
 
 #include "app_info_xml.h"
+#include "document_reading.h"
 #include "engine_exceptions.h"
 #include "event_types.h"
+#include "file_io.h"
 #include "tamsel_file_codec.h"
 #include "tamsel_file_read_write.h"
 #include "text_marker.h"
@@ -900,36 +902,43 @@ void TbufTamsel::saveToFile(const std::filesystem::path& path) const {
     writer.save(gatherFileData(), m_rows.items, path);
 }
 
-TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& path) {
-    TTamselFileData data = gatherFileData();
-    TXMLReadWrite reader(textFormat().regional());
-    const TXMLReadWrite::Header header = reader.openHeader(path, data);
-    OpenResult result;
-    result.eventCount = header.eventCount;
-    result.defaultEventType = header.defaultEventType;
-    Frequency carried =
-        data.computeMethod == ComputeMethod::Canadian ? data.canadianBasis : data.compounding;
-    std::vector<TBufferInputClass> loaded;
-    for (int i = 0; i < header.eventCount; ++i) {
-        try {
-            std::optional<TBufferInputClass> r = reader.readEvent(i, carried, data);
-            if (!r)
-                break;
-            loaded.push_back(std::move(*r));
-        } catch (const EDocumentFileError& e) {
-            result.eventErrors.push_back(std::string(TXMLReadWrite::kEventErrorText) + " " +
-                                         e.what());
-            result.regionalMismatch = result.regionalMismatch || e.dependsOnRegionalSettings();
+std::filesystem::path TbufTamsel::saveToOwnFile(const std::filesystem::path& path) const {
+    const std::string bytes =
+        TTamselFileReadWrite(textFormat().regional()).fileBytes(gatherFileData(), m_rows.items);
+    std::filesystem::path keptAs;
+    try {
+        const file_io::OwnFile f = file_io::inspectOwnFile(
+            path, file_io::kMaxFileBytes, [](std::string_view b) { return TXMLReadWrite::isDocument(b); });
+        std::filesystem::path target = f.writePath;
+        if (f.state == file_io::OwnFile::State::Foreign ||
+            f.state == file_io::OwnFile::State::Unreadable) {
+            keptAs = file_io::setAside(path);
+            target = path;
         }
+        file_io::writeFileAtomically(target, bytes, file_io::Links::Replace);
+    } catch (const file_io::EFileError& e) {
+        throw EDocumentFileError::cannotWrite(path, e.reason());
     }
+    return keptAs;
+}
+
+TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& path) {
+    TDocumentReading reading = readDocumentBytes(tamsel_file::readFileBytes(path),
+                                                 textFormat().regional(), gatherFileData());
+    OpenResult result;
+    result.eventCount = reading.header.eventCount;
+    result.defaultEventType = reading.header.defaultEventType;
+    result.eventErrors = std::move(reading.eventErrors);
+    result.regionalMismatch = reading.regionalMismatch;
+    result.readAs = std::move(reading.readAs);
     // The results of a calculation belong to the old rows.
     clearResults();
     clearUnknownMarkers();
     m_previousUnknowns.clear();
     m_rows.clear();
-    applyFileData(data);
-    for (TBufferInputClass& r : loaded)
-        addLoadedRow(std::move(r), header.defaultEventType);
+    applyFileData(reading.data);
+    for (TBufferInputClass& r : reading.rows)
+        addLoadedRow(std::move(r), reading.header.defaultEventType);
     return result;
 }
 

@@ -203,6 +203,13 @@ public:
     // Writes the document in its file kind, replacing `path` atomically. Throws
     // EDocumentFileError.
     void saveToFile(const std::filesystem::path& path) const;
+    // The same to a file this program keeps under a fixed name in its data folder
+    // ("Last.tm1"). What stands there is written over - through a symbolic link only when
+    // the link leads to a cash-flow document - and anything else (another file's content,
+    // a link elsewhere or to nothing, a FIFO, a file that cannot be read) is first set
+    // aside, renamed to "<name>.bad" with its mode, and a new regular file written.
+    // Returns that name, empty when nothing was set aside. Throws EDocumentFileError.
+    std::filesystem::path saveToOwnFile(const std::filesystem::path& path) const;
     struct OpenResult {
         int eventCount = 0;       // "Event" elements in the file
         int defaultEventType = 0; // "DefaultEventType"
@@ -211,9 +218,14 @@ public:
         // Some event held a number or date that does not parse under the regional
         // settings in force: the file may come from other settings.
         bool regionalMismatch = false;
+        // The locale whose settings the file was read under when they are not the
+        // user's own (the file came from other regional settings); empty otherwise.
+        std::string readAs;
     };
     // Reads a document file into the document: all of it or, when the header cannot be
-    // read, nothing (EDocumentFileError, the document unchanged). An event that fails
+    // read, nothing (EDocumentFileError, the document unchanged). A file written under
+    // other regional settings is read under them when they are the only ones that fit
+    // (document_reading.h); the document keeps the user's own for showing and saving. An event that fails
     // to read is left out and reported in `eventErrors`.
     OpenResult openFromFile(const std::filesystem::path& path);
     // Appends a row read from a file; an event type without a name takes

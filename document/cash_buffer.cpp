@@ -4,6 +4,7 @@
 #include "equations.h"
 #include "series_amount_rule.h"
 #include "text_marker.h"
+#include "value_ranges.h"
 
 #include <chrono>
 #include <cmath>
@@ -345,6 +346,7 @@ void TCash_Buffer::clearResults() {
     m_rateChangeRate = 0;
     m_apr = 0;
     m_pointsAmount = 0;
+    m_prepaidCharges = {};
     m_finalPrincipal = m_interestDue = 0;
 }
 
@@ -364,8 +366,8 @@ void TCash_Buffer::applyResults(const TComputeResults& res) {
     m_totalInterest = static_cast<double>(res.totalInterest);
     m_roundingResidual = res.residual;
     m_totalPeriods = res.totalPeriods;
-    m_pointsAmount = res.pointsAmount;
-    m_settings.otherCharges = res.otherCharges;
+    m_pointsAmount = res.prepaidCharges.points;
+    m_prepaidCharges = res.prepaidCharges;
     m_roundingMessage = res.roundingMessage;
     m_finalPrincipal = res.finalPrincipal;
     m_interestDue = res.interestDue;
@@ -384,11 +386,15 @@ void TCash_Buffer::compute() {
         if (TBufferInputClass* first = row(1))
             first->compounding = m_settings.compounding;
         toEngineInputs();
+        // Nothing outside the ranges the grid and the file reader keep goes in or out:
+        // a result out of them would give rows no window shows and no file reads back.
+        value_ranges::requireInputsInRange(m_inputs);
 
         TComputeSettings settings = m_settings;
         settings.thousandsSeparator = singleByte(m_format->regional().thousandsSeparator, ' ');
         settings.decimalSeparator = singleByte(m_format->regional().decimalSeparator, '.');
         computeCashFlow(m_inputs, settings, m_results);
+        value_ranges::requireResultsInRange(m_inputs, m_results, m_results.lines);
         applyResults(m_results);
         writeBack();
     } catch (...) {

@@ -119,25 +119,6 @@ void syncFolder(const fs::path& folder) {
         syncFd(dir.get()); // the data is already safe; a folder that cannot sync is no failure
 }
 
-// The file a save replaces: `path` with every symbolic link on its last component
-// followed, so a save writes through the link and leaves the link itself alone.
-fs::path finalTarget(const fs::path& path) {
-    fs::path target = path;
-    for (int hop = 0;; ++hop) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return target;
-        if (hop >= kMaxLinkHops)
-            fail(path, ELOOP);
-        std::array<char, 4096> buf{};
-        const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size() - 1);
-        if (n < 0)
-            fail(path, errno);
-        const fs::path link(std::string(buf.data(), static_cast<std::size_t>(n)));
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-}
-
 fs::path folderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
@@ -161,17 +142,23 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-TargetState checkTarget(const fs::path& path, const fs::path& target) {
+TargetState checkTarget(const fs::path& path, const fs::path& target, Links links) {
     if (target.filename().empty() || target.filename() == "." || target.filename() == "..")
         fail(path, EISDIR);
     TargetState s;
     s.mode = newFileMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
+    // A link that is to be replaced is not looked through: its target's mode, owner and
+    // kind are nothing to this save.
+    const int rc = links == Links::Replace ? ::lstat(target.c_str(), &st)
+                                           : ::stat(target.c_str(), &st);
+    if (rc != 0) {
         if (errno != ENOENT)
             fail(path, errno);
         return s;
     }
+    if (S_ISLNK(st.st_mode))
+        return s;
     if (S_ISDIR(st.st_mode))
         fail(path, EISDIR);
     if (!S_ISREG(st.st_mode))
@@ -184,6 +171,15 @@ TargetState checkTarget(const fs::path& path, const fs::path& target) {
     s.uid = st.st_uid;
     s.gid = st.st_gid;
     return s;
+}
+
+// Our temporaries are the prefix and six characters; a library that writes to the
+// temporary it is given by way of one of its own (libzip did) appends "." and six more.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix))
+        return false;
+    const std::size_t rest = name.size() - prefix.size();
+    return rest == 6 || (rest == 13 && name[prefix.size() + 6] == '.');
 }
 
 // Temporaries of `target` that no save holds any more (their lock is free): left by a
@@ -200,7 +196,7 @@ void removeStaleTemporaries(const fs::path& target) {
         if (++scanned > kMaxEntriesScanned || removed >= kMaxStaleRemoved)
             break;
         const std::string_view name = e->d_name;
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+        if (!isTemporaryName(name, prefix))
             continue;
         const fs::path candidate = folder / std::string(name);
         Fd fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -316,9 +312,91 @@ void injectWriteFault(std::optional<WriteFault> fault) {
     g_fault = fault;
 }
 
-void writeFileAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path target = finalTarget(path);
-    const TargetState state = checkTarget(path, target);
+fs::path resolveLinks(const fs::path& path) {
+    fs::path target = path;
+    for (int hop = 0;; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        if (hop >= kMaxLinkHops)
+            fail(path, ELOOP);
+        std::array<char, 4096> buf{};
+        const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size() - 1);
+        if (n < 0)
+            fail(path, errno);
+        const fs::path link(std::string(buf.data(), static_cast<std::size_t>(n)));
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+}
+
+fs::path setAside(const fs::path& path) {
+    for (int n = 0; n < 100; ++n) {
+        const fs::path candidate = path.string() + ".bad" + (n == 0 ? "" : std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
+            0)
+            return candidate;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            fail(path, errno);
+        // A file system without the no-replace rename: look first, then rename.
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) == 0)
+            continue;
+        if (::rename(path.c_str(), candidate.c_str()) == 0)
+            return candidate;
+        fail(path, errno);
+    }
+    fail(path, EEXIST);
+}
+
+OwnFile inspectOwnFile(const fs::path& path, std::size_t maxBytes,
+                       const std::function<bool(std::string_view)>& holdsOurData) {
+    OwnFile f;
+    f.writePath = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return f;
+        f.state = OwnFile::State::Unreadable;
+        f.error = errno;
+        f.reason = systemReason(errno);
+        return f;
+    }
+    try {
+        f.bytes = readFileBytes(path, maxBytes);
+    } catch (const EFileError& e) {
+        f.error = e.error();
+        f.reason = e.reason();
+        switch (e.error()) {
+        case ENOENT: // a link that leads nowhere
+            f.reason = "it is a symbolic link to a file that does not exist";
+            [[fallthrough]];
+        case EINVAL: // not a regular file
+        case EISDIR:
+        case ELOOP:
+        case EFBIG:
+            f.state = OwnFile::State::Foreign;
+            break;
+        default:
+            f.state = OwnFile::State::Unreadable;
+            break;
+        }
+        return f;
+    }
+    if (!holdsOurData(f.bytes)) {
+        f.state = OwnFile::State::Foreign;
+        f.reason = "it does not hold this program's data";
+        return f;
+    }
+    f.state = OwnFile::State::Ours;
+    f.writePath = resolveLinks(path);
+    return f;
+}
+
+void writeFileAtomically(const fs::path& path, std::string_view bytes, Links links) {
+    const fs::path target = links == Links::WriteThrough ? resolveLinks(path) : path;
+    const TargetState state = checkTarget(path, target, links);
     removeStaleTemporaries(target);
     {
         Temporary tmp(path, target);
@@ -339,8 +417,8 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes) {
 
 void writeFileAtomicallyVia(const fs::path& path,
                             const std::function<void(const fs::path&)>& fill) {
-    const fs::path target = finalTarget(path);
-    const TargetState state = checkTarget(path, target);
+    const fs::path target = resolveLinks(path);
+    const TargetState state = checkTarget(path, target, Links::WriteThrough);
     removeStaleTemporaries(target);
     Temporary tmp(path, target);
     tmp.openNamed();

@@ -5,12 +5,15 @@
 // O_TMPFILE where the file system has one, else a unique mkstemp name), is synced, and
 // is renamed over the target, then the folder is synced: the target holds the old or
 // the new content, never a mix. Rules every save shares:
-// - a symbolic link is written through: the file it points to is replaced, the link stays;
+// - a symbolic link at a path the user chose is written through: the file it points to is
+//   replaced, the link stays; the files the program keeps under fixed names (settings,
+//   last document) follow a link only to their own data (inspectOwnFile, setAside);
 // - an existing file keeps its permission bits (and, where allowed, its owner); a file
 //   without any write permission bit, or one the process may not write, is refused;
 // - temporaries are created exclusively (never through a name an attacker prepared) and
 //   hold a lock while they live, so temporaries of the same target that an earlier
-//   killed save left behind are recognised as stale and removed by the next save;
+//   killed save left behind (and those a library made of them) are recognised as stale
+//   and removed by the next save;
 // - a failure leaves the target and its folder as they were and says why.
 //
 // Reading refuses anything that is not a regular file before it reads a byte (a FIFO
@@ -51,8 +54,46 @@ std::string systemReason(int error);
 
 // ---- writing ------------------------------------------------------------------------
 
+// What a save does with a symbolic link at the path it is given.
+enum class Links {
+    WriteThrough, // the file the link leads to is replaced; the link stays
+    Replace,      // the link itself is replaced by a regular file; its target is untouched
+};
+
 // Replaces `path` with `bytes`. Throws EFileError.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         Links links = Links::WriteThrough);
+
+// `path` with every symbolic link on its last component followed: the file a save
+// writing through links replaces. Throws EFileError for a loop.
+std::filesystem::path resolveLinks(const std::filesystem::path& path);
+
+// Moves whatever stands at `path` (a symbolic link itself, not its target) to the first
+// free name of "<path>.bad", "<path>.bad1", ... "<path>.bad99" and returns that name. A
+// rename keeps the file's mode, owner and content, and never replaces another file.
+// Throws EFileError when nothing could be moved.
+std::filesystem::path setAside(const std::filesystem::path& path);
+
+// What stands at a path a program keeps its own file under ("Tamsel.xml", "Last.tm1").
+struct OwnFile {
+    enum class State {
+        Missing, // nothing: a save creates a regular file
+        Ours,    // our data, in a regular file or behind links: `writePath` is that file
+        Foreign, // something else: a file of other content, a link elsewhere or to
+                 // nothing, a FIFO, a folder, a file above the size limit
+        Unreadable, // a file that could not be read (`reason`): it may be ours or not
+    };
+    State state = State::Missing;
+    std::filesystem::path writePath; // where a save goes while the state is Missing or Ours
+    std::string bytes;               // the content, when it was read
+    int error = 0;                   // for Foreign and Unreadable: the error number
+    std::string reason;              // ... and the system's text
+};
+// Looks at `path` without writing: reads what is there (following links, refusing what
+// is not a regular file and files above `maxBytes`) and asks `holdsOurData` about the
+// bytes.
+OwnFile inspectOwnFile(const std::filesystem::path& path, std::size_t maxBytes,
+                       const std::function<bool(std::string_view)>& holdsOurData);
 
 // Replaces `path` with what `fill` writes to the temporary file whose path it is given
 // (for libraries that write to a file name; `fill` may also replace that file by its own

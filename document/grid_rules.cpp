@@ -2,8 +2,10 @@
 
 #include "event_types.h"
 #include "row_commands.h"
+#include "value_ranges.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -254,6 +256,51 @@ void TGridRules::checkEventRules(int row, const TBufferInputClass& before) {
 // ---------------------------------------------------------------------------------
 // Writing cells
 
+std::optional<TGridRules::CellValue> TGridRules::pastedValue(int column,
+                                                             std::string_view pasted) const {
+    // One cell takes the first cell of what a spreadsheet copied.
+    std::string cell(pasted.substr(0, pasted.find_first_of("\n\t")));
+    const TRowTextFormat& format = m_doc.textFormat();
+    if (column != DateColumn) {
+        const RegionalSettings& rs = format.regional();
+        for (const std::string& mark : {rs.currencySymbol, rs.thousandsSeparator})
+            for (std::size_t at = 0; !mark.empty() && (at = cell.find(mark, at)) != std::string::npos;)
+                cell.erase(at, mark.size());
+    }
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!cell.empty() && blank(cell.back()))
+        cell.pop_back();
+    std::size_t first = 0;
+    while (first < cell.size() && blank(cell[first]))
+        ++first;
+    const std::string text = cell.substr(first);
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    CellValue v;
+    v.unknown = lower.find("unknown") != std::string::npos;
+    switch (column) {
+    case DateColumn:
+        v.unknown = false;
+        if (!format.parseDate(text, v.value))
+            return std::nullopt;
+        return v;
+    case AmountColumn:
+        if (!v.unknown && !format.parseNumber(text, v.value))
+            return std::nullopt;
+        return v;
+    case NumberColumn: {
+        int number = 0;
+        if (!v.unknown && (!format.parseInteger(text, number) || number < 1 || number > 32767))
+            return std::nullopt;
+        v.value = number;
+        return v;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 void TGridRules::writeAmount(int row, bool unknown, long double value) {
     TBufferInputClass* r = m_doc.row(row);
     if (r == nullptr)
@@ -268,6 +315,8 @@ void TGridRules::writeAmount(int row, bool unknown, long double value) {
     }
     if (value < 0 && r->isRateChange() && m_doc.compounding() == Frequency::Continuous)
         TbufTamsel::raiseMessage(kNegativeContinuousText);
+    if (!r->isRateChange() && !value_ranges::amountInRange(value))
+        TbufTamsel::raiseMessage(kAmountRangeText);
     r->amount = static_cast<double>(value);
     r->amountText = cut(m_doc.textFormat().generalNumber(r->amount), 15);
     r->valueUnknown = r->numberIsUnknown() ? -1 : 0;
@@ -326,6 +375,8 @@ bool TGridRules::writeDate(int row, double date, bool dateChecking) {
     TBufferInputClass* r = m_doc.row(row);
     if (r == nullptr)
         return false;
+    if (!value_ranges::seriesInRange(date, r->period, std::max<int>(r->number, 1)))
+        TbufTamsel::raiseMessage(kDateRangeText);
     r->date = date;
     r->dateText = m_doc.textFormat().dateText(date);
     if (row == 1)
@@ -365,7 +416,11 @@ TGridRules::NumberOutcome TGridRules::writeNumber(int row, bool unknown, int val
         r->valueUnknown = -1;
         return out;
     }
-    value = std::clamp(value, 0, 999);
+    // The number edit takes 0 and up to three digits; a row holds at least one occurrence
+    // (a file of none does not read back, the engine refuses it).
+    value = std::clamp(value, 1, 999);
+    if (!value_ranges::seriesInRange(r->date, r->period, value))
+        TbufTamsel::raiseMessage(kDateRangeText);
     r->number = static_cast<std::int16_t>(value);
     r->numberText = std::to_string(value);
     if (m_doc.computeMethod() == ComputeMethod::Rule78 && isLoanType(r->eventType) &&
@@ -431,6 +486,9 @@ bool TGridRules::writePeriod(int row, int periodIndex) {
     TBufferInputClass* r = m_doc.row(row);
     if (r == nullptr || periodIndex < 0 || periodIndex > 10)
         return false;
+    if (!value_ranges::seriesInRange(r->date, frequencyFromCode(periodIndex + 1),
+                                     std::max<int>(r->number, 1)))
+        TbufTamsel::raiseMessage(kDateRangeText);
     r->periodIndex = periodIndex;
     r->period = frequencyFromCode(periodIndex + 1);
     if (r->number > 1)

@@ -13,7 +13,9 @@
 #include "buf_tamsel.h"
 #include "text_marker.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class TGridRules {
 public:
@@ -57,6 +59,11 @@ public:
     static constexpr const char* kNegativeContinuousText =
         N_("Negative interest rates are not allowed with Continuous compounding.");
     static constexpr const char* kPendingText = N_("Pending");
+    // The ranges every value of a row keeps (value_ranges.h), typed or pasted alike.
+    static constexpr const char* kDateRangeText =
+        N_("Dates must lie between January 1, 1900 and December 31, 9999.");
+    static constexpr const char* kAmountRangeText =
+        N_("The maximum entered or calculated amount is 999,999,999.99.");
 
     explicit TGridRules(TbufTamsel& doc) : m_doc(doc) {}
     TbufTamsel& document() { return m_doc; }
@@ -94,8 +101,21 @@ public:
     // event goes back to `before` and the method's message is thrown.
     void checkEventRules(int row, const TBufferInputClass& before);
 
+    // ---- pasted text --------------------------------------------------------------------
+    // What a text pasted into a date, amount or number cell stands for: the first cell of
+    // what a spreadsheet copied, amounts as shown (currency symbol and thousands
+    // separators are dropped), "Unknown" in any case in an amount or number cell. Nothing
+    // for a text that is no value of the cell; the caller then writes the value as if
+    // typed (the write refuses values outside the ranges).
+    struct CellValue {
+        bool unknown = false;
+        double value = 0; // a date's serial, an amount, a number
+    };
+    std::optional<CellValue> pastedValue(int column, std::string_view pasted) const;
+
     // ---- writing edited cells ---------------------------------------------------------
-    // The amount (or a rate change's rate): "Unknown" text or a value.
+    // The amount (or a rate change's rate): "Unknown" text or a value. An amount beyond
+    // the largest is refused with kAmountRangeText, the row unchanged.
     void writeAmount(int row, bool unknown, long double value);
     // The event choice of the editor's list. Throws after restoring `before` when an
     // event rule refuses it. Choosing "Rate Change" under Rule of 78 is refused too.
@@ -103,7 +123,9 @@ public:
     // Whether choice `choice` of row r's list is "Rate Change".
     bool choiceIsRateChange(int row, int choice);
     // The date. Returns true when date checking is on and the rows are now out of
-    // sequence: the caller asks kDateSequenceQuestion and calls answerDateQuestion.
+    // sequence: the caller asks kDateSequenceQuestion and calls answerDateQuestion. A
+    // date, or a series from it, outside the date range is refused with kDateRangeText,
+    // the row unchanged; so are a number and a period that carry a series past it.
     bool writeDate(int row, double date, bool dateChecking);
     // OK keeps the new date (checking is then off); Cancel puts the date and end date of
     // `before` back.

@@ -67,6 +67,11 @@ EDocumentFileError EDocumentFileError::dateTooEarly(std::string_view element,
                                   " is before January 1, 1900."};
 }
 
+EDocumentFileError EDocumentFileError::seriesTooLate(int row) {
+    return {Kind::OutOfRange,
+            "The series on row " + std::to_string(row) + " runs past December 31, 9999."};
+}
+
 EDocumentFileError EDocumentFileError::cannotRead(const fs::path& path, const std::string& reason) {
     return {Kind::CannotRead, "Cannot open \"" + path.string() + "\": " + reason + "."};
 }
@@ -74,6 +79,17 @@ EDocumentFileError EDocumentFileError::cannotRead(const fs::path& path, const st
 EDocumentFileError EDocumentFileError::cannotWrite(const fs::path& path,
                                                    const std::string& reason) {
     return {Kind::CannotWrite, "Cannot save \"" + path.string() + "\": " + reason + "."};
+}
+
+EDocumentFileError EDocumentFileError::ambiguousReading(std::vector<std::string> readings) {
+    std::string list;
+    for (const std::string& r : readings)
+        list += (list.empty() ? "" : ", ") + r;
+    EDocumentFileError e(Kind::AmbiguousReading,
+                         withValues(kAmbiguousReadingText,
+                                    {list, readings.empty() ? std::string() : readings.front()}));
+    e.m_readings = std::move(readings);
+    return e;
 }
 
 EDocumentFileError EDocumentFileError::notRavlenCompatible() {

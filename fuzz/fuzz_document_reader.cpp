@@ -70,7 +70,10 @@ void openAndCalculate(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    // Every input is written and read back: a memory file system keeps the fuzzer fast.
+    const std::filesystem::path dir = std::filesystem::is_directory("/dev/shm", ec)
+                                          ? std::filesystem::path("/dev/shm")
+                                          : std::filesystem::temp_directory_path(ec);
     g_file = (ec ? std::filesystem::path("/tmp") : dir) /
              ("tamsel-fuzz-document-" + std::to_string(::getpid()) + ".tm1");
     std::atexit([] {

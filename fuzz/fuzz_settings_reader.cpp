@@ -1,7 +1,7 @@
 // Fuzzes the settings store with an arbitrary "Tamsel.xml" in a temporary data folder:
 // the store opens it, a document loads its defaults from it, and the program-end
-// writes run. The store may refuse a value only with EConvertError and a write only
-// with ESettingsFileError; anything else is a fault.
+// writes run. The store may refuse a value only with EConvertError; a write never
+// throws. Anything else is a fault.
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "regional_settings.h"
@@ -69,9 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const EConvertError&) {
         }
     }
-    try {
-        store->countRun();
-    } catch (const ESettingsFileError&) {
-    }
+    store->countRun();
     return 0;
 }

@@ -11,3 +11,11 @@ void writeOfficeFile(const std::filesystem::path& target,
         throw EOfficeExportError(e.what());
     }
 }
+
+void writeOfficeBytes(const std::filesystem::path& target, std::string_view bytes) {
+    try {
+        file_io::writeFileAtomically(target, bytes);
+    } catch (const file_io::EFileError& e) {
+        throw EOfficeExportError(e.what());
+    }
+}

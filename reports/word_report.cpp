@@ -1,13 +1,15 @@
 #include "word_report.h"
 
+#include "file_io.h"
 #include "office_file.h"
 
-#include <pugixml.hpp>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,109 +17,172 @@ namespace {
 constexpr const char* kMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kRel =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kDeclaration =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 constexpr int kPageHeightPoints = 792; // letter
 constexpr int kSideMarginPoints = 25;
 constexpr int kTopMarginPoints = 72;
 
-std::string xmlText(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
-}
+// XML written element by element into a text that the caller takes piece by piece: a
+// part of any size is never held whole. Texts and attribute values are escaped; the
+// characters XML 1.0 forbids are left out (a reader would refuse the document).
+class XmlOut {
+public:
+    XmlOut& open(const char* name) {
+        endStartTag();
+        m_text.append(1, '<').append(name);
+        m_open.push_back(name);
+        m_startTag = true;
+        return *this;
+    }
+    XmlOut& attr(const char* name, std::string_view value) {
+        m_text.append(1, ' ').append(name).append("=\"");
+        escape(value, true);
+        m_text.append(1, '"');
+        return *this;
+    }
+    XmlOut& attr(const char* name, long long value) { return attr(name, std::to_string(value)); }
+    XmlOut& text(std::string_view value) {
+        endStartTag();
+        escape(value, false);
+        return *this;
+    }
+    XmlOut& close() {
+        if (m_startTag)
+            m_text.append("/>");
+        else
+            m_text.append("</").append(m_open.back()).append(1, '>');
+        m_startTag = false;
+        m_open.pop_back();
+        return *this;
+    }
+    // An empty element with an optional "w:val".
+    XmlOut& leaf(const char* name, const char* val = nullptr) {
+        open(name);
+        if (val != nullptr)
+            attr("w:val", val);
+        return close();
+    }
+    // The root of a part: the declaration and the element with both namespaces.
+    XmlOut& root(const char* name) {
+        m_text.append(kDeclaration);
+        return open(name).attr("xmlns:w", kMain).attr("xmlns:r", kRel);
+    }
+    std::size_t size() const { return m_text.size(); }
+    // What was written since the last take.
+    std::string take() { return std::exchange(m_text, {}); }
 
-pugi::xml_node rootOf(pugi::xml_document& doc, const char* name) {
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    pugi::xml_node root = doc.append_child(name);
-    root.append_attribute("xmlns:w") = kMain;
-    root.append_attribute("xmlns:r") = kRel;
-    return root;
-}
+private:
+    void endStartTag() {
+        if (m_startTag)
+            m_text.append(1, '>');
+        m_startTag = false;
+    }
+    void escape(std::string_view value, bool attribute) {
+        for (const char c : file_io::withoutForbiddenXmlChars(value)) {
+            switch (c) {
+            case '&':
+                m_text.append("&amp;");
+                break;
+            case '<':
+                m_text.append("&lt;");
+                break;
+            case '>':
+                m_text.append("&gt;");
+                break;
+            case '"':
+                m_text.append(attribute ? "&quot;" : "\"");
+                break;
+            default:
+                m_text.append(1, c);
+            }
+        }
+    }
 
-pugi::xml_node child(pugi::xml_node parent, const char* name, const char* val = nullptr) {
-    pugi::xml_node n = parent.append_child(name);
-    if (val)
-        n.append_attribute("w:val") = val;
-    return n;
-}
+    std::string m_text;
+    std::vector<const char*> m_open;
+    bool m_startTag = false;
+};
 
 // The run properties of a report font.
-void fontProperties(pugi::xml_node rPr, const TReportFont& f) {
-    pugi::xml_node fonts = rPr.append_child("w:rFonts");
+void fontProperties(XmlOut& x, const TReportFont& f) {
+    x.open("w:rPr");
+    x.open("w:rFonts");
     for (const char* a : {"w:ascii", "w:hAnsi", "w:cs"})
-        fonts.append_attribute(a) = f.name.c_str();
+        x.attr(a, f.name);
+    x.close();
     if (f.bold)
-        rPr.append_child("w:b");
+        x.leaf("w:b");
     if (f.italic)
-        rPr.append_child("w:i");
+        x.leaf("w:i");
     if (f.strikeOut)
-        rPr.append_child("w:strike");
+        x.leaf("w:strike");
     if (f.underline)
-        child(rPr, "w:u", "single");
+        x.leaf("w:u", "single");
     if (f.color != 0) {
         // 0x00BBGGRR to RRGGBB.
         char rgb[7];
         const auto c = static_cast<unsigned>(f.color);
         std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        child(rPr, "w:color", rgb);
+        x.leaf("w:color", rgb);
     }
     const std::string halfPoints = std::to_string(std::max(2, f.size * 2));
-    child(rPr, "w:sz", halfPoints.c_str());
-    child(rPr, "w:szCs", halfPoints.c_str());
+    x.leaf("w:sz", halfPoints.c_str());
+    x.leaf("w:szCs", halfPoints.c_str());
+    x.close();
 }
 
 enum class Align { Left, Right, Center };
 
-pugi::xml_node paragraph(pugi::xml_node parent, Align align = Align::Left, bool keepNext = false) {
-    pugi::xml_node p = parent.append_child("w:p");
-    pugi::xml_node pPr = p.append_child("w:pPr");
-    pugi::xml_node spacing = pPr.append_child("w:spacing");
-    spacing.append_attribute("w:before") = "0";
-    spacing.append_attribute("w:after") = "0";
-    if (keepNext)
-        pPr.append_child("w:keepNext");
+// Opens a paragraph with its properties; the caller adds runs and closes it.
+void openParagraph(XmlOut& x, Align align = Align::Left, bool tabAtRight = false,
+                   int tabPosition = 0) {
+    x.open("w:p").open("w:pPr");
+    x.open("w:spacing").attr("w:before", "0").attr("w:after", "0").close();
+    if (tabAtRight) {
+        x.open("w:tabs").open("w:tab").attr("w:val", "right").attr("w:pos", tabPosition);
+        x.close().close();
+    }
     if (align != Align::Left)
-        child(pPr, "w:jc", align == Align::Right ? "right" : "center");
-    return p;
+        x.leaf("w:jc", align == Align::Right ? "right" : "center");
+    x.close();
 }
 
-void run(pugi::xml_node p, const std::string& text, const TReportFont& font) {
-    pugi::xml_node r = p.append_child("w:r");
-    fontProperties(r.append_child("w:rPr"), font);
-    pugi::xml_node t = r.append_child("w:t");
-    t.append_attribute("xml:space") = "preserve";
-    t.text().set(text.c_str());
+void run(XmlOut& x, std::string_view text, const TReportFont& font) {
+    x.open("w:r");
+    fontProperties(x, font);
+    x.open("w:t").attr("xml:space", "preserve").text(text).close();
+    x.close();
 }
 
 // A field such as PAGE.
-void field(pugi::xml_node p, const char* instruction, const TReportFont& font) {
+void field(XmlOut& x, const char* instruction, const TReportFont& font) {
     const auto fieldChar = [&](const char* type) {
-        pugi::xml_node r = p.append_child("w:r");
-        fontProperties(r.append_child("w:rPr"), font);
-        r.append_child("w:fldChar").append_attribute("w:fldCharType") = type;
+        x.open("w:r");
+        fontProperties(x, font);
+        x.open("w:fldChar").attr("w:fldCharType", type).close();
+        x.close();
     };
     fieldChar("begin");
-    pugi::xml_node r = p.append_child("w:r");
-    fontProperties(r.append_child("w:rPr"), font);
-    pugi::xml_node instr = r.append_child("w:instrText");
-    instr.append_attribute("xml:space") = "preserve";
-    instr.text().set(instruction);
+    x.open("w:r");
+    fontProperties(x, font);
+    x.open("w:instrText").attr("xml:space", "preserve").text(instruction).close();
+    x.close();
     fieldChar("separate");
-    run(p, "1", font);
+    run(x, "1", font);
     fieldChar("end");
 }
 
 // Lines split at line breaks, each a paragraph.
-void textParagraphs(pugi::xml_node parent, const std::string& text, const TReportFont& font,
-                    Align align = Align::Left) {
+void textParagraphs(XmlOut& x, const std::string& text, const TReportFont& font) {
     std::size_t begin = 0;
     while (begin <= text.size()) {
         std::size_t end = text.find_first_of("\r\n", begin);
         if (end == std::string::npos)
             end = text.size();
-        run(paragraph(parent, align), text.substr(begin, end - begin), font);
+        openParagraph(x);
+        run(x, std::string_view(text).substr(begin, end - begin), font);
+        x.close();
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++end;
         begin = end + 1;
@@ -132,201 +197,241 @@ bool inScheduleTable(TOfficeLineKind k) {
     return k == TOfficeLineKind::ScheduleHeader || k == TOfficeLineKind::ScheduleLine ||
            k == TOfficeLineKind::TotalRow;
 }
+bool isTableHeader(TOfficeLineKind k) {
+    return k == TOfficeLineKind::CashFlowHeader || k == TOfficeLineKind::ScheduleHeader;
+}
 
-class DocumentWriter {
+int textWidthTwips(const TOfficeReport& r) {
+    return (r.pageWidthPoints() - 2 * kSideMarginPoints) * 20;
+}
+
+const TReportFont& fontOf(const TOfficeReport& r, TOfficeLineKind k) {
+    TScheduleFontKind f = TScheduleFontKind::Body;
+    switch (k) {
+    case TOfficeLineKind::Label:
+        f = TScheduleFontKind::Label;
+        break;
+    case TOfficeLineKind::SectionTitle:
+    case TOfficeLineKind::CashFlowHeader:
+    case TOfficeLineKind::ScheduleHeader:
+    case TOfficeLineKind::AprTitle:
+        f = TScheduleFontKind::Titles;
+        break;
+    case TOfficeLineKind::TotalRow:
+        f = TScheduleFontKind::Totals;
+        break;
+    default:
+        break;
+    }
+    return r.fonts[static_cast<std::size_t>(f)];
+}
+
+std::string cellText(const TOfficeLine& l, std::size_t column) {
+    return column < l.cells.size() ? l.cells[column].text : std::string();
+}
+
+// The main part, "word/document.xml", written a piece at a time: a paragraph or one table
+// row per call, so a schedule of any length costs the memory of one line.
+class DocumentStream {
 public:
-    explicit DocumentWriter(const TOfficeReport& r) : m_report(r) {}
+    explicit DocumentStream(const TOfficeReport& r) : m_report(r) {}
 
-    std::string document() const {
-        pugi::xml_document doc;
-        pugi::xml_node body = rootOf(doc, "w:document").append_child("w:body");
-        const auto& lines = m_report.lines;
-        int previousRow = 0;
-        for (std::size_t i = 0; i < lines.size();) {
-            const TOfficeLine& l = lines[i];
-            // Empty sheet rows between texts become empty paragraphs (two at most).
-            const int gap = previousRow == 0 ? 0 : std::min(l.row - previousRow - 1, 2);
-            for (int k = 0; k < gap; ++k)
-                paragraph(body);
-            if (inCashFlowTable(l.kind) || inScheduleTable(l.kind)) {
-                const bool schedule = inScheduleTable(l.kind);
-                std::size_t end = i;
-                while (end < lines.size() && (schedule ? inScheduleTable(lines[end].kind)
-                                                       : inCashFlowTable(lines[end].kind)))
-                    ++end;
-                table(body, i, end, schedule);
-                previousRow = lines[end - 1].row;
-                i = end;
-                continue;
-            }
-            textParagraphs(body, cellText(l, 0), fontOf(l.kind));
-            previousRow = l.row;
-            ++i;
+    // The next piece; nothing once the part is complete.
+    std::optional<std::string> next() {
+        if (m_done)
+            return std::nullopt;
+        if (!m_started) {
+            m_started = true;
+            m_x.root("w:document").open("w:body");
+        } else if (m_table) {
+            tableStep();
+        } else if (m_line < lines().size()) {
+            lineStep();
+        } else {
+            sectionProperties();
+            m_x.close().close();
+            m_done = true;
         }
-        sectionProperties(body);
-        return xmlText(doc);
+        return m_x.take();
     }
 
-    std::string header() const {
-        pugi::xml_document doc;
-        pugi::xml_node hdr = rootOf(doc, "w:hdr");
-        const TReportFont& font = m_report.fonts[static_cast<std::size_t>(TScheduleFontKind::Header)];
-        // Date and time on the left, the page number at the right margin.
-        pugi::xml_node p = paragraph(hdr);
-        pugi::xml_node tab = p.child("w:pPr").append_child("w:tabs").append_child("w:tab");
-        tab.append_attribute("w:val") = "right";
-        tab.append_attribute("w:pos") = std::to_string(textWidthTwips()).c_str();
-        run(p, m_report.rightHeader, font);
-        pugi::xml_node r = p.append_child("w:r");
-        fontProperties(r.append_child("w:rPr"), font);
-        r.append_child("w:tab");
-        field(p, " PAGE ", font);
-        if (!m_report.leftHeader.empty())
-            textParagraphs(hdr, m_report.leftHeader, font);
-        return xmlText(doc);
-    }
-
-    std::string footer() const {
-        pugi::xml_document doc;
-        pugi::xml_node ftr = rootOf(doc, "w:ftr");
-        textParagraphs(ftr, m_report.leftFooter,
-                       m_report.fonts[static_cast<std::size_t>(TScheduleFontKind::Footer)]);
-        return xmlText(doc);
-    }
-
-    std::string styles() const {
-        pugi::xml_document doc;
-        pugi::xml_node styles = rootOf(doc, "w:styles");
-        pugi::xml_node rPr =
-            styles.append_child("w:docDefaults").append_child("w:rPrDefault").append_child("w:rPr");
-        fontProperties(rPr, m_report.fonts[static_cast<std::size_t>(TScheduleFontKind::Body)]);
-        pugi::xml_node normal = styles.append_child("w:style");
-        normal.append_attribute("w:type") = "paragraph";
-        normal.append_attribute("w:default") = "1";
-        normal.append_attribute("w:styleId") = "Normal";
-        child(normal, "w:name", "Normal");
-        pugi::xml_node grid = styles.append_child("w:style");
-        grid.append_attribute("w:type") = "table";
-        grid.append_attribute("w:styleId") = "TableGrid";
-        child(grid, "w:name", "Table Grid");
-        pugi::xml_node borders = grid.append_child("w:tblPr").append_child("w:tblBorders");
-        for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-            pugi::xml_node b = child(borders, side, "single");
-            b.append_attribute("w:sz") = "4";
-            b.append_attribute("w:space") = "0";
-            b.append_attribute("w:color") = "808080";
-        }
-        return xmlText(doc);
+    // The whole part at once.
+    std::string all() {
+        std::string text;
+        while (const std::optional<std::string> piece = next())
+            text += *piece;
+        return text;
     }
 
 private:
-    int textWidthTwips() const {
-        return (m_report.pageWidthPoints() - 2 * kSideMarginPoints) * 20;
-    }
-
-    const TReportFont& fontOf(TOfficeLineKind k) const {
-        TScheduleFontKind f = TScheduleFontKind::Body;
-        switch (k) {
-        case TOfficeLineKind::Label:
-            f = TScheduleFontKind::Label;
-            break;
-        case TOfficeLineKind::SectionTitle:
-        case TOfficeLineKind::CashFlowHeader:
-        case TOfficeLineKind::ScheduleHeader:
-        case TOfficeLineKind::AprTitle:
-            f = TScheduleFontKind::Titles;
-            break;
-        case TOfficeLineKind::TotalRow:
-            f = TScheduleFontKind::Totals;
-            break;
-        default:
-            break;
-        }
-        return m_report.fonts[static_cast<std::size_t>(f)];
-    }
-
-    static std::string cellText(const TOfficeLine& l, std::size_t column) {
-        return column < l.cells.size() ? l.cells[column].text : std::string();
-    }
-
-    void table(pugi::xml_node body, std::size_t begin, std::size_t end, bool schedule) const {
-        const auto& lines = m_report.lines;
-        const int columns = schedule ? m_report.scheduleColumns : 7;
-        pugi::xml_node tbl = body.append_child("w:tbl");
-        pugi::xml_node tblPr = tbl.append_child("w:tblPr");
-        child(tblPr, "w:tblStyle", "TableGrid");
-        pugi::xml_node width = tblPr.append_child("w:tblW");
-        width.append_attribute("w:w") = "5000";
-        width.append_attribute("w:type") = "pct";
-        pugi::xml_node grid = tbl.append_child("w:tblGrid");
-        const int colWidth = textWidthTwips() / columns;
-        for (int c = 0; c < columns; ++c)
-            grid.append_child("w:gridCol").append_attribute("w:w") = colWidth;
+    struct Table {
+        std::size_t end = 0; // one past its last line
+        bool schedule = false;
+        int columns = 0;
         int previousRow = 0;
         bool afterHeader = false;
-        for (std::size_t i = begin; i < end; ++i) {
-            const TOfficeLine& l = lines[i];
-            const bool header = l.kind == TOfficeLineKind::CashFlowHeader ||
-                                l.kind == TOfficeLineKind::ScheduleHeader;
-            // The sheet's empty rows between periods stay as one empty table row.
-            if (schedule && !header && !afterHeader && previousRow != 0 && l.row - previousRow > 1)
-                tableRow(tbl, nullptr, columns, schedule, false);
-            tableRow(tbl, &l, columns, schedule, header);
-            previousRow = l.row;
-            afterHeader = header;
+    };
+
+    const std::vector<TOfficeLine>& lines() const { return m_report.lines; }
+
+    // A text line, or the start of a table.
+    void lineStep() {
+        const TOfficeLine& l = lines()[m_line];
+        // Empty sheet rows between texts become empty paragraphs (two at most).
+        const int gap = m_previousRow == 0 ? 0 : std::min(l.row - m_previousRow - 1, 2);
+        for (int k = 0; k < gap; ++k) {
+            openParagraph(m_x);
+            m_x.close();
         }
+        if (inCashFlowTable(l.kind) || inScheduleTable(l.kind)) {
+            openTable(inScheduleTable(l.kind));
+            return;
+        }
+        textParagraphs(m_x, cellText(l, 0), fontOf(m_report, l.kind));
+        m_previousRow = l.row;
+        ++m_line;
     }
 
-    void tableRow(pugi::xml_node tbl, const TOfficeLine* l, int columns, bool schedule,
-                  bool header) const {
-        pugi::xml_node tr = tbl.append_child("w:tr");
-        if (header) {
-            pugi::xml_node trPr = tr.append_child("w:trPr");
-            trPr.append_child("w:tblHeader");
-            trPr.append_child("w:cantSplit");
+    void openTable(bool schedule) {
+        Table t;
+        t.schedule = schedule;
+        t.columns = schedule ? m_report.scheduleColumns : 7;
+        t.end = m_line;
+        while (t.end < lines().size() && (schedule ? inScheduleTable(lines()[t.end].kind)
+                                                   : inCashFlowTable(lines()[t.end].kind)))
+            ++t.end;
+        m_x.open("w:tbl").open("w:tblPr");
+        m_x.leaf("w:tblStyle", "TableGrid");
+        m_x.open("w:tblW").attr("w:w", "5000").attr("w:type", "pct").close();
+        m_x.close().open("w:tblGrid");
+        const int colWidth = textWidthTwips(m_report) / t.columns;
+        for (int c = 0; c < t.columns; ++c)
+            m_x.open("w:gridCol").attr("w:w", colWidth).close();
+        m_x.close();
+        m_table = t;
+    }
+
+    // One row of the table (after an empty one where the sheet leaves a gap), or its end.
+    void tableStep() {
+        Table& t = *m_table;
+        if (m_line == t.end) {
+            m_x.close();
+            m_previousRow = lines()[t.end - 1].row;
+            m_table.reset();
+            return;
         }
-        const TReportFont& font = fontOf(l ? l->kind : TOfficeLineKind::ScheduleLine);
-        for (int c = 0; c < columns; ++c) {
-            pugi::xml_node tc = tr.append_child("w:tc");
-            pugi::xml_node w = tc.append_child("w:tcPr").append_child("w:tcW");
-            w.append_attribute("w:w") = textWidthTwips() / columns;
-            w.append_attribute("w:type") = "dxa";
+        const TOfficeLine& l = lines()[m_line];
+        const bool header = isTableHeader(l.kind);
+        // The sheet's empty rows between periods stay as one empty table row.
+        if (t.schedule && !header && !t.afterHeader && t.previousRow != 0 &&
+            l.row - t.previousRow > 1)
+            tableRow(t, nullptr, false);
+        tableRow(t, &l, header);
+        t.previousRow = l.row;
+        t.afterHeader = header;
+        ++m_line;
+    }
+
+    void tableRow(const Table& t, const TOfficeLine* l, bool header) {
+        m_x.open("w:tr");
+        if (header) {
+            m_x.open("w:trPr").leaf("w:tblHeader").leaf("w:cantSplit").close();
+        }
+        const TReportFont& font = fontOf(m_report, l ? l->kind : TOfficeLineKind::ScheduleLine);
+        const int width = textWidthTwips(m_report) / t.columns;
+        for (int c = 0; c < t.columns; ++c) {
+            m_x.open("w:tc").open("w:tcPr");
+            m_x.open("w:tcW").attr("w:w", width).attr("w:type", "dxa").close();
+            m_x.close();
             // The schedule's figures line up on the right, its first column and the
             // cash-flow table on the left.
-            const Align align = schedule && c > 0 ? Align::Right : Align::Left;
-            pugi::xml_node p = paragraph(tc, align);
+            openParagraph(m_x, t.schedule && c > 0 ? Align::Right : Align::Left);
             const std::string text = l ? cellText(*l, static_cast<std::size_t>(c)) : std::string();
             if (!text.empty())
-                run(p, text, font);
+                run(m_x, text, font);
+            m_x.close().close();
         }
+        m_x.close();
     }
 
-    void sectionProperties(pugi::xml_node body) const {
-        pugi::xml_node sect = body.append_child("w:sectPr");
-        pugi::xml_node h = sect.append_child("w:headerReference");
-        h.append_attribute("w:type") = "default";
-        h.append_attribute("r:id") = "rIdHeader";
-        pugi::xml_node f = sect.append_child("w:footerReference");
-        f.append_attribute("w:type") = "default";
-        f.append_attribute("r:id") = "rIdFooter";
+    void sectionProperties() {
+        m_x.open("w:sectPr");
+        m_x.open("w:headerReference").attr("w:type", "default").attr("r:id", "rIdHeader").close();
+        m_x.open("w:footerReference").attr("w:type", "default").attr("r:id", "rIdFooter").close();
         const int width = m_report.pageWidthPoints();
-        pugi::xml_node size = sect.append_child("w:pgSz");
-        size.append_attribute("w:w") = width * 20;
-        size.append_attribute("w:h") = kPageHeightPoints * 20;
+        m_x.open("w:pgSz").attr("w:w", width * 20).attr("w:h", kPageHeightPoints * 20);
         if (width > kPageHeightPoints)
-            size.append_attribute("w:orient") = "landscape";
-        pugi::xml_node margins = sect.append_child("w:pgMar");
-        margins.append_attribute("w:top") = kTopMarginPoints * 20;
-        margins.append_attribute("w:right") = kSideMarginPoints * 20;
-        margins.append_attribute("w:bottom") = kTopMarginPoints * 20;
-        margins.append_attribute("w:left") = kSideMarginPoints * 20;
-        margins.append_attribute("w:header") = 720;
-        margins.append_attribute("w:footer") = 720;
-        margins.append_attribute("w:gutter") = 0;
+            m_x.attr("w:orient", "landscape");
+        m_x.close();
+        m_x.open("w:pgMar")
+            .attr("w:top", kTopMarginPoints * 20)
+            .attr("w:right", kSideMarginPoints * 20)
+            .attr("w:bottom", kTopMarginPoints * 20)
+            .attr("w:left", kSideMarginPoints * 20)
+            .attr("w:header", 720)
+            .attr("w:footer", 720)
+            .attr("w:gutter", 0)
+            .close();
+        m_x.close();
     }
 
     const TOfficeReport& m_report;
+    XmlOut m_x;
+    std::size_t m_line = 0;
+    int m_previousRow = 0;
+    std::optional<Table> m_table;
+    bool m_started = false;
+    bool m_done = false;
 };
+
+std::string header(const TOfficeReport& r) {
+    XmlOut x;
+    x.root("w:hdr");
+    const TReportFont& font = r.fonts[static_cast<std::size_t>(TScheduleFontKind::Header)];
+    // Date and time on the left, the page number at the right margin.
+    openParagraph(x, Align::Left, true, textWidthTwips(r));
+    run(x, r.rightHeader, font);
+    x.open("w:r");
+    fontProperties(x, font);
+    x.leaf("w:tab");
+    x.close();
+    field(x, " PAGE ", font);
+    x.close();
+    if (!r.leftHeader.empty())
+        textParagraphs(x, r.leftHeader, font);
+    x.close();
+    return x.take();
+}
+
+std::string footer(const TOfficeReport& r) {
+    XmlOut x;
+    x.root("w:ftr");
+    textParagraphs(x, r.leftFooter, r.fonts[static_cast<std::size_t>(TScheduleFontKind::Footer)]);
+    x.close();
+    return x.take();
+}
+
+std::string styles(const TOfficeReport& r) {
+    XmlOut x;
+    x.root("w:styles");
+    x.open("w:docDefaults").open("w:rPrDefault");
+    fontProperties(x, r.fonts[static_cast<std::size_t>(TScheduleFontKind::Body)]);
+    x.close().close();
+    x.open("w:style").attr("w:type", "paragraph").attr("w:default", "1");
+    x.attr("w:styleId", "Normal").leaf("w:name", "Normal").close();
+    x.open("w:style").attr("w:type", "table").attr("w:styleId", "TableGrid");
+    x.leaf("w:name", "Table Grid");
+    x.open("w:tblPr").open("w:tblBorders");
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"})
+        x.open(side)
+            .attr("w:val", "single")
+            .attr("w:sz", "4")
+            .attr("w:space", "0")
+            .attr("w:color", "808080")
+            .close();
+    x.close().close().close().close();
+    return x.take();
+}
 
 constexpr const char* kContentTypes =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -353,60 +458,149 @@ constexpr const char* kDocumentRels =
     R"(<Relationship Id="rIdFooter" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/>)"
     R"(</Relationships>)";
 
-struct ZipDiscard {
-    void operator()(zip_t* z) const {
-        if (z)
-            zip_discard(z);
-    }
-};
+// A zip source that reads the main part from a DocumentStream as libzip compresses it.
+class StreamSource {
+public:
+    explicit StreamSource(const TOfficeReport& r) : m_report(r) {}
 
-void writeZip(const std::filesystem::path& file,
-              const std::vector<std::pair<const char*, std::string>>& parts) {
-    int error = 0;
-    std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-    if (!zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, error);
-        const std::string why = zip_error_strerror(&e);
-        zip_error_fini(&e);
-        throw EOfficeExportError("Cannot create the document: " + why);
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        return static_cast<StreamSource*>(self)->handle(data, length, command);
     }
-    const auto fail = [&] {
-        return EOfficeExportError(std::string("Cannot write the document: ") +
-                                  zip_strerror(zip.get()));
-    };
-    for (const auto& [name, bytes] : parts) {
-        // The parts outlive zip_close, which reads them.
-        zip_source_t* src = zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
-        if (!src)
-            throw fail();
-        if (zip_file_add(zip.get(), name, src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
-            throw fail();
+
+private:
+    zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            m_stream.emplace(m_report);
+            m_piece.clear();
+            m_offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return read(static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE:
+            m_stream.reset();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t))
+                return -1;
+            zip_stat_init(static_cast<zip_stat_t*>(data)); // size unknown until written
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
         }
     }
+
+    zip_int64_t read(char* out, zip_uint64_t length) {
+        zip_uint64_t done = 0;
+        while (done < length && m_stream) {
+            if (m_offset == m_piece.size()) {
+                std::optional<std::string> piece = m_stream->next();
+                if (!piece)
+                    break;
+                m_piece = std::move(*piece);
+                m_offset = 0;
+                continue;
+            }
+            const std::size_t n =
+                std::min<std::size_t>(m_piece.size() - m_offset, static_cast<std::size_t>(length - done));
+            std::copy_n(m_piece.data() + m_offset, n, out + done);
+            m_offset += n;
+            done += n;
+        }
+        return static_cast<zip_int64_t>(done);
+    }
+
+    const TOfficeReport& m_report;
+    std::optional<DocumentStream> m_stream;
+    std::string m_piece;
+    std::size_t m_offset = 0;
+    zip_error_t m_error{};
+};
+
+struct SourceFree {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+struct ZipDiscard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+[[noreturn]] void failWith(const char* what, zip_error_t* error) {
+    throw EOfficeExportError(std::string(what) + zip_error_strerror(error));
+}
+
+// The archive is built in memory (compressed, it is a small fraction of its parts) and
+// written to the file by the atomic save: no temporary of libzip's own ever reaches the
+// disk, so a killed export leaves nothing that the next save does not clean up.
+std::string zipBytes(const std::vector<std::pair<const char*, std::string>>& parts,
+                     const char* streamedName, StreamSource& streamed) {
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        failWith("Cannot create the document: ", &error);
+    zip_source_keep(buffer.get()); // it outlives the archive, which then writes into it
+    std::unique_ptr<zip_t, ZipDiscard> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+    if (!zip) {
+        zip_source_free(buffer.get()); // the reference the archive did not take
+        failWith("Cannot create the document: ", &error);
+    }
+    const auto add = [&](const char* name, zip_source_t* src) {
+        if (src == nullptr || zip_file_add(zip.get(), name, src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            failWith("Cannot write the document: ", zip_get_error(zip.get()));
+        }
+    };
+    // [Content_Types].xml comes first, as readers that sniff the package expect.
+    for (const auto& [name, bytes] : parts) {
+        if (std::string_view(name) == streamedName)
+            add(name, zip_source_function(zip.get(), &StreamSource::callback, &streamed));
+        else // the parts outlive zip_close, which reads them
+            add(name, zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0));
+    }
     if (zip_close(zip.get()) != 0)
-        throw fail();
+        failWith("Cannot write the document: ", zip_get_error(zip.get()));
     zip.release();
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer.get(), &st) != 0 || zip_source_open(buffer.get()) != 0)
+        failWith("Cannot write the document: ", zip_source_error(buffer.get()));
+    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    const zip_int64_t n = zip_source_read(buffer.get(), bytes.data(), st.size);
+    zip_source_close(buffer.get());
+    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size)
+        failWith("Cannot write the document: ", zip_source_error(buffer.get()));
+    return bytes;
 }
 
 } // namespace
 
 std::string TWordReport::documentXml(const TOfficeReport& report) const {
-    return DocumentWriter(report).document();
+    return DocumentStream(report).all();
 }
 
 void TWordReport::write(const TOfficeReport& report, const std::filesystem::path& path) const {
-    const DocumentWriter w(report);
-    // [Content_Types].xml comes first, as readers that sniff the package expect.
+    constexpr const char* kDocument = "word/document.xml";
+    StreamSource document(report);
     const std::vector<std::pair<const char*, std::string>> parts = {
         {"[Content_Types].xml", kContentTypes},
         {"_rels/.rels", kPackageRels},
         {"word/_rels/document.xml.rels", kDocumentRels},
-        {"word/document.xml", w.document()},
-        {"word/styles.xml", w.styles()},
-        {"word/header1.xml", w.header()},
-        {"word/footer1.xml", w.footer()},
+        {kDocument, {}},
+        {"word/styles.xml", styles(report)},
+        {"word/header1.xml", header(report)},
+        {"word/footer1.xml", footer(report)},
     };
-    writeOfficeFile(path, [&](const std::filesystem::path& temp) { writeZip(temp, parts); });
+    writeOfficeBytes(path, zipBytes(parts, kDocument, document));
 }

@@ -13,8 +13,21 @@ TCalcWindows::TCalcWindows(TAppInfoXML* store, TPrompts* prompts, TDialogFactory
     : QObject(parent), m_store(store), m_prompts(prompts), m_dialogs(dialogs) {}
 
 TCalcWindows::~TCalcWindows() {
+    if (m_store != nullptr)
+        m_store->setReporter(nullptr);
     delete m_classic.data();
     delete m_wizard.data();
+}
+
+void TCalcWindows::reportSettingsTrouble(const std::string& message) {
+    TPrompts* prompts = m_prompts;
+    if (prompts == nullptr) {
+        if (!m_ownPrompts)
+            m_ownPrompts = std::make_unique<TMessageBoxPrompts>();
+        m_ownPrompts->setParent(current());
+        prompts = m_ownPrompts.get();
+    }
+    prompts->warning(QString::fromStdString(message));
 }
 
 QWidget* TCalcWindows::current() const {
@@ -25,15 +38,15 @@ QWidget* TCalcWindows::current() const {
 
 void TCalcWindows::start(const QString& path) {
     const bool wizard = m_store == nullptr || m_store->showTamselWizardText();
-    if (wizard) {
-        TcalcWizard* w = createWizard();
-        w->show();
-        w->startUp(path);
-    } else {
-        TcalcTamsel* c = createClassic();
-        c->show();
-        c->startUp(path);
-    }
+    QWidget* shown = wizard ? static_cast<QWidget*>(createWizard()) : createClassic();
+    shown->show();
+    // What the start found wrong with the settings file is said over the window, once.
+    if (m_store != nullptr)
+        m_store->setReporter([this](const std::string& m) { reportSettingsTrouble(m); });
+    if (wizard)
+        m_wizard->startUp(path);
+    else
+        m_classic->startUp(path);
 }
 
 TcalcTamsel* TCalcWindows::createClassic() {

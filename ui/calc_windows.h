@@ -5,18 +5,25 @@
 // flow across when "Automatically Save Last" and "Automatically Load Last" are on),
 // record the new default view and show the other window, created afresh; the window
 // left is then released. Closing the window shown ends the program.
+//
+// While it exists, trouble with the settings file (a damaged file set aside, a save that
+// fails) is shown in a message box over the window shown.
 #pragma once
 
 #include "tamsel_calc.h"
 #include "wizard_calc.h"
 
 #include <QObject>
+
+#include <memory>
+#include <string>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
 class TAppInfoXML;
 class TDialogFactory;
+class TMessageBoxPrompts;
 class TPrompts;
 
 class TCalcWindows : public QObject {
@@ -45,9 +52,11 @@ private:
     TcalcWizard* createWizard();
     void recordDefaultView(bool wizard);
     void release(QWidget* window);
+    void reportSettingsTrouble(const std::string& message);
 
     TAppInfoXML* m_store;
     TPrompts* m_prompts;
+    std::unique_ptr<TMessageBoxPrompts> m_ownPrompts; // when none were handed in
     TDialogFactory* m_dialogs;
     QPointer<TcalcTamsel> m_classic;
     QPointer<TcalcWizard> m_wizard;

@@ -103,7 +103,9 @@ bool TFileCommands::open() {
     } catch (const std::exception&) {
         // Remembering the filter failed; the file chosen is opened all the same.
     }
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Whatever the dialog gives is opened: a FIFO or a device gets the reader's message
+    // ("not a regular file") instead of nothing at all.
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     const bool read = m_c.openPath(path);
     m_c.refreshEnabling();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -281,45 +282,17 @@ bool TInputGrid::pasteCellText(const QString& pasted) {
     const TBufferInputClass* r = document().row(line);
     if (!cur.isValid() || r == nullptr || !(cur.flags() & Qt::ItemIsEditable))
         return false;
-    // One cell takes the first cell of what a spreadsheet copied.
-    QString cell = pasted.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), 0, 0);
-    const TRowTextFormat& format = document().textFormat();
-    if (column != C::DateColumn) {
-        // Amounts come as shown: with the currency symbol and thousands separators.
-        const RegionalSettings& rs = format.regional();
-        for (const std::string& mark : {rs.currencySymbol, rs.thousandsSeparator})
-            if (!mark.empty())
-                cell.remove(QString::fromStdString(mark));
-    }
-    const std::string text = cell.trimmed().toStdString();
-    const bool unknown =
-        QString::fromStdString(text).contains(QLatin1String(kUnknownText), Qt::CaseInsensitive);
-    QVariant value;
-    switch (column) {
-    case C::DateColumn: {
-        double serial = 0;
-        if (!format.parseDate(text, serial))
-            return false;
-        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
-        break;
-    }
-    case C::AmountColumn: {
-        double amount = 0;
-        if (!unknown && !format.parseNumber(text, amount))
-            return false;
-        value = amount;
-        break;
-    }
-    case C::NumberColumn: {
-        int number = 0;
-        if (!unknown && (!format.parseInteger(text, number) || number < 1 || number > 32767))
-            return false;
-        value = number;
-        break;
-    }
-    default:
+    const std::optional<TGridRules::CellValue> v = m_rules.pastedValue(column, pasted.toStdString());
+    if (!v)
         return false;
-    }
+    const bool unknown = v->unknown;
+    QVariant value;
+    if (column == C::DateColumn)
+        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(v->value));
+    else if (column == C::NumberColumn)
+        value = static_cast<int>(v->value);
+    else
+        value = v->value;
     m_snapshot = r->duplicate();
     commitCell(line, column, value, unknown);
     return true;
@@ -374,7 +347,7 @@ QModelIndex TInputGrid::forwardTarget(int line, int column, bool tab) const {
     if (column == C::AmountColumn && r->isRateChange())
         jump = true;
     else if (column == C::NumberColumn && !r->numberIsUnknown() && r->number == 1)
-        jump = true;
+        jump = !m_rules.cellText(line, column).empty(); // a rate change's stays empty
     else if (column == C::PeriodColumn)
         jump = tab || m_rules.cellText(line, column).empty();
     if (!jump && tab) {
@@ -575,12 +548,21 @@ void TInputGrid::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+int TInputGrid::lineColumnWidth() const {
+    // Room for the four digits of the highest line number and the item's text margins.
+    const QFont cellFont = m_model->index(0, C::LineColumn).data(Qt::FontRole).value<QFont>();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(cellFont).horizontalAdvance(QStringLiteral("0000")) + 2 * margin + 2;
+}
+
 void TInputGrid::fitColumns() {
     const int width = viewport()->width();
     int used = 0;
     for (int c = 0; c < C::ColumnCount; ++c) {
-        const int w = c == C::ColumnCount - 1 ? std::max(width - used, 20)
-                                              : static_cast<int>(width * kColumnFractions[c]);
+        int w = c == C::ColumnCount - 1 ? std::max(width - used, 20)
+                                        : static_cast<int>(width * kColumnFractions[c]);
+        if (c == C::LineColumn)
+            w = std::max(w, lineColumnWidth());
         setColumnWidth(c, w);
         used += w;
     }

@@ -3,6 +3,7 @@
 #include "ez_num_ed.h"
 #include "gettext_translator.h"
 #include "input_grid.h"
+#include "tamsel_rate_change_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +60,7 @@ QWidget* TInputGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         auto* date = new QDateEdit(parent);
         date->setDisplayFormat(qtDateFormat(m_grid->document().textFormat().masks().dateMask()));
         date->setCalendarPopup(true);
+        keepToRowDates(date);
         date->setFont(listFont());
         return date;
     }

@@ -6,6 +6,7 @@
 #include "gettext_translator.h"
 #include "prompts.h"
 #include "tamsel_rate_dlg.h"
+#include "value_ranges.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,11 @@ double serialOfDate(const QDate& date) {
     return serialFromCivil(date.year(), date.month(), date.day());
 }
 
+void keepToRowDates(QDateEdit* edit) {
+    edit->setDateRange(dateOfSerial(value_ranges::kFirstDate),
+                       dateOfSerial(value_ranges::kLastDate));
+}
+
 QString qtDateFormat(const QString& mask) {
     // Month letters may come in lower case ("mm/dd/yyyy"); Qt reads "m" as minutes.
     QString f = mask;
@@ -42,6 +48,7 @@ TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : TTamselDialog(parent) {
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    keepToRowDates(m_date);
     m_rate = numEdit(this, "edtRate", 3, 4, QStringLiteral("%"));
     m_rate->setAllowUnknown(true);
     m_compounding = new QComboBox(this);

@@ -58,3 +58,5 @@ private:
 QDate dateOfSerial(double serial);
 double serialOfDate(const QDate& date);
 QString qtDateFormat(const QString& mask);
+// Keeps a date editor of a row's date to the dates a row may hold (value_ranges.h).
+void keepToRowDates(QDateEdit* edit);

@@ -1,4 +1,6 @@
 // tamsel-cli as scripts use it: the JSON contract, the exit codes and the messages.
+#include "scoped_temp_dir.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -25,8 +27,8 @@ struct CliRun {
 };
 
 CliRun cli(const std::string& args, const std::string& locale = "en_US.UTF-8") {
-    const fs::path errFile =
-        fs::temp_directory_path() / ("tamsel-cli-err-" + std::to_string(::getpid()));
+    const ScopedTempDir errDir("tamsel-cli-err");
+    const fs::path errFile = errDir.path() / "stderr";
     const std::string command = "TAMSEL_LOCALE=" + locale + " '" + TAMSEL_CLI + "' " + args +
                                 " 2>'" + errFile.string() + "'";
     CliRun r;
@@ -43,29 +45,11 @@ CliRun cli(const std::string& args, const std::string& locale = "en_US.UTF-8") {
     std::stringstream ss;
     ss << err.rdbuf();
     r.err = ss.str();
-    fs::remove(errFile);
     return r;
 }
 
 std::string example(const std::string& name) {
     return std::string("'") + TAMSEL_EXAMPLES + "/" + name + "'";
-}
-
-// A copy of an example with one text replaced, in a fresh folder.
-fs::path editedExample(const std::string& name, const std::string& from, const std::string& to) {
-    std::ifstream in(std::string(TAMSEL_EXAMPLES) + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path out = dir / name;
-    std::ofstream(out, std::ios::binary) << text;
-    return out;
 }
 
 double jsonNumber(const std::string& json, const std::string& key) {
@@ -94,9 +78,34 @@ std::vector<double> jsonNumbers(const std::string& json, const std::string& key)
 }
 } // namespace
 
+// Every test's files live in a folder of its own that goes with the test.
+class Cli : public ::testing::Test {
+protected:
+    const fs::path& dir() const { return m_tmp.path(); }
+
+    // A copy of an example with one text replaced, in the test's folder.
+    fs::path editedExample(const std::string& name, const std::string& from,
+                           const std::string& to) const {
+        std::ifstream in(std::string(TAMSEL_EXAMPLES) + "/" + name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        const fs::path out = dir() / name;
+        std::ofstream(out, std::ios::binary) << text;
+        return out;
+    }
+
+private:
+    ScopedTempDir m_tmp{"tamsel-cli"};
+};
+
 // 200,000 at 6.5 % a month over 360 months: the annuity 200,000 i / (1 - (1+i)^-360)
 // with i = 0.065/12 is 1,264.136, so 1,264.14; the loan is repaid in full.
-TEST(Cli, CalcJsonKeepsTheContractKeys) {
+TEST_F(Cli, CalcJsonKeepsTheContractKeys) {
     const CliRun r = cli("calc " + example("mortgage-30y-payment-unknown.tm1") + " --format json");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* key : {"\"solved\"",
@@ -136,7 +145,7 @@ TEST(Cli, CalcJsonKeepsTheContractKeys) {
     EXPECT_NE(r.out.find("\"date\": \"2055-01-01\""), std::string::npos);
 }
 
-TEST(Cli, CalcTextAndCsv) {
+TEST_F(Cli, CalcTextAndCsv) {
     const CliRun text = cli("calc " + example("mortgage-30y-payment-unknown.tm1"));
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("AMORTIZATION SCHEDULE - Normal Amortization, 360 Day Year"),
@@ -150,7 +159,7 @@ TEST(Cli, CalcTextAndCsv) {
               std::string::npos);
 }
 
-TEST(Cli, FailuresExitWithTheirStatusAndMessage) {
+TEST_F(Cli, FailuresExitWithTheirStatusAndMessage) {
     // The rate and the payment both Unknown: the engine's own message, status 1.
     const fs::path both = editedExample("mortgage-30y-payment-unknown.tm1",
                                         "<NominalAnnualRate>0.065000000000000</NominalAnnualRate>",
@@ -172,9 +181,8 @@ TEST(Cli, FailuresExitWithTheirStatusAndMessage) {
     EXPECT_EQ(cli("").status, 2);
 }
 
-TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tamsel-cli-export-" + std::to_string(::getpid()));
+TEST_F(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
+    const fs::path dir = this->dir() / "export";
     fs::create_directories(dir);
     const std::string src = example("car-loan-points-odd-first.tm1");
     ASSERT_EQ(cli("export " + src + " '" + (dir / "a.rv5").string() + "'").status, 0);
@@ -207,14 +215,13 @@ TEST(Cli, ExportSavesDocumentsAndTheXmlSchedule) {
         EXPECT_EQ(bad.status, 1);
         EXPECT_FALSE(bad.err.empty());
     }
-    fs::remove_all(dir);
 }
 
 // The balance query. After five payments of 1,264.14 on 200,000 at 6.5 %/12 a month the
 // closed form gives 200,000 (1+i)^5 - 1,264.14 ((1+i)^5 - 1)/i = 199,086.12 (199,086.11
 // with each month's interest rounded to cents). Fifteen days later, 199,086.11 x 0.065 /
 // 360 x 15 = 539.19 of simple interest has accrued on top.
-TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
+TEST_F(Cli, BalanceOnADateAndTheDateOfABalance) {
     const std::string doc = example("mortgage-30y-payment-unknown.tm1");
     struct Case {
         const char* date;
@@ -227,6 +234,11 @@ TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
         {"2025-06-16", "199625.30", "199086.11", "539.19"},
         {"2025-01-01", "200000.00", "200000.00", "0.00"},
         {"2024-12-31", "0.00", "0.00", "0.00"},
+        // The schedule ends at 0.00 on 1 January 2055 with its last payment cut to
+        // 1,259.56: paid off, then and ever after.
+        {"2055-01-01", "0.00", "0.00", "0.00"},
+        {"2055-02-01", "0.00", "0.00", "0.00"},
+        {"2060-01-01", "0.00", "0.00", "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
@@ -252,7 +264,7 @@ TEST(Cli, BalanceOnADateAndTheDateOfABalance) {
 
 // Rule of 78 between two payments: the balance after 1 March (4,209.08) plus the next
 // line's interest (42.42) for 14 of its 31 days, 19.16.
-TEST(Cli, BalanceUnderRuleOf78) {
+TEST_F(Cli, BalanceUnderRuleOf78) {
     const CliRun r = cli("balance " + example("rule78-loan.tm1") + " --date 2025-03-15");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("principal: 4209.08\n"), std::string::npos) << r.out;
@@ -270,7 +282,7 @@ TEST(Cli, BalanceUnderRuleOf78) {
 // 1.02625^(1/6) - 1 (5.25 % compounded half-yearly), n = 300 (1,787.75); i = 0.01, n = 12
 // (444.24). Savings: 50,000 at 4 %/12 less 1,000 a month, interest to the cent each month,
 // leaves 785.26 after 54 withdrawals; the 55th is 785.26 + 2.62 = 787.88.
-TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
+TEST_F(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
     struct Case {
         const char* file;
         const char* amount; // as the JSON prints it
@@ -287,8 +299,7 @@ TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
         {"usrule-skipped-payment.tm1", nullptr, {}, {}},
         {"amount-step-series.tm1", nullptr, {}, {}},
     };
-    const fs::path dir =
-        fs::temp_directory_path() / ("tamsel-cli-examples-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "examples";
     fs::create_directories(dir);
     const auto quoted = [](const fs::path& p) { return "'" + p.string() + "'"; };
     for (const Case& c : cases) {
@@ -353,13 +364,12 @@ TEST(Cli, EveryExampleCalculatesAndSurvivesSaveAndExport) {
         }
         EXPECT_GE(lines, balances.size()); // every schedule line, plus the totals
     }
-    fs::remove_all(dir);
 }
 
 // Rows out of date order stop Calculate with the window's question; --sort sorts them first
 // and then gives what the same rows in order give. The source swaps the last two rows of
 // the rate-change example (the payments after the change ahead of the change itself).
-TEST(Cli, RowsOutOfOrderNeedSort) {
+TEST_F(Cli, RowsOutOfOrderNeedSort) {
     const std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/loan-rate-change.tm1");
     std::vector<std::pair<std::size_t, std::size_t>> events;
     for (std::size_t at = text.find("\t<Event>"); at != std::string::npos && events.size() < 10;
@@ -371,8 +381,7 @@ TEST(Cli, RowsOutOfOrderNeedSort) {
     };
     const std::string swapped =
         text.substr(0, events[2].first) + block(3) + block(2) + text.substr(events[3].second);
-    const fs::path dir =
-        fs::temp_directory_path() / ("tamsel-cli-sort-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "sort";
     fs::create_directories(dir);
     const fs::path file = dir / "swapped.tm1";
     std::ofstream(file, std::ios::binary) << swapped;
@@ -387,7 +396,6 @@ TEST(Cli, RowsOutOfOrderNeedSort) {
     const CliRun sorted = cli("calc '" + file.string() + "' --sort --format json");
     ASSERT_EQ(sorted.status, 0) << sorted.err;
     EXPECT_EQ(sorted.out, cli("calc " + example("loan-rate-change.tm1") + " --format json").out);
-    fs::remove_all(dir);
 }
 
 // The text schedule follows the document's report options: quarter totals and a fiscal year
@@ -396,7 +404,7 @@ TEST(Cli, RowsOutOfOrderNeedSort) {
 // it (50.90, 46.66, 42.42, ...). The quarter to 31 March holds payments 1 and 2; April to
 // June holds 42.42 + 38.18 + 33.94 = 114.54 of interest; the fiscal year to March 2026
 // holds payments 3 to 12: 9 x 444.24 + 444.23 = 4,442.39, interest 330.87 - 97.56 = 233.31.
-TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
+TEST_F(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
     std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
     const auto set = [&](const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -405,8 +413,7 @@ TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
     };
     set("<IncludeQuarterlyTotals>0<", "<IncludeQuarterlyTotals>1<");
     set("<FiscalYearEndMonth>11<", "<FiscalYearEndMonth>2<"); // March, stored as month - 1
-    const fs::path dir =
-        fs::temp_directory_path() / ("tamsel-cli-text-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "text";
     fs::create_directories(dir);
     const fs::path file = dir / "quarters.tm1";
     std::ofstream(file, std::ios::binary) << text;
@@ -442,18 +449,16 @@ TEST(Cli, CalcTextPrintsTheTotalsTheOptionsAskFor) {
     EXPECT_EQ(bare.out.find("Q Totals"), std::string::npos);
     EXPECT_EQ(bare.out.find("2025 Totals"), std::string::npos);
     EXPECT_NE(bare.out.find("Grand  Totals"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 // Under German settings a document holds d.M.yyyy dates and decimal commas. The JSON keeps
 // its numbers in the contract's form (a point, no grouping), and the text columns still line
 // up although the euro sign takes three bytes of UTF-8.
-TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
+TEST_F(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
     std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
     text = std::regex_replace(text, std::regex(">([0-9]+)/([0-9]+)/([0-9]{4})<"), ">$2.$1.$3<");
     text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
-    const fs::path dir =
-        fs::temp_directory_path() / ("tamsel-cli-de-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "de";
     fs::create_directories(dir);
     const fs::path file = dir / "de.tm1";
     std::ofstream(file, std::ios::binary) << text;
@@ -489,7 +494,6 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
         SCOPED_TRACE(l);
         EXPECT_EQ(width(l), width(table[0]));
     }
-    fs::remove_all(dir);
 }
 
 // U.S. Rule text: a year's total row prints the period's interest accrued and principal paid
@@ -498,7 +502,7 @@ TEST(Cli, GermanSettingsKeepTheJsonNumbersAndTheTextColumns) {
 // 6,909.13, so principal paid 10,000 - 6,909.13 = 3,090.87 and payments 11 x 345.61 =
 // 3,801.71. With "TotalsOnly" the schedule rows go and the balances (unpaid interest 0,
 // principal 6,909.13) fill the two balance columns of the total rows.
-TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
+TEST_F(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
     const auto tokensOf = [](const std::string& out, const std::string& label) {
         std::vector<std::string> tokens;
         const std::size_t at = out.find("\n" + label);
@@ -548,7 +552,7 @@ TEST(Cli, CalcTextUsRuleTotalsUnderTheirCaptions) {
 // (10 January to 1 February) cost 22 x 5.49 (25,000 x 0.079 / 360 = 5.486, to the cent) =
 // 120.78 on top of the first payment: 626.49. The rows show that first payment on its own
 // and 59 regular payments after it.
-TEST(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
+TEST_F(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
     const fs::path doc = editedExample("car-loan-points-odd-first.tm1",
                                        "<LongInterestPmtMthd>3</LongInterestPmtMthd>",
                                        "<LongInterestPmtMthd>2</LongInterestPmtMthd>");
@@ -568,7 +572,7 @@ TEST(Cli, OddDaysWithTheFirstPaymentGetARowOfTheirOwn) {
 
 // A document with odd-days interest paid "With Origination" cannot be a ".rv5": it would
 // reopen with other interest settings and another payment. Refused, nothing written.
-TEST(Cli, ExportRefusesARv5ThatWouldChangeTheCashFlow) {
+TEST_F(Cli, ExportRefusesARv5ThatWouldChangeTheCashFlow) {
     const fs::path doc =
         editedExample("car-loan-points-odd-first.tm1", "<LongInterestPmtMthd>3<",
                       "<LongInterestPmtMthd>1<");
@@ -589,12 +593,12 @@ TEST(Cli, ExportRefusesARv5ThatWouldChangeTheCashFlow) {
 
 // A balance query on a cash flow the engine refuses (a rate change under the Rule of 78)
 // fails with the engine's message instead of a balance of 0.00.
-TEST(Cli, BalanceOfACashFlowThatCannotBeCalculatedFails) {
+TEST_F(Cli, BalanceOfACashFlowThatCannotBeCalculatedFails) {
     std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/loan-rate-change.tm1");
     text = std::regex_replace(text, std::regex("<ComputeMethod>0<"), "<ComputeMethod>1<");
     text = std::regex_replace(text, std::regex("<EventAmount />"), "<EventAmount>19767200<"
                                                                     "/EventAmount>");
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-bal-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "bal";
     fs::create_directories(dir);
     const fs::path file = dir / "rule78-rate-change.tm1";
     std::ofstream(file, std::ios::binary) << text;
@@ -605,11 +609,10 @@ TEST(Cli, BalanceOfACashFlowThatCannotBeCalculatedFails) {
         EXPECT_EQ(r.err, "Rate change event not allowed with Rule-of-78s.\n");
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    fs::remove_all(dir);
 }
 
 // "solved" is what the calculation wrote into the row that held "Unknown".
-TEST(Cli, SolvedHoldsWhatTheUnknownRowNowHolds) {
+TEST_F(Cli, SolvedHoldsWhatTheUnknownRowNowHolds) {
     // The example's payment, 1,976.72, solved at 6 % and then 7.5 % from the rate change:
     // with that payment given and the change's rate Unknown, the solve gives 7.5 % back
     // (to the rounding of the payment), not the document's 6 %.
@@ -617,7 +620,7 @@ TEST(Cli, SolvedHoldsWhatTheUnknownRowNowHolds) {
     text = std::regex_replace(text, std::regex("<EventAmount />"), "<EventAmount>19767200<"
                                                                     "/EventAmount>");
     text = std::regex_replace(text, std::regex("<EventRate>0.075</EventRate>"), "<EventRate />");
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-sol-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "sol";
     fs::create_directories(dir);
     std::ofstream(dir / "rate.tm1", std::ios::binary) << text;
     CliRun r = cli("calc '" + (dir / "rate.tm1").string() + "' --format json");
@@ -651,12 +654,11 @@ TEST(Cli, SolvedHoldsWhatTheUnknownRowNowHolds) {
     EXPECT_NE(r.out.find("{\"line\": 3, \"type\": 9, \"event\": \"Payment\", \"date\": "
                          "\"2044-11-01\""),
               std::string::npos);
-    fs::remove_all(dir);
 }
 
 // "WholeDollarOnly": the cash-flow data prints whole units as the schedule rows do; the
 // rates of the heading take the locale's decimal separator.
-TEST(Cli, TextFollowsWholeDollarsAndTheDecimalSeparator) {
+TEST_F(Cli, TextFollowsWholeDollarsAndTheDecimalSeparator) {
     const fs::path whole = editedExample("car-loan-points-odd-first.tm1", "<WholeDollarOnly>0<",
                                          "<WholeDollarOnly>1<");
     CliRun r = cli("calc '" + whole.string() + "'");
@@ -680,10 +682,10 @@ TEST(Cli, TextFollowsWholeDollarsAndTheDecimalSeparator) {
 
 // A number or date that does not parse under the regional settings in force: the message
 // says the file may come from other settings and how to choose them.
-TEST(Cli, UnreadableNumbersHintAtTheRegionalSettings) {
+TEST_F(Cli, UnreadableNumbersHintAtTheRegionalSettings) {
     std::string text = readFile(std::string(TAMSEL_EXAMPLES) + "/rule78-loan.tm1");
     text = std::regex_replace(text, std::regex(">(-?[0-9]+)\\.([0-9]+)<"), ">$1,$2<");
-    const fs::path dir = fs::temp_directory_path() / ("tamsel-cli-hint-" + std::to_string(::getpid()));
+    const fs::path dir = this->dir() / "hint";
     fs::create_directories(dir);
     std::ofstream(dir / "comma.tm1", std::ios::binary) << text;
     const std::string hint = "the file may have been saved under other regional settings";
@@ -701,7 +703,121 @@ TEST(Cli, UnreadableNumbersHintAtTheRegionalSettings) {
     // Failures that no setting explains carry no hint.
     r = cli("calc /nonexistent/file.tm1");
     EXPECT_EQ(r.err.find(hint), std::string::npos) << r.err;
-    fs::remove_all(dir);
+}
+
+// Dates and amounts beyond what a row may hold are refused, never clamped or passed as a
+// result: a series running past 12/31/9999 by the reader (as a date past 9999 would
+// be), a solved amount beyond 999,999,999.99 by the engine. Each was calculated with exit
+// status 0 before: 240 payments all dated 12/31/9999, a payment of 1.8 x 10^62.
+TEST_F(Cli, ValuesBeyondTheRangesAreRefused) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"series-past-9999.tm1", "The series on row 2 runs past December 31, 9999."},
+        {"payments-from-12-31-9999.tm1", "The series on row 2 runs past December 31, 9999."},
+        {"solved-amount-beyond-largest.tm1", "Invalid inputs."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = std::string("'") + TAMSEL_FIXTURES + "/" + c.file + "'";
+        const CliRun r = cli("calc " + file + " --format json");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        const CliRun export_ = cli("export " + file + " '" + (dir() / "out.xml").string() + "'");
+        EXPECT_NE(export_.status, 0);
+    }
+}
+
+// Help and version go to stdout with status 0; a mistake prints the usage to stderr with
+// status 2, as GNU programs do.
+TEST_F(Cli, HelpVersionAndUnknownOptions) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string out; // on stdout; stderr stays empty
+    };
+    const std::string mortgage = example("mortgage-30y-payment-unknown.tm1");
+    const Case ok[] = {
+        {"--help", 0, "usage: tamsel-cli COMMAND"},
+        {"-h", 0, "TAMSEL_LOCALE"},
+        {"--version", 0, "tamsel-cli 2.0g\n"},
+        {"-V", 0, "tamsel-cli 2.0g\n"},
+        {"calc --help", 0, "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]"},
+        {"calc " + mortgage + " --help", 0, "--sort"},
+        {"export --help", 0, "usage: tamsel-cli export FILE OUT"},
+        {"balance -h", 0, "--amount X"},
+    };
+    for (const Case& c : ok) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const std::pair<std::string, std::string> bad[] = {
+        {"--frobnicate", "unrecognized option '--frobnicate'"},
+        {"-x", "unrecognized option '-x'"},
+        {"calc " + mortgage + " --frobnicate", "unrecognized option '--frobnicate'"},
+        {"export " + mortgage + " out.xml --sort", "unrecognized option '--sort'"},
+        {"balance " + mortgage + " -q --date 2025-01-01", "unrecognized option '-q'"},
+        {"frobnicate", "unknown command: frobnicate"},
+        {"", ""},
+    };
+    for (const auto& [args, problem] : bad) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: tamsel-cli calc FILE"), std::string::npos) << r.err;
+    }
+}
+
+// A document saved under other regional settings: every example gives the same JSON under
+// German, French and British settings as under American ones, but for "read_as", which
+// names the settings it was read under (null under the file's own). Text output notes it
+// on stderr. A file that reads as two cash flows is refused with the settings named.
+TEST_F(Cli, ExamplesReadUnderTheirOwnSettingsEverywhere) {
+    const std::string own = "\"read_as\": null,";
+    const std::string us = "\"read_as\": \"en_US.UTF-8\",";
+    for (const auto& e : fs::directory_iterator(TAMSEL_EXAMPLES)) {
+        if (e.path().extension() != ".tm1")
+            continue;
+        const std::string file = "'" + e.path().string() + "'";
+        const CliRun want = cli("calc " + file + " --format json");
+        ASSERT_EQ(want.status, 0) << want.err;
+        ASSERT_NE(want.out.find(own), std::string::npos) << want.out;
+        for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "en_GB.UTF-8"}) {
+            SCOPED_TRACE(e.path().filename().string() + " under " + locale);
+            CliRun got = cli("calc " + file + " --format json", locale);
+            ASSERT_EQ(got.status, 0) << got.err;
+            EXPECT_EQ(got.err, "");
+            const std::size_t at = got.out.find(us);
+            ASSERT_NE(at, std::string::npos) << got.out.substr(0, 400);
+            got.out.replace(at, us.size(), own);
+            EXPECT_EQ(got.out, want.out);
+        }
+    }
+    const CliRun text = cli("calc " + example("rule78-loan.tm1"), "de_DE.UTF-8");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.err.find("read under the regional settings en_US.UTF-8"), std::string::npos)
+        << text.err;
+
+    const fs::path ambiguous =
+        editedExample("rule78-loan.tm1", "<EventDate>1/1/2025<", "<EventDate>10/11/2025<");
+    std::string bytes = readFile(ambiguous);
+    bytes = std::regex_replace(bytes, std::regex(">1/1/2025<"), ">10/11/2025<");
+    bytes = std::regex_replace(bytes, std::regex(">2/1/2025<"), ">11/11/2025<");
+    std::ofstream(ambiguous, std::ios::binary) << bytes;
+    const CliRun refused = cli("calc '" + ambiguous.string() + "' --format json", "de_DE.UTF-8");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("en_US.UTF-8, en_GB.UTF-8"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("TAMSEL_LOCALE="), std::string::npos) << refused.err;
+    fs::remove_all(ambiguous.parent_path());
 }
 
 // Documents of ordinary loans whose solve failed or came out wrong, through the command
@@ -722,7 +838,7 @@ TEST(Cli, UnreadableNumbersHintAtTheRegionalSettings) {
 // - "First Loan" with the odd days "With First": the loan near 100,000 (it was 99,717.93)
 //   and the last balance within the cents a cent of the loan moves it, 0.06;
 // - U.S. Rule payment of 100,000 over 360 months at 12 %: 1,031.54 (+6.81), not 1,031.55.
-TEST(Cli, OrdinaryLoansSolveToTheCent) {
+TEST_F(Cli, OrdinaryLoansSolveToTheCent) {
     struct Case {
         const char* file;
         std::function<void(const std::string& json)> check;
@@ -765,7 +881,7 @@ TEST(Cli, OrdinaryLoansSolveToTheCent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const CliRun r =
-            cli("calc '" + std::string(TAMSEL_CLI_FIXTURES) + "/" + c.file + "' --format json");
+            cli("calc '" + std::string(TAMSEL_FIXTURES) + "/" + c.file + "' --format json");
         ASSERT_EQ(r.status, 0) << r.err;
         c.check(r.out);
     }

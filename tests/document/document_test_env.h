@@ -25,6 +25,8 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
         unsetenv("TAMSEL_DATA_DIR");
         unsetenv("ORGANIZATION");
+        // A test may switch the locale; the next one starts from the suites' own.
+        setenv("TAMSEL_LOCALE", "en_US.UTF-8", 1);
     }
 
     std::filesystem::path dir() const { return m_dir; }

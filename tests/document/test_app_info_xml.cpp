@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -231,28 +232,64 @@ TEST_F(AppInfoXMLTest, WellFormedFileWithAnotherRootCountsAsDamaged) {
     EXPECT_TRUE(contains(readAll(settingsFile()), "<Tamsel MajorVersion=\"2\""));
 }
 
-TEST_F(AppInfoXMLTest, FailedWriteLeavesTheOldFileAndChangesNothing) {
+// A data folder that cannot be written (a full disk here; a read-only folder alike):
+// no write throws, the trouble is said once, the values hold for the run and reach the
+// file with the first save that succeeds.
+TEST_F(AppInfoXMLTest, FailedWritesAreSaidOnceAndKeptForTheNextSave) {
     TAppInfoXML store(dataFolder(), us());
     store.setSkinName("Blue.skn");
     const std::string before = readAll(settingsFile());
-    // A full disk: every write fails halfway.
-    file_io::injectWriteFault(file_io::WriteFault{ENOSPC, 100});
-    EXPECT_THROW(store.setSkinName("Green.skn"), ESettingsFileError);
-    EXPECT_THROW(store.writeString("NewSection", "Key", false, "v"), ESettingsFileError);
+    std::vector<std::string> said;
+    store.setReporter([&](const std::string& m) { said.push_back(m); });
+    file_io::injectWriteFault(file_io::WriteFault{EACCES, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(store.setSkinName("Green.skn"));
+    EXPECT_NO_THROW(store.writeString("NewSection", "Key", false, "v"));
+    EXPECT_NO_THROW(store.saveWindowPosition({1, 2, 3, 4}, "TamselNWMain1", false));
+    EXPECT_NO_THROW(store.countRun()); // the program's last write, after the windows
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(contains(said[0], "Cannot save the settings file")) << said[0];
+    EXPECT_TRUE(contains(said[0], "Permission denied")) << said[0];
     EXPECT_EQ(readAll(settingsFile()), before);
-    EXPECT_EQ(store.skinName(), "Blue.skn");
-    EXPECT_EQ(store.readString("CommonProperties", "SkinName", false, ""), "Blue.skn");
+    EXPECT_EQ(store.skinName(), "Green.skn");
+    EXPECT_EQ(store.readString("NewSection", "Key", false, ""), "v");
 
     file_io::injectWriteFault(std::nullopt);
-    store.setSkinName("Green.skn");
+    store.setSkinName("Red.skn");
     const std::string after = readAll(settingsFile());
-    EXPECT_TRUE(contains(after, "<SkinName>Green.skn</SkinName>"));
-    EXPECT_FALSE(contains(after, "NewSection"));
+    EXPECT_TRUE(contains(after, "<SkinName>Red.skn</SkinName>"));
+    EXPECT_TRUE(contains(after, "<Key>v</Key>"));
+    EXPECT_TRUE(contains(after, "<Left>1</Left>"));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir()))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Data", "Tamsel.xml"})); // no temporary left
+
+    // Trouble after a save that succeeded is said again.
+    file_io::injectWriteFault(file_io::WriteFault{ENOSPC, 0});
+    testing::internal::CaptureStderr();
+    store.setSkinName("Grey.skn");
+    store.setSkinName("Black.skn");
+    testing::internal::GetCapturedStderr();
+    file_io::injectWriteFault(std::nullopt);
+    EXPECT_EQ(said.size(), 2u);
+}
+
+// What the start finds wrong waits for the window, which sets its reporter later.
+TEST_F(AppInfoXMLTest, TroubleBeforeTheReporterIsSetWaitsForIt) {
+    writeAll(settingsFile(), "not xml");
+    testing::internal::CaptureStderr();
+    TAppInfoXML store(dataFolder(), us());
+    testing::internal::GetCapturedStderr();
+    std::vector<std::string> said;
+    store.setReporter([&](const std::string& m) { said.push_back(m); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(contains(said[0], "set aside as \"" + settingsFile().string() + ".bad\""))
+        << said[0];
+    store.setReporter([&](const std::string& m) { said.push_back(m); });
+    EXPECT_EQ(said.size(), 1u); // said once
 }
 
 TEST_F(AppInfoXMLTest, WindowPositionsAreBroughtBackOnScreen) {
@@ -441,8 +478,74 @@ TEST_F(AppInfoXMLTest, NestingBeyondKeysAndHugeFilesAreDamage) {
 TEST_F(AppInfoXMLTest, AFifoInPlaceOfTheFileDoesNotBlock) {
     fs::create_directories(dataFolder());
     ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
     TAppInfoXML store(dataFolder(), us()); // returns instead of waiting for a writer
+    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.createdNew());
-    store.setSkinName("Green.skn"); // changes are not saved over something not read
-    EXPECT_EQ(fs::status(settingsFile()).type(), fs::file_type::fifo);
+    store.setSkinName("Green.skn");
+    // Set aside unopened; the settings go to a regular file of their own.
+    EXPECT_EQ(fs::symlink_status(settingsFile().string() + ".bad").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(settingsFile()).type(), fs::file_type::regular);
+    EXPECT_TRUE(contains(readAll(settingsFile()), "<SkinName>Green.skn</SkinName>"));
+}
+
+// A "Tamsel.xml" that does not hold settings is renamed aside as it stands - a link as a
+// link, a file with its mode - and never written: not its content copied to a file others
+// may read, not a link's target overwritten (a system file, when run as root), not a
+// dangling link's target created.
+TEST_F(AppInfoXMLTest, WhatIsNotASettingsFileIsSetAsideAndNeverWritten) {
+    const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant; // puts it in place of Tamsel.xml
+        fs::file_type keptType;
+    };
+    const fs::path victim = dir() / "outside" / "passwd";
+    const fs::path nowhere = dir() / "outside" / "created-by-nobody";
+    const Case cases[] = {
+        {"a link to another file",
+         [&](const fs::path& p) { fs::create_symlink(victim, p); }, fs::file_type::symlink},
+        {"a dangling link", [&](const fs::path& p) { fs::create_symlink(nowhere, p); },
+         fs::file_type::symlink},
+        {"a file of other content",
+         [&](const fs::path& p) {
+             writeAll(p, passwd);
+             ::chmod(p.c_str(), 0640);
+         },
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir());
+        fs::create_directories(dataFolder());
+        fs::create_directories(victim.parent_path());
+        writeAll(victim, passwd);
+        ::chmod(victim.c_str(), 0640);
+        c.plant(settingsFile());
+        std::vector<std::string> said;
+        testing::internal::CaptureStderr();
+        {
+            TAppInfoXML store(dataFolder(), us());
+            store.setReporter([&](const std::string& m) { said.push_back(m); });
+            store.setSkinName("Green.skn");
+            store.countRun();
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readAll(victim), passwd);
+        struct stat st {};
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        const fs::path bad = settingsFile().string() + ".bad";
+        EXPECT_EQ(fs::symlink_status(bad).type(), c.keptType);
+        if (c.keptType == fs::file_type::regular) {
+            EXPECT_EQ(readAll(bad), passwd);
+            ASSERT_EQ(::lstat(bad.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0640u); // as private as it was
+        }
+        EXPECT_EQ(fs::symlink_status(settingsFile()).type(), fs::file_type::regular);
+        EXPECT_TRUE(contains(readAll(settingsFile()), "<SkinName>Green.skn</SkinName>"));
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(contains(said[0], "set aside")) << said[0];
+    }
 }

@@ -7,8 +7,11 @@
 #include "data_folder.h"
 #include "document_test_env.h"
 #include "engine_exceptions.h"
+#include "xml_read_write.h"
 
 #include <chrono>
+#include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -602,4 +605,87 @@ TEST_F(BufTamselTest, ACodeOutsideItsTableFallsBackToTheDefault) {
     EXPECT_EQ(doc->computeMethod(), ComputeMethod::Normal);
     EXPECT_EQ(doc->compoundIndex(), Frequency::Monthly);
     EXPECT_EQ(doc->report().fiscalYearEnd, 12);
+}
+
+// ---------------------------------------------------------------------------------
+// The last document
+
+namespace {
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+} // namespace
+
+// "Last.tm1" is written by the automatic save at exit without asking: through a link only
+// when the link leads to a cash flow; anything else standing there is renamed aside as it
+// stands (a link as a link, a file with its mode) and a regular file takes its place.
+TEST_F(BufTamselTest, TheLastDocumentIsWrittenOverOnlyWhereACashFlowWas) {
+    const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
+    const fs::path last = dir() / "Last.tm1";
+    const fs::path outside = dir() / "outside";
+    const fs::path victim = outside / "passwd";
+    const fs::path linkedDocument = outside / "shared.tm1";
+    auto doc = freshDocument();
+    doc->setFileKind(FileKind::Tm1);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool setAside;           // what stood there is kept as Last.tm1.bad
+        fs::path writtenThrough; // the file a link to a cash flow leads to
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, false, {}},
+        {"a cash flow", [&] { doc->saveToFile(last); }, false, {}},
+        {"a link to a cash flow",
+         [&] {
+             doc->saveToFile(linkedDocument);
+             ::chmod(linkedDocument.c_str(), 0600);
+             fs::create_symlink(linkedDocument, last);
+         },
+         false, linkedDocument},
+        {"a link to another file", [&] { fs::create_symlink(victim, last); }, true, {}},
+        {"a dangling link", [&] { fs::create_symlink(outside / "nothing.tm1", last); }, true, {}},
+        {"a file of other content",
+         [&] {
+             writeAll(last, passwd);
+             ::chmod(last.c_str(), 0640);
+         },
+         true, {}},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(last.c_str(), 0600), 0); }, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(last);
+        fs::remove(dir() / "Last.tm1.bad");
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        writeAll(victim, passwd);
+        ::chmod(victim.c_str(), 0640);
+        c.plant();
+        const fs::file_type before = fs::symlink_status(last).type();
+        const mode_t modeBefore = fs::exists(fs::symlink_status(last)) ? modeOf(last) : 0;
+
+        const fs::path keptAs = doc->saveToOwnFile(last);
+
+        EXPECT_EQ(readAll(victim), passwd);
+        EXPECT_EQ(modeOf(victim), 0640u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "nothing.tm1")));
+        const fs::path written = c.writtenThrough.empty() ? last : c.writtenThrough;
+        EXPECT_TRUE(TXMLReadWrite::isDocument(readAll(written)));
+        if (!c.writtenThrough.empty()) {
+            EXPECT_TRUE(fs::is_symlink(last));
+            EXPECT_EQ(modeOf(c.writtenThrough), 0600u);
+        } else {
+            EXPECT_EQ(fs::symlink_status(last).type(), fs::file_type::regular);
+        }
+        if (c.setAside) {
+            EXPECT_EQ(keptAs, dir() / "Last.tm1.bad");
+            EXPECT_EQ(fs::symlink_status(keptAs).type(), before);
+            EXPECT_EQ(modeOf(keptAs), modeBefore);
+        } else {
+            EXPECT_TRUE(keptAs.empty()) << keptAs;
+        }
+    }
 }

@@ -476,6 +476,68 @@ TEST(CashBufferCompute, EngineFailureLeavesTheRowsAsTheyWere) {
     EXPECT_DOUBLE_EQ(buf.nominalRate(), 12);
 }
 
+// Nothing outside the dates and amounts a row may hold goes into a calculation or comes
+// out of it: the engine refuses with "Invalid inputs." (1046) and the rows stay as they
+// were, so no document that would not read back can be saved.
+TEST(CashBufferCompute, ValuesOutsideTheRangesAreRefused) {
+    struct Case {
+        const char* what;
+        double rate; // percent
+        std::vector<TBufferInputClass> rows;
+    };
+    const Case cases[] = {
+        // The typo year of a pasted date (out of order, checking suspended): the solved
+        // number made the loan's amount -9.14 x 10^53.
+        {"a payment dated in the year 225", 6.5,
+         {rows::loan(d(2025, 1, 1), 200000),
+          rows::unknownNumber(rows::payments(d(225, 2, 1), 1500, 1))}},
+        {"an amount above 999,999,999.99", 6.5,
+         {rows::loan(d(2025, 1, 1), 1000000000.00),
+          rows::unknownAmount(rows::payments(d(2025, 2, 1), 0, 12))}},
+        // 240 monthly payments from 2/1/9990 would run to 2010 years past 9999; they
+        // were all dated 12/31/9999 and the payment solved as 936.42 for 1,264.14.
+        {"a series running past 12/31/9999", 6.5,
+         {rows::loan(d(9990, 1, 1), 200000),
+          rows::unknownAmount(rows::payments(d(9990, 2, 1), 0, 240))}},
+        // 200,000 at 65 % for a hundred years: 200,000 x 1.0541667^1200 is about
+        // 6.2 x 10^32, beyond the largest amount.
+        {"a solved amount beyond the largest", 65,
+         {rows::loan(d(2025, 1, 1), 200000),
+          rows::unknownAmount(rows::payments(d(2125, 1, 1), 0, 1))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer buf;
+        buf.setNominalRate(c.rate);
+        buf.setCompounding(Frequency::Monthly);
+        bool first = true;
+        for (const TBufferInputClass& r : c.rows) {
+            buf.addRow(r, first);
+            first = false;
+        }
+        const TBufferInputsList before = buf.rows();
+        try {
+            buf.compute();
+            ADD_FAILURE() << "calculated";
+        } catch (const ECashScheduleException& e) {
+            EXPECT_EQ(e.code(), 1046);
+            EXPECT_STREQ(e.what(), "Invalid inputs.");
+        }
+        ASSERT_EQ(buf.rowCount(), static_cast<int>(c.rows.size()));
+        for (int i = 1; i <= buf.rowCount(); ++i) {
+            EXPECT_EQ(buf.row(i)->amountText, before.row(i)->amountText);
+            EXPECT_EQ(buf.row(i)->numberText, before.row(i)->numberText);
+        }
+        EXPECT_TRUE(buf.transactions().empty());
+    }
+    // The largest amount itself is taken.
+    Buffer buf;
+    buf.setNominalRate(6);
+    buf.addRow(rows::loan(d(2025, 1, 1), 999999999.99), true);
+    buf.addRow(rows::unknownAmount(rows::payments(d(2025, 2, 1), 0, 360)), false);
+    EXPECT_NO_THROW(buf.compute());
+}
+
 TEST(CashBufferCompute, UnknownPaymentRoundTrip) {
     // 10,000 at 12 % compounded monthly, 12 monthly payments: level payment 888.49
     // (closed form 10000 * 0.01 / (1 - 1.01^-12) = 888.4879, rounded to cents).

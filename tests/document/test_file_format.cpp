@@ -1321,9 +1321,9 @@ TEST_F(FileFormatTest, NoCharacterIsLostOnTheWayInOrOut) {
 }
 
 // ---------------------------------------------------------------------------------
-// Dates a row cannot hold
+// Dates and amounts a row cannot hold: the ranges the grid keeps
 
-TEST_F(FileFormatTest, ARowDatedBefore1900IsRefusedNamingTheRow) {
+TEST_F(FileFormatTest, ValuesARowCannotHoldAreRefusedNamingTheRow) {
     auto source = newDocument();
     source->addRow(makeRow(EventType::Loan, day(2024, 1, 1), 5000), false);
     source->addRow(makeRow(EventType::Payment, day(2024, 2, 1), 100, 12), false);
@@ -1342,6 +1342,13 @@ TEST_F(FileFormatTest, ARowDatedBefore1900IsRefusedNamingTheRow) {
         {"scheduled in 1850", "<EventScheduledDate>2/1/2024<",
          "<EventScheduledDate>6/1/1850<",
          "The date \"6/1/1850\" of \"EventScheduledDate\" on row 2 is before January 1, 1900."},
+        {"an amount of 1,000,000,000", "<EventAmount>1000000<", "<EventAmount>10000000000000<",
+         "The value \"10000000000000\" of \"EventAmount\" is out of range."},
+        {"an amount of -9.14 x 10^53", "<EventAmount>1000000<",
+         "<EventAmount>-9.13816799612563e+53<",
+         "The value \"-9.13816799612563e+53\" of \"EventAmount\" is out of range."},
+        {"twelve months from 2/1/9999", "<EventDate>2/1/2024<", "<EventDate>2/1/9999<",
+         "The series on row 2 runs past December 31, 9999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1357,13 +1364,18 @@ TEST_F(FileFormatTest, ARowDatedBefore1900IsRefusedNamingTheRow) {
                       c.message);
         EXPECT_EQ(doc->rowCount(), 2);
     }
-    // 1 January 1900 itself is a date a row can hold.
+    // 1 January 1900, the largest amount and a series ending on 31 December 9999 are
+    // values a row can hold.
     std::string bytes = good;
     bytes.replace(bytes.find("<EventDate>1/1/2024<"), 20, "<EventDate>1/1/1900<");
+    bytes.replace(bytes.find("<EventAmount>1000000<"), 21, "<EventAmount>-9999999999900<");
+    bytes.replace(bytes.find("<EventDate>2/1/2024<"), 20, "<EventDate>1/31/9999<");
     TbufTamsel::OpenResult result;
     auto doc = openBytes(bytes, &result);
     EXPECT_TRUE(result.eventErrors.empty());
     EXPECT_EQ(doc->row(1)->date, day(1900, 1, 1));
+    EXPECT_EQ(doc->row(2)->amount, -999999999.99);
+    EXPECT_EQ(doc->row(2)->endDate, day(9999, 12, 31));
 }
 
 TEST_F(FileFormatTest, OpeningAFifoIsRefusedAtOnce) {

@@ -222,6 +222,9 @@ TEST_F(FileIoTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
     const int held = ::open(running.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     writeAll(path(".other.tm1.tmp-Abc123"), "other");
+    // A library that wrote our temporary by way of one of its own (libzip appends "." and
+    // six characters) left that one when killed.
+    writeAll(path(".doc.tm1.tmp-Abc123.Xyz789"), "libzip's own");
 
     file_io::writeFileAtomically(path("doc.tm1"), "new");
     EXPECT_EQ(readAll(path("doc.tm1")), "new");

@@ -5,6 +5,8 @@
 #include "row_fixture.h"
 
 #include "grid_rules.h"
+#include "tamsel_file_read_write.h"
+#include "xml_read_write.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,23 @@ TEST_F(GridRulesTest, NumberOfOneEmptiesTheSeriesCellsAndLongSeriesEndOnTheirLas
     rules.writeNumber(2, true, 0, true);
     EXPECT_EQ(text(2, C::NumberColumn), "Unknown");
     EXPECT_EQ(text(2, C::EndDateColumn), "Pending");
+}
+
+// Found by fuzz_grid_input: a number of 0 typed on the loan was kept and saved as
+// "EventNumber" 0, which the reader refuses, so the row was lost on the next open.
+TEST_F(GridRulesTest, ANumberOfNoneIsOneAndTheRowSavesAsItReadsBack) {
+    loanAndPayments();
+    rules.writeNumber(1, false, 0, true);
+    EXPECT_EQ(doc.row(1)->number, 1);
+    EXPECT_EQ(text(1, C::NumberColumn), "1");
+    const std::string bytes = TTamselFileReadWrite(doc.textFormat().regional())
+                                  .fileBytes(doc.gatherFileData(), doc.rows().items);
+    TXMLReadWrite reader(doc.textFormat().regional());
+    TTamselFileData data = doc.gatherFileData();
+    ASSERT_EQ(reader.parseHeader(bytes, data).eventCount, 2);
+    Frequency carried = data.compounding;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NO_THROW(reader.readEvent(i, carried, data)) << "row " << i + 1;
 }
 
 TEST_F(GridRulesTest, DateBeforeThePreviousRowAsksAndCancelRestores) {

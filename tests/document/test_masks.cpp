@@ -11,9 +11,12 @@
 
 namespace {
 
+// The masks of a locale; the suites' own locale is back in force afterwards.
 TMasks masksFor(const char* locale) {
     setenv("TAMSEL_LOCALE", locale, 1);
-    return TMasks::fromEnvironment();
+    TMasks masks = TMasks::fromEnvironment();
+    setenv("TAMSEL_LOCALE", "en_US.UTF-8", 1);
+    return masks;
 }
 
 struct Ymd {

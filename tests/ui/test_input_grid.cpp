@@ -3,6 +3,7 @@
 // messages, the date-sequence and compounding questions, appending rows up to the line
 // limit, keyboard and mouse behaviour. Every test that changes rows runs the model
 // under QAbstractItemModelTester. Amounts are checked against hand computations.
+#include "qtest_suites.h"
 #include "calc_controller.h"
 #include "ez_num_ed.h"
 #include "input_grid.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -119,10 +121,12 @@ private slots:
     void typingALoanAndPaymentsThenCalculating();
     void unknownRulesOnTyping();
     void dateBeforeThePreviousRowAsks();
+    void valuesOutsideTheRangesAreRefusedTypedAndPasted();
     void periodConflictingWithTheCompoundingAsks();
     void lineLimit();
     void rowSelectionWithTheMouse();
     void keyboard();
+    void enterOnARateChangeRow();
     void bandsFollowTheViewOption();
 };
 
@@ -290,6 +294,67 @@ void TestInputGrid::dateBeforeThePreviousRowAsks() {
     QCOMPARE(f.cell(2, C::DateColumn), QString("12/01/2026"));
 }
 
+// The grid keeps the ranges the file reader and the engine keep: dates 1/1/1900 to
+// 12/31/9999 (a series' last date too), amounts up to 999,999,999.99. The date editor
+// cannot leave them; a paste outside them is refused and changes nothing.
+void TestInputGrid::valuesOutsideTheRangesAreRefusedTypedAndPasted() {
+    Fixture f;
+    f.loanAndPayments();
+    QVERIFY(f.shown());
+    auto* date = f.openEditor<QDateEdit>(2, C::DateColumn);
+    QVERIFY(date);
+    QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(date->maximumDate(), QDate(9999, 12, 31));
+    f.key(Qt::Key_Escape);
+
+    struct Case {
+        const char* what;
+        int column;
+        const char* pasted;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"the typo year of a date copied from the label", C::DateColumn, "2/1/0225",
+         TGridRules::kDateRangeText},
+        {"a date before 1900", C::DateColumn, "12/31/1899", TGridRules::kDateRangeText},
+        {"an amount of a billion", C::AmountColumn, "1,000,000,000.00",
+         TGridRules::kAmountRangeText},
+        {"an amount in exponent form", C::AmountColumn, "-9.14e53", TGridRules::kAmountRangeText},
+    };
+    for (const Case& c : refused) {
+        f.env.prompts.clear();
+        f.grid->setCurrentIndex(f.index(2, c.column));
+        QVERIFY2(f.grid->pasteCellText(QString::fromLatin1(c.pasted)), c.what);
+        QCOMPARE(f.lastMessage(), QString(c.message));
+        QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
+        QCOMPARE(f.doc().row(2)->amount, 888.49);
+    }
+    // The largest amount is taken.
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::AmountColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("999,999,999.99")));
+    QVERIFY2(f.env.prompts.shown().isEmpty(), qPrintable(f.env.shownTexts()));
+    QCOMPARE(f.doc().row(2)->amount, 999999999.99);
+
+    // Twelve months from 2/15/9999 would end in January 10000: refused; a single
+    // payment on that date is taken, and then a number that carries it past 9999 is not.
+    f.grid->setCurrentIndex(f.index(2, C::DateColumn));
+    f.grid->pasteCellText(QStringLiteral("2/15/9999"));
+    QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("1")));
+    f.grid->setCurrentIndex(f.index(2, C::DateColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("2/15/9999")));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/9999"));
+    f.env.prompts.clear();
+    f.grid->setCurrentIndex(f.index(2, C::NumberColumn));
+    QVERIFY(f.grid->pasteCellText(QStringLiteral("12")));
+    QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
+    QCOMPARE(f.doc().row(2)->number, 1);
+}
+
 void TestInputGrid::periodConflictingWithTheCompoundingAsks() {
     Fixture f;
     f.loanAndPayments();
@@ -331,6 +396,19 @@ void TestInputGrid::lineLimit() {
     QCOMPARE(f.lastMessage(), QString(TGridRules::kOverMaxText));
     QCOMPARE(f.doc().rowCount(), 1609);
     QCOMPARE(f.grid->model()->rowCount(), TGridRules::kMaxLines);
+    // The "#" column shows four-digit line numbers whole, in a narrow window too.
+    for (int gridWidth : {600, 860}) {
+        f.grid->resize(gridWidth, 400);
+        QApplication::processEvents();
+        const QModelIndex last = f.index(1609, C::LineColumn);
+        QCOMPARE(last.data().toString(), QString("1609"));
+        const QFont font = last.data(Qt::FontRole).value<QFont>();
+        const int margin =
+            f.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.grid) + 1;
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(QString("1609")) + 2 * margin <=
+                     f.grid->columnWidth(C::LineColumn),
+                 qPrintable(QString::number(f.grid->columnWidth(C::LineColumn))));
+    }
 
     // Appending the 25th row of a short document brings five more lines.
     Fixture g;
@@ -406,6 +484,37 @@ void TestInputGrid::keyboard() {
     QCOMPARE(deleted.count(), f.controller.action(CalcCommand::EditDelete)->isEnabled() ? 1 : 0);
 }
 
+// Enter on a Rate Change row: from the rate it goes on to the next line; on the empty
+// "# Periods" cell it stays where it is and appends nothing.
+void TestInputGrid::enterOnARateChangeRow() {
+    Fixture f;
+    f.loanAndPayments();
+    f.doc().rows().items.push_back(row(EventType::RateChange, d(2028, 1, 15), 7.25));
+    f.doc().rows().items.push_back(row(EventType::Payment, d(2028, 2, 15), 500, 12));
+    f.doc().renumberRows();
+    f.grid->refresh();
+    QVERIFY(f.shown());
+    QCOMPARE(f.cell(3, C::NumberColumn), QString());
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::NumberColumn));
+    QCOMPARE(f.doc().rowCount(), 4);
+    f.grid->gotoCell(3, C::AmountColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 4);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::EventColumn));
+
+    // The same cell as the last row: still no new row.
+    f.doc().rows().items.pop_back();
+    f.doc().renumberRows();
+    f.grid->refresh();
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.doc().rowCount(), 3);
+}
+
 void TestInputGrid::bandsFollowTheViewOption() {
     Fixture f;
     f.loanAndPayments();
@@ -416,11 +525,6 @@ void TestInputGrid::bandsFollowTheViewOption() {
     QVERIFY(!f.index(1, C::DateColumn).data(Qt::BackgroundRole).isValid());
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestInputGrid t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestInputGrid)
 
 #include "test_input_grid.moc"

@@ -1,10 +1,12 @@
 // The wizard window: its five steps and what each answer writes into rows 1 and 2 and
 // into the document, the refusals, the two copies of the boxes, Step 5's grid with the
 // first-two-events rule, the schedule, and the switch to the classic window and back.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_windows.h"
 #include "ez_num_ed.h"
+#include "file_io.h"
 #include "input_grid.h"
 #include "tamsel_calc.h"
 #include "window_test_env.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -90,6 +93,7 @@ private slots:
     void firstTwoEventsCannotBeDeleted();
     void scheduleCommandsNeedTwoRows();
     void firstStartShowsWizardAndSwitchingKeepsSettingInStep();
+    void settingsFileTroubleIsSaidOnceOverTheWindow();
     void closingAsksOnlyWithoutAutomaticSave();
 };
 
@@ -452,6 +456,53 @@ void TestWizardCalc::firstStartShowsWizardAndSwitchingKeepsSettingInStep() {
     QVERIFY(again.wizard() == nullptr);
 }
 
+namespace {
+QStringList containing(const TScriptedPrompts& prompts, const QString& part) {
+    QStringList texts;
+    for (const auto& s : prompts.shown())
+        if (s.text.contains(part))
+            texts << s.text;
+    return texts;
+}
+} // namespace
+
+// Trouble with the settings file reaches the window, once, and never stops the program:
+// a damaged file set aside at the start, then a data folder that cannot be written (a
+// write fault stands in for a read-only folder: the tests may run as root).
+void TestWizardCalc::settingsFileTroubleIsSaidOnceOverTheWindow() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("Tamsel.xml"));
+    {
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("root:x:0:0:root:/root:/bin/bash\n");
+    }
+    TAppInfoXML store(dir.path().toStdString() + "/", RegionalSettings::unitedStates());
+    TScriptedPrompts prompts;
+    TScriptedDialogFactory dialogs;
+    {
+        TCalcWindows windows(&store, &prompts, &dialogs);
+        windows.start(QString());
+        const QStringList said = containing(prompts, QStringLiteral("set aside as"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(settings + QStringLiteral(".bad")), qPrintable(said[0]));
+        QCOMPARE(prompts.shown()[0].kind, PromptKind::Warning);
+    }
+    prompts.clear();
+    file_io::injectWriteFault(file_io::WriteFault{EACCES, 0});
+    {
+        TCalcWindows windows(&store, &prompts, &dialogs);
+        windows.start(QString());
+        windows.current()->close(); // the closing steps write the placement and options
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    store.countRun(); // the program's last write, after the windows: no exception
+    file_io::injectWriteFault(std::nullopt);
+    const QStringList said = containing(prompts, QStringLiteral("Cannot save the settings file"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].contains(QStringLiteral("Permission denied")), qPrintable(said[0]));
+}
+
 void TestWizardCalc::closingAsksOnlyWithoutAutomaticSave() {
     TestWizard w;
     QVERIFY(w.show());
@@ -475,5 +526,5 @@ void TestWizardCalc::closingAsksOnlyWithoutAutomaticSave() {
     QVERIFY(w.window.close());
 }
 
-QTEST_MAIN(TestWizardCalc)
+TAMSEL_QTEST_SUITE(TestWizardCalc)
 #include "test_wizard_calc.moc"
