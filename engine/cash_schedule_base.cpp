@@ -516,6 +516,14 @@ void TCash_Schedule_Base::buildTransactions() {
         // A merged series steps from its first date as a series starting there.
         const TSeriesAnchor anchor = x.number > 1 ? TSeriesAnchor::of(x.date) : TSeriesAnchor{};
         TSeriesStepper stepper;
+        // Every occurrence pays the same amount: rounded once for the series.
+        const long double payment =
+            !x.isRepayment() ? 0
+            : m_exactAmounts ? static_cast<long double>(x.amount)
+                             : roundCents(x.amount);
+        // A series counted in its own period steps exactly one period at a time.
+        const Frequency counted = std::min(x.period, x.compounding);
+        const bool onePeriodSteps = counted == x.period && isPeriodic(counted);
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
             if (occurrence == 0) {
@@ -527,9 +535,10 @@ void TCash_Schedule_Base::buildTransactions() {
                 date = stepper.next(x.period, previous, anchor);
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
+                } else if (onePeriodSteps) {
+                    t.wholePeriods = 1;
                 } else {
-                    const TPeriodCount c = TcalcDateMathEx::count(
-                        std::min(x.period, x.compounding), date, previous, anchor);
+                    const TPeriodCount c = TcalcDateMathEx::count(counted, date, previous, anchor);
                     t.wholePeriods = c.whole;
                     t.oddDays = static_cast<std::int16_t>(c.oddDays);
                 }
@@ -548,8 +557,7 @@ void TCash_Schedule_Base::buildTransactions() {
             t.solvedAmount = x.wasUnknown != 0 ? 1 : 0;
             t.rate = rateInForce;
             if (x.isRepayment())
-                t.payment =
-                    m_exactAmounts ? static_cast<long double>(x.amount) : roundCents(x.amount);
+                t.payment = payment;
             else if (x.isAdvance())
                 t.advance = x.amount;
             if (m_lines.empty())
