@@ -62,9 +62,41 @@ bool daysCanBeOnePeriod(double earlier, double later, Frequency code) {
     return days >= kSpans[c].low && days <= kSpans[c].high;
 }
 
+// Calendar months in one period of a month-based code, 0 for the others.
+int monthsPerPeriod(Frequency code) {
+    switch (code) {
+    case Frequency::Monthly:
+        return 1;
+    case Frequency::BiMonthly:
+        return 2;
+    case Frequency::Quarterly:
+        return 3;
+    case Frequency::FourMonth:
+        return 4;
+    case Frequency::Semiannually:
+        return 6;
+    case Frequency::Annually:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+long long monthIndex(const CivilDate& d) {
+    return static_cast<long long>(d.year) * 12 + d.month;
+}
+
 bool isExactlyOnePeriod(double earlier, double later, Frequency code) {
     if (!daysCanBeOnePeriod(earlier, later, code))
         return false;
+    // Two dates on one day of month that every month has, whole periods of months apart:
+    // no count needed.
+    if (const int months = monthsPerPeriod(code); months != 0) {
+        const CivilDate e = civilFromSerial(earlier);
+        const CivilDate l = civilFromSerial(later);
+        if (e.day == l.day && e.day <= 28)
+            return monthIndex(l) - monthIndex(e) == months;
+    }
     const TPeriodCount c = countFrom(earlier, later, code);
     return c.whole == 1 && c.periods - c.whole < apr::kOneDayOfYear;
 }
@@ -119,6 +151,13 @@ TMonthsBack monthsBackFrom(double origin, const CivilDate& o, double date) {
     return {std::max(0LL, months), daysBetween(origin, startSerial)};
 }
 
+// Months counted back and the days left, in unit periods of a month-based `unit` below a
+// year: 30-day months plus the days.
+long double monthPeriods(const TMonthsBack& back, Frequency unit) {
+    return (static_cast<long double>(back.months) * kDaysPerMonth + back.days) /
+           daysPerPeriod(unit);
+}
+
 // Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin` (the
 // civil date `o`), as the actuarial method counts it: whole unit periods back from the
 // flow's own date, the days left over to the advance a fraction of a unit period. Weeks
@@ -141,12 +180,9 @@ long double periodsFrom(double origin, const CivilDate& o, double date, Frequenc
                daysBetween(origin, serialFromCivil(start.year, start.month, start.day)) /
                    kDaysInYear;
     }
-    default: {
+    default:
         // Monthly, Twice Monthly and BiMonthly..Semiannually: 30-day months plus the days.
-        const TMonthsBack back = monthsBackFrom(origin, o, date);
-        return (static_cast<long double>(back.months) * kDaysPerMonth + back.days) /
-               daysPerPeriod(unit);
-    }
+        return monthPeriods(monthsBackFrom(origin, o, date), unit);
     }
 }
 
@@ -256,12 +292,30 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
         return;
     const double origin = flows.front().date;
     const CivilDate originDate = civilFromSerial(origin);
+    // A flow one calendar month after the one before on the same day (one every month
+    // has) counts back to where that one did, a month more.
+    const bool byMonths = monthsPerPeriod(unit) != 0 && unit != Frequency::Annually;
+    CivilDate before{};
+    TMonthsBack beforeBack;
+    bool beforeKnown = false;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         TAPRCashFlowRec& flow = flows[k];
         if (unit == Frequency::Daily) {
             flow.days = static_cast<std::int32_t>(daysBetween(origin, flow.date));
             flow.wholePeriods = 0;
             flow.fraction = 0;
+        } else if (byMonths) {
+            const CivilDate d = civilFromSerial(flow.date);
+            TMonthsBack back;
+            if (beforeKnown && d.day == before.day && d.day <= 28 &&
+                monthIndex(d) == monthIndex(before) + 1)
+                back = {beforeBack.months + 1, beforeBack.days};
+            else
+                back = monthsBackFrom(origin, originDate, flow.date);
+            before = d;
+            beforeBack = back;
+            beforeKnown = true;
+            setTime(flow, monthPeriods(back, unit));
         } else {
             setTime(flow, periodsFrom(origin, originDate, flow.date, unit));
         }

@@ -664,7 +664,8 @@ void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransa
                                              long double interest) {
     if (!p.rateUnknown)
         interest = roundCents(interest);
-    k.advance = roundCents(k.advance);
+    if (k.advance != 0)
+        k.advance = roundCents(k.advance);
     k.interest = interest;
     switch (k.specialSeries) {
     case SpecialSeries::InterestOnly:
