@@ -683,6 +683,10 @@ void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransa
         k.principal = k.payment - interest;
         break;
     }
+    // A line of the rate search only carries its balance on to the residual; the schedule
+    // shown is built again at the rate found.
+    if (p.rateUnknown)
+        return;
     k.netChange = k.advance - k.payment + interest;
     k.interestPaid = interest;
     k.principalBalance = k.balance;
