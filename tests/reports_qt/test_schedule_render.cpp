@@ -457,7 +457,9 @@ private slots:
     void previewPaintsOnlyThePagesInSight() {
         auto doc = openCalculated("daily-30y.tm1", TAMSEL_FIXTURES_DIR);
         QVERIFY(doc);
-        QCOMPARE(doc->transactions().size(), std::size_t(10958));
+        // 10,957 daily payments of 41.52 overpay by about 106: the loan is paid off with
+        // 18.71 on 12/30/2054 and the last two payments are not needed.
+        QCOMPARE(doc->transactions().size(), std::size_t(10956));
         auto pages = std::make_shared<const TReportDocument>(schedulePages(*doc));
         QVERIFY2(pages->pages.size() > 200, qPrintable(QString::number(pages->pages.size())));
         TReportPreview preview;
