@@ -466,7 +466,7 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
                          : 0;
     if (m_firstRepaymentIndex >= 1) {
         const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
-        m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
+        m_oddDaysDailyInterest = settings.rounding.roundInterest(before.dailyRate * before.amount);
         m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
         charges.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
     }
@@ -549,7 +549,8 @@ void TCash_Schedule_Base::buildTransactions() {
             t.rate = rateInForce;
             if (x.isRepayment())
                 t.payment =
-                    m_exactAmounts ? static_cast<long double>(x.amount) : roundCents(x.amount);
+                    m_exactAmounts ? static_cast<long double>(x.amount)
+                                   : settings.rounding.roundAmount(x.amount);
             else if (x.isAdvance())
                 t.advance = x.amount;
             if (m_lines.empty())
@@ -655,8 +656,8 @@ void TCash_Schedule_Base::solveAndBuild() {
 void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
                                              long double interest) {
     if (!p.rateUnknown)
-        interest = roundCents(interest);
-    k.advance = roundCents(k.advance);
+        interest = settings.rounding.roundInterest(interest);
+    k.advance = settings.rounding.roundAmount(k.advance);
     k.interest = interest;
     switch (k.specialSeries) {
     case SpecialSeries::InterestOnly:
@@ -707,7 +708,7 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         return interest;
     if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
         const long double base = m_firstRepaymentIndex > 1 ? p.balance + interest : p.balance;
-        const long double b = m_oddDays * roundCents(base * p.dailyRate);
+        const long double b = m_oddDays * settings.rounding.roundInterest(base * p.dailyRate);
         interest += b;
         pending = b;
         if (k.solvedAmount) {
@@ -723,14 +724,16 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         long double whole =
             m_shortWholePeriods > 0 ? wholePeriodsInterest(m_shortWholePeriods, p) : 0;
         if (!p.rateUnknown)
-            whole = roundCents(whole);
+            whole = settings.rounding.roundInterest(whole);
         const long double actual =
-            whole + m_oddDays * roundCents(oddDaysBase(p, whole) * p.dailyRate);
+            whole + m_oddDays * settings.rounding.roundInterest(oddDaysBase(p, whole) * p.dailyRate);
         k.wholePeriods = m_shortWholePeriods;
         k.oddDays = static_cast<std::int16_t>(m_oddDays);
         if (settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst && k.solvedAmount) {
             // The interest the line is charged is in cents, and so is the payment.
-            k.payment = k.payment - (p.rateUnknown ? interest : roundCents(interest)) + actual;
+            k.payment = k.payment -
+                        (p.rateUnknown ? interest : settings.rounding.roundInterest(interest)) +
+                        actual;
             writeSolvedPaymentBack(k.date, k.payment);
         }
         interest = actual;

@@ -120,8 +120,8 @@ void TCash_Schedule_USRule::amortize() {
         const TTransactionClass& p = m_lines[n - 1];
         long double interest = periodInterest(k, p);
         if (!p.rateUnknown)
-            interest = roundCents(interest);
-        k.advance = roundCents(k.advance);
+            interest = settings.rounding.roundInterest(interest);
+        k.advance = settings.rounding.roundAmount(k.advance);
         k.interest = interest;
         if (k.specialSeries == SpecialSeries::InterestOnly)
             k.payment = interest;
@@ -236,5 +236,5 @@ long double TCash_Schedule_USRule::solveAmount() {
     }
     if (iterations >= kAmountSearchLimit && std::fabs(a - c) > 0.99L)
         throw ECashScheduleException(1020);
-    return roundCents(c);
+    return roundSolvedAmount(c);
 }
