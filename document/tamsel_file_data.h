@@ -9,6 +9,7 @@
 
 #include "apr_info_transfer.h"
 #include "codes.h"
+#include "rounding_convention.h"
 #include "report_settings.h"
 
 #include <array>
@@ -33,6 +34,7 @@ struct TTamselFileData {
     OddDaysPaid longInterestPmtMthd = OddDaysPaid::Amortized;
     ShortPeriodPaid shortInterestPmtMthd = ShortPeriodPaid::ReduceAll;
     RoundingOption roundingOption = RoundingOption::LastPayment;
+    TRoundingConvention convention;
     Frequency compounding = Frequency::Monthly;
     Frequency paymentFrequency = Frequency::Monthly;
     bool rateUnknown = false;
