@@ -8,6 +8,7 @@
 
 #include "app_info_xml.h"
 #include "codes.h"
+#include "rounding_convention.h"
 #include "masks.h"
 #include "report_settings.h"
 
@@ -53,4 +54,5 @@ struct TReportComputeInfo {
     CanadianOddDays canadianOddDays = CanadianOddDays::Compounded;
     Frequency compounding = Frequency::Monthly; // the document compounding
     double nominalRate = 0;                     // percent
+    TRoundingConvention convention;
 };
