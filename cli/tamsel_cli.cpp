@@ -86,28 +86,29 @@ int version() {
 
 int commandHelp(const std::string& command) {
     if (command == "calc")
-        std::cout << "usage: " << kCalcUsage
-                  << "\nOpen FILE, calculate its Unknown as the window's Calculate does, and print\n"
-                     "the result.\n"
-                     "\n"
-                     "  --format FORMAT  text (the printed schedule, the default), csv (the\n"
-                     "                   schedule lines) or json (values, rows and lines)\n"
-                     "  --sort           sort rows that are out of date order instead of failing\n"
-                     "\n"
-                     "Lender conventions for this run (the file is not changed; an option not\n"
-                     "given keeps the document's own setting):\n"
-                     "  --interest-rounding half-away|half-even|up|down\n"
-                     "                   each line's interest: half away from zero (the default),\n"
-                     "                   half to even, up or down\n"
-                     "  --payment-rounding nearest|up|down\n"
-                     "                   a solved payment: to the nearest unit (the default), up\n"
-                     "                   or down\n"
-                     "  --balance each-line|full-precision\n"
-                     "                   round every line (the default), or carry every figure\n"
-                     "                   and the solved payment unrounded\n"
-                     "  --unit cents|whole-units\n"
-                     "                   the currency unit amounts are rounded to\n"
-                     "  -h, --help       print this help and exit\n";
+        std::cout
+            << "usage: " << kCalcUsage
+            << "\nOpen FILE, calculate its Unknown as the window's Calculate does, and print\n"
+               "the result.\n"
+               "\n"
+               "  --format FORMAT  text (the printed schedule, the default), csv (the\n"
+               "                   schedule lines) or json (values, rows and lines)\n"
+               "  --sort           sort rows that are out of date order instead of failing\n"
+               "\n"
+               "Lender conventions for this run (the file is not changed; an option not\n"
+               "given keeps the document's own setting):\n"
+               "  --interest-rounding half-away|half-even|up|down\n"
+               "                   each line's interest: half away from zero (the default),\n"
+               "                   half to even, up or down\n"
+               "  --payment-rounding nearest|up|down\n"
+               "                   a solved payment: to the nearest unit (the default), up\n"
+               "                   or down\n"
+               "  --balance each-line|full-precision\n"
+               "                   round every line (the default), or carry every figure\n"
+               "                   and the solved payment unrounded\n"
+               "  --unit cents|whole-units\n"
+               "                   the currency unit amounts are rounded to\n"
+               "  -h, --help       print this help and exit\n";
     else if (command == "export")
         std::cout << "usage: " << kExportUsage
                   << "\nWrite FILE's schedule or the document itself, by OUT's extension:\n"

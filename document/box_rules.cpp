@@ -169,11 +169,10 @@ std::string TBoxRules::compoundingCaption(ComputeMethod method) {
 }
 
 std::string TBoxRules::computeSettingsText(const TbufTamsel& doc, TTextTranslation translate) {
-    std::string text = "  " + TMasks::computeSettingsDescription(
-                                  static_cast<int>(doc.computeMethod()),
-                                  static_cast<int>(doc.canadianBasis()),
-                                  static_cast<int>(doc.canadianOddDays()), doc.yearLength(),
-                                  translate);
+    std::string text =
+        "  " + TMasks::computeSettingsDescription(
+                   static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
+                   static_cast<int>(doc.canadianOddDays()), doc.yearLength(), translate);
     if (const std::string conventions = convention_texts::description(doc.convention(), translate);
         !conventions.empty())
         text += ", " + conventions;

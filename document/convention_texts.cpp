@@ -28,15 +28,14 @@ struct Example {
 
 // "Name (before becomes after)", the numbers in the user's format.
 template <std::size_t N>
-std::vector<std::string> choices(const std::array<Example, N>& examples,
-                                 const RegionalSettings& rs, TTextTranslation translate) {
+std::vector<std::string> choices(const std::array<Example, N>& examples, const RegionalSettings& rs,
+                                 TTextTranslation translate) {
     const TMasks masks(rs);
     std::vector<std::string> out;
     for (const Example& e : examples) {
-        const std::string becomes =
-            replaced(replaced(translate(kBecomesText), "%1",
-                              masks.formatNumber(e.before, e.beforeDecimals)),
-                     "%2", masks.formatNumber(e.after, e.afterDecimals));
+        const std::string becomes = replaced(
+            replaced(translate(kBecomesText), "%1", masks.formatNumber(e.before, e.beforeDecimals)),
+            "%2", masks.formatNumber(e.after, e.afterDecimals));
         out.push_back(translate(std::string(e.name).c_str()) + " (" + becomes + ")");
     }
     return out;
@@ -68,12 +67,12 @@ std::vector<std::string> paymentChoices(const RegionalSettings& rs, TTextTransla
 std::vector<std::string> balanceChoices(const RegionalSettings& rs, TTextTranslation translate) {
     const TMasks masks(rs);
     // %1 the balance carried unrounded, %2 the balance as shown.
-    const std::string full = replaced(replaced(translate(N_("%1 carried, %2 shown")), "%1",
-                                               masks.formatNumber(857057.1318L, 4)),
-                                      "%2", masks.formatNumber(857057.13L, 2));
+    const std::string full = replaced(
+        replaced(translate(N_("%1 carried, %2 shown")), "%1", masks.formatNumber(857057.1318L, 4)),
+        "%2", masks.formatNumber(857057.13L, 2));
     // %1 a balance rounded on its line.
-    const std::string each = replaced(translate(N_("%1 on every line")), "%1",
-                                      masks.formatNumber(857055.02L, 2));
+    const std::string each =
+        replaced(translate(N_("%1 on every line")), "%1", masks.formatNumber(857055.02L, 2));
     const auto name = [translate](BalanceTracking b) {
         return translate(std::string(balanceTrackingName(b)).c_str());
     };

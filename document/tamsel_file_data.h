@@ -9,8 +9,8 @@
 
 #include "apr_info_transfer.h"
 #include "codes.h"
-#include "rounding_convention.h"
 #include "report_settings.h"
+#include "rounding_convention.h"
 
 #include <array>
 #include <string>

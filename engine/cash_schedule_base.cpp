@@ -548,9 +548,8 @@ void TCash_Schedule_Base::buildTransactions() {
             t.solvedAmount = x.wasUnknown != 0 ? 1 : 0;
             t.rate = rateInForce;
             if (x.isRepayment())
-                t.payment =
-                    m_exactAmounts ? static_cast<long double>(x.amount)
-                                   : settings.rounding.roundAmount(x.amount);
+                t.payment = m_exactAmounts ? static_cast<long double>(x.amount)
+                                           : settings.rounding.roundAmount(x.amount);
             else if (x.isAdvance())
                 t.advance = x.amount;
             if (m_lines.empty())
@@ -725,8 +724,8 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
             m_shortWholePeriods > 0 ? wholePeriodsInterest(m_shortWholePeriods, p) : 0;
         if (!p.rateUnknown)
             whole = settings.rounding.roundInterest(whole);
-        const long double actual =
-            whole + m_oddDays * settings.rounding.roundInterest(oddDaysBase(p, whole) * p.dailyRate);
+        const long double actual = whole + m_oddDays * settings.rounding.roundInterest(
+                                                           oddDaysBase(p, whole) * p.dailyRate);
         k.wholePeriods = m_shortWholePeriods;
         k.oddDays = static_cast<std::int16_t>(m_oddDays);
         if (settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst && k.solvedAmount) {

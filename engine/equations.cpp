@@ -230,8 +230,7 @@ long double TequFinancial::levelPayment(long double n, long double rate, long do
     return roundCents(exactLevelPayment(n, rate, present));
 }
 
-long double TequFinancial::exactLevelPayment(long double n, long double rate,
-                                             long double present) {
+long double TequFinancial::exactLevelPayment(long double n, long double rate, long double present) {
     if (present < 0)
         throw EFinanceException(425);
     if (n < 0)

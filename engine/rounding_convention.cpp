@@ -46,8 +46,7 @@ std::optional<E> find(const std::array<std::string_view, N>& table, std::string_
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 4> kInterestCodes = {"half-away", "half-even", "up",
-                                                            "down"};
+constexpr std::array<std::string_view, 4> kInterestCodes = {"half-away", "half-even", "up", "down"};
 constexpr std::array<std::string_view, 3> kPaymentCodes = {"nearest", "up", "down"};
 constexpr std::array<std::string_view, 2> kBalanceCodes = {"each-line", "full-precision"};
 constexpr std::array<std::string_view, 2> kUnitCodes = {"cents", "whole-units"};

@@ -8,9 +8,9 @@
 
 #include "app_info_xml.h"
 #include "codes.h"
-#include "rounding_convention.h"
 #include "masks.h"
 #include "report_settings.h"
+#include "rounding_convention.h"
 
 #include <array>
 #include <string>

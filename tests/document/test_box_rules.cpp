@@ -392,9 +392,10 @@ TEST(ConventionTexts, ChoicesShowTheirExampleInTheUsersNumbers) {
               (std::vector<std::string>{"Nearest (524.6719 becomes 524.67)",
                                         "Round up (524.6719 becomes 524.68)",
                                         "Round down (524.6789 becomes 524.67)"}));
-    EXPECT_EQ(convention_texts::balanceChoices(us),
-              (std::vector<std::string>{"Rounded each line (857,055.02 on every line)",
-                                        "Full precision (857,057.1318 carried, 857,057.13 shown)"}));
+    EXPECT_EQ(
+        convention_texts::balanceChoices(us),
+        (std::vector<std::string>{"Rounded each line (857,055.02 on every line)",
+                                  "Full precision (857,057.1318 carried, 857,057.13 shown)"}));
     EXPECT_EQ(convention_texts::unitChoices(us),
               (std::vector<std::string>{"Cents (96,491.856 becomes 96,491.86)",
                                         "Whole units (96,491.856 becomes 96,492)"}));

@@ -1067,16 +1067,20 @@ TEST_F(FileFormatTest, MalformedFilesAreRefusedWithAClearMessageAndChangeNothing
         {"font of zero points", replaceOnce(good, "<PointSizeTimes10>100<", "<PointSizeTimes10>5<"),
          Kind::OutOfRange, "The value \"5\" of \"PointSizeTimes10\" is out of range."},
         {"interest rounding out of its table",
-         replaceOnce(good, "</RoundingOption>", "</RoundingOption><InterestRounding>4</InterestRounding>"),
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><InterestRounding>4</InterestRounding>"),
          Kind::OutOfRange, "The value \"4\" of \"InterestRounding\" is out of range."},
         {"payment rounding out of its table",
-         replaceOnce(good, "</RoundingOption>", "</RoundingOption><PaymentRounding>-1</PaymentRounding>"),
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><PaymentRounding>-1</PaymentRounding>"),
          Kind::OutOfRange, "The value \"-1\" of \"PaymentRounding\" is out of range."},
         {"balance tracking out of its table",
-         replaceOnce(good, "</RoundingOption>", "</RoundingOption><BalanceTracking>2</BalanceTracking>"),
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><BalanceTracking>2</BalanceTracking>"),
          Kind::OutOfRange, "The value \"2\" of \"BalanceTracking\" is out of range."},
         {"currency unit not a number",
-         replaceOnce(good, "</RoundingOption>", "</RoundingOption><CurrencyUnit>yen</CurrencyUnit>"),
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><CurrencyUnit>yen</CurrencyUnit>"),
          Kind::NotAnInteger, "\"yen\" is not a valid whole number for \"CurrencyUnit\"."},
         {"range date in year 40000",
          replaceOnce(replaceOnce(good, "<ReportRange>0<", "<ReportRange>1<"),
@@ -1234,18 +1238,29 @@ TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
         TRoundingConvention convention;
     };
     const Case cases[] = {
-        {"odd days with origination", OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll},
-        {"odd days with the first payment", OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll},
-        {"no odd-days interest", OddDaysPaid::None, ShortPeriodPaid::ReduceAll},
-        {"short period reduces the first", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceFirst},
-        {"short period not reduced", OddDaysPaid::Amortized, ShortPeriodPaid::NoReduction},
-        {"interest half to even", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll,
+        {"odd days with origination", OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll, {}},
+        {"odd days with the first payment", OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll, {}},
+        {"no odd-days interest", OddDaysPaid::None, ShortPeriodPaid::ReduceAll, {}},
+        {"short period reduces the first",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceFirst,
+         {}},
+        {"short period not reduced", OddDaysPaid::Amortized, ShortPeriodPaid::NoReduction, {}},
+        {"interest half to even",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
          {InterestRounding::HalfEven, {}, {}, {}}},
-        {"payment rounded down", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll,
+        {"payment rounded down",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
          {{}, PaymentRounding::Down, {}, {}}},
-        {"full precision", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll,
+        {"full precision",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
          {{}, {}, BalanceTracking::FullPrecision, {}}},
-        {"whole units", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceAll,
+        {"whole units",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
          {{}, {}, {}, CurrencyUnit::WholeUnits}},
     };
     writeAll(path("kept.rv5"), "kept");
@@ -1279,8 +1294,8 @@ TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
 // Lender conventions
 
 namespace {
-const char* const kConventionElements[] = {"InterestRounding", "PaymentRounding",
-                                           "BalanceTracking", "CurrencyUnit"};
+const char* const kConventionElements[] = {"InterestRounding", "PaymentRounding", "BalanceTracking",
+                                           "CurrencyUnit"};
 } // namespace
 
 // Each setting is written only when it differs from its default, under its own element

@@ -46,8 +46,8 @@ std::int64_t divideRounded(std::int64_t a, std::int64_t b, RoundMode mode) {
 }
 
 RoundMode modeOf(InterestRounding r) {
-    constexpr RoundMode modes[] = {RoundMode::HalfAwayFromZero, RoundMode::HalfEven,
-                                   RoundMode::Up, RoundMode::Down};
+    constexpr RoundMode modes[] = {RoundMode::HalfAwayFromZero, RoundMode::HalfEven, RoundMode::Up,
+                                   RoundMode::Down};
     return modes[static_cast<int>(r)];
 }
 
@@ -263,10 +263,9 @@ TEST(LenderConvention, PaymentThenRateBackUnderEveryConvention) {
             for (int p = 0; p < 3; ++p)
                 for (int b = 0; b < 2; ++b)
                     for (int u = 0; u < 2; ++u) {
-                        TRoundingConvention conv{static_cast<InterestRounding>(i),
-                                                 static_cast<PaymentRounding>(p),
-                                                 static_cast<BalanceTracking>(b),
-                                                 static_cast<CurrencyUnit>(u)};
+                        TRoundingConvention conv{
+                            static_cast<InterestRounding>(i), static_cast<PaymentRounding>(p),
+                            static_cast<BalanceTracking>(b), static_cast<CurrencyUnit>(u)};
                         SCOPED_TRACE("method " + std::to_string(code(method)) + " convention " +
                                      std::to_string(i) + std::to_string(p) + std::to_string(b) +
                                      std::to_string(u));

@@ -578,8 +578,8 @@ void TestDialogs::setupLenderConventions() {
     dlg.accept();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     dlg.settings().applyTo(doc, dlg.saveAsDefault());
-    const TRoundingConvention chosen{InterestRounding::HalfEven, PaymentRounding::Down, {},
-                                     CurrencyUnit::WholeUnits};
+    const TRoundingConvention chosen{
+        InterestRounding::HalfEven, PaymentRounding::Down, {}, CurrencyUnit::WholeUnits};
     QVERIFY(doc.convention() == chosen);
 
     TbufTamsel next(&store);
