@@ -155,6 +155,14 @@ void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& sol
         << ", \"odd_days_interest\": " << money(c.oddDaysInterest) << "}},\n";
     out << "  \"rounding\": {\"residual\": " << money(doc.roundingResidual())
         << ", \"message\": " << jsonString(doc.roundingMessage()) << "},\n";
+    // Written only for a convention other than the default, so that the output of a
+    // document of the default convention is what it always was.
+    if (const TRoundingConvention& c = doc.convention(); !c.isDefault())
+        out << "  \"conventions\": {\"interest\": "
+            << jsonString(std::string(interestRoundingCode(c.interest)))
+            << ", \"payment\": " << jsonString(std::string(paymentRoundingCode(c.payment)))
+            << ", \"balance\": " << jsonString(std::string(balanceTrackingCode(c.balance)))
+            << ", \"unit\": " << jsonString(std::string(currencyUnitCode(c.unit))) << "},\n";
     out << "  \"rows\": [";
     for (int i = 1; i <= doc.rowCount(); ++i) {
         const TBufferInputClass& r = *doc.row(i);

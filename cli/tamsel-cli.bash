@@ -24,6 +24,22 @@ _tamsel_cli() {
             COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
             return
             ;;
+        --interest-rounding)
+            COMPREPLY=($(compgen -W 'half-away half-even up down' -- "$cur"))
+            return
+            ;;
+        --payment-rounding)
+            COMPREPLY=($(compgen -W 'nearest up down' -- "$cur"))
+            return
+            ;;
+        --balance)
+            COMPREPLY=($(compgen -W 'each-line full-precision' -- "$cur"))
+            return
+            ;;
+        --unit)
+            COMPREPLY=($(compgen -W 'cents whole-units' -- "$cur"))
+            return
+            ;;
         --date | --amount)
             return
             ;;
@@ -33,7 +49,7 @@ _tamsel_cli() {
     local files=0
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
-            --format | --date | --amount) ((i++)) ;;
+            --format | --date | --amount | --interest-rounding | --payment-rounding | --balance | --unit) ((i++)) ;;
             -*) ;;
             *) ((files++)) ;;
         esac
@@ -41,7 +57,7 @@ _tamsel_cli() {
 
     if [[ $cur == -* ]]; then
         case $command in
-            calc) COMPREPLY=($(compgen -W '--format --sort --help' -- "$cur")) ;;
+            calc) COMPREPLY=($(compgen -W '--format --sort --interest-rounding --payment-rounding --balance --unit --help' -- "$cur")) ;;
             balance) COMPREPLY=($(compgen -W '--date --amount --help' -- "$cur")) ;;
             export) COMPREPLY=($(compgen -W '--help' -- "$cur")) ;;
         esac

@@ -1,6 +1,6 @@
 // tamsel-cli: the calculator for scripts.
 //
-//   tamsel-cli calc FILE [--format text|csv|json] [--sort]
+//   tamsel-cli calc FILE [--format text|csv|json] [--sort] [lender conventions]
 //   tamsel-cli export FILE OUT        (.xml, .xlsx, .docx, .tm1, .rv5)
 //   tamsel-cli balance FILE --date YYYY-MM-DD | --amount X
 //   tamsel-cli --help | --version     (and COMMAND --help)
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-constexpr const char* kCalcUsage = "tamsel-cli calc FILE [--format text|csv|json] [--sort]";
+constexpr const char* kCalcUsage =
+    "tamsel-cli calc FILE [--format text|csv|json] [--sort]\n"
+    "                 [--interest-rounding MODE] [--payment-rounding MODE]\n"
+    "                 [--balance each-line|full-precision] [--unit cents|whole-units]";
 constexpr const char* kExportUsage = "tamsel-cli export FILE OUT";
 constexpr const char* kBalanceUsage = "tamsel-cli balance FILE --date YYYY-MM-DD | --amount X";
 
@@ -82,14 +86,29 @@ int version() {
 
 int commandHelp(const std::string& command) {
     if (command == "calc")
-        std::cout << "usage: " << kCalcUsage
-                  << "\nOpen FILE, calculate its Unknown as the window's Calculate does, and print\n"
-                     "the result.\n"
-                     "\n"
-                     "  --format FORMAT  text (the printed schedule, the default), csv (the\n"
-                     "                   schedule lines) or json (values, rows and lines)\n"
-                     "  --sort           sort rows that are out of date order instead of failing\n"
-                     "  -h, --help       print this help and exit\n";
+        std::cout
+            << "usage: " << kCalcUsage
+            << "\nOpen FILE, calculate its Unknown as the window's Calculate does, and print\n"
+               "the result.\n"
+               "\n"
+               "  --format FORMAT  text (the printed schedule, the default), csv (the\n"
+               "                   schedule lines) or json (values, rows and lines)\n"
+               "  --sort           sort rows that are out of date order instead of failing\n"
+               "\n"
+               "Lender conventions for this run (the file is not changed; an option not\n"
+               "given keeps the document's own setting):\n"
+               "  --interest-rounding half-away|half-even|up|down\n"
+               "                   each line's interest: half away from zero (the default),\n"
+               "                   half to even, up or down\n"
+               "  --payment-rounding nearest|up|down\n"
+               "                   a solved payment: to the nearest unit (the default), up\n"
+               "                   or down\n"
+               "  --balance each-line|full-precision\n"
+               "                   round every line (the default), or carry every figure\n"
+               "                   and the solved payment unrounded\n"
+               "  --unit cents|whole-units\n"
+               "                   the currency unit amounts are rounded to\n"
+               "  -h, --help       print this help and exit\n";
     else if (command == "export")
         std::cout << "usage: " << kExportUsage
                   << "\nWrite FILE's schedule or the document itself, by OUT's extension:\n"
@@ -187,11 +206,73 @@ bool calculate(TbufTamsel& doc, bool sort) {
     return false;
 }
 
+// The lender conventions `calc` takes for one run: each option given overrides the
+// document's own setting; the file is not changed.
+struct ConventionOptions {
+    std::optional<InterestRounding> interest;
+    std::optional<PaymentRounding> payment;
+    std::optional<BalanceTracking> balance;
+    std::optional<CurrencyUnit> unit;
+
+    void applyTo(TRoundingConvention& c) const {
+        c.interest = interest.value_or(c.interest);
+        c.payment = payment.value_or(c.payment);
+        c.balance = balance.value_or(c.balance);
+        c.unit = unit.value_or(c.unit);
+    }
+};
+
+template <class E>
+bool takeCode(std::optional<E>& field, std::optional<E> (*fromCode)(std::string_view),
+              const std::string& option, const std::string& value, std::string& problem) {
+    field = fromCode(value);
+    if (!field)
+        problem = "unknown value for " + option + ": " + value;
+    return field.has_value();
+}
+
+// Reads `args[i]` (and its value) when it is a convention option; `problem` is set when
+// its value is not one of the option's.
+bool conventionOption(const std::vector<std::string>& args, std::size_t& i, ConventionOptions& o,
+                      std::string& problem) {
+    std::string name = args[i], value;
+    const std::size_t eq = name.find('=');
+    if (eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+    }
+    const bool known = name == "--interest-rounding" || name == "--payment-rounding" ||
+                       name == "--balance" || name == "--unit";
+    if (!known)
+        return false;
+    if (eq == std::string::npos) {
+        if (i + 1 >= args.size()) {
+            problem = name + " needs a value";
+            return true;
+        }
+        value = args[++i];
+    }
+    if (name == "--interest-rounding")
+        takeCode(o.interest, interestRoundingFromCode, name, value, problem);
+    else if (name == "--payment-rounding")
+        takeCode(o.payment, paymentRoundingFromCode, name, value, problem);
+    else if (name == "--balance")
+        takeCode(o.balance, balanceTrackingFromCode, name, value, problem);
+    else
+        takeCode(o.unit, currencyUnitFromCode, name, value, problem);
+    return true;
+}
+
 int commandCalc(const std::vector<std::string>& args) {
     std::string file, format = "text";
     bool sort = false;
+    ConventionOptions conventions;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--sort")
+        std::string problem;
+        if (conventionOption(args, i, conventions, problem)) {
+            if (!problem.empty())
+                return usage(problem);
+        } else if (args[i] == "--sort")
             sort = true;
         else if (args[i] == "--format" && i + 1 < args.size())
             format = args[++i];
@@ -210,6 +291,9 @@ int commandCalc(const std::vector<std::string>& args) {
     std::string readAs;
     if (!openDocument(doc, file, format == "json" ? &readAs : nullptr))
         return kUsage;
+    TRoundingConvention convention = doc.convention();
+    conventions.applyTo(convention);
+    doc.setConvention(convention);
     const TSolvedKinds solved = TSolvedKinds::of(doc);
     if (!calculate(doc, sort))
         return kFailed;

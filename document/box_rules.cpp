@@ -1,4 +1,5 @@
 #include "box_rules.h"
+#include "convention_texts.h"
 
 #include "masks.h"
 #include "regional_settings.h"
@@ -168,7 +169,12 @@ std::string TBoxRules::compoundingCaption(ComputeMethod method) {
 }
 
 std::string TBoxRules::computeSettingsText(const TbufTamsel& doc, TTextTranslation translate) {
-    return "  " + TMasks::computeSettingsDescription(
-                      static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
-                      static_cast<int>(doc.canadianOddDays()), doc.yearLength(), translate);
+    std::string text =
+        "  " + TMasks::computeSettingsDescription(
+                   static_cast<int>(doc.computeMethod()), static_cast<int>(doc.canadianBasis()),
+                   static_cast<int>(doc.canadianOddDays()), doc.yearLength(), translate);
+    if (const std::string conventions = convention_texts::description(doc.convention(), translate);
+        !conventions.empty())
+        text += ", " + conventions;
+    return text;
 }

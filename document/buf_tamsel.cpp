@@ -111,6 +111,7 @@ void TbufTamsel::reset() {
     setNominalRate(0);
     setRateUnknown(false);
     setRoundingOption(RoundingOption::LastPayment);
+    m_settings.convention = {};
     m_stdEvents = true;
     m_report.fonts.fill(m_defaultFont);
     m_settings.pointsPercent = 0;
@@ -838,6 +839,7 @@ TTamselFileData TbufTamsel::gatherFileData() const {
     d.longInterestPmtMthd = m_settings.oddDaysPaid;
     d.shortInterestPmtMthd = m_settings.shortPeriodPaid;
     d.roundingOption = roundingOption();
+    d.convention = m_settings.convention;
     d.compounding = compounding();
     d.paymentFrequency = paymentFrequency();
     d.rateUnknown = rateUnknown();
@@ -873,6 +875,7 @@ void TbufTamsel::applyFileData(const TTamselFileData& d) {
     m_settings.oddDaysPaid = d.longInterestPmtMthd;
     m_settings.shortPeriodPaid = d.shortInterestPmtMthd;
     setRoundingOption(d.roundingOption);
+    m_settings.convention = d.convention;
     setCompounding(d.compounding);
     setEnteredCompounding(d.compounding);
     setPaymentFrequency(d.paymentFrequency);

@@ -210,6 +210,9 @@ public:
     void setRateUnknown(bool on) { m_settings.rateUnknown = on; }
     RoundingOption roundingOption() const { return m_settings.roundingOption; }
     void setRoundingOption(RoundingOption r) { m_settings.roundingOption = r; }
+    // How interest, payments and balances are rounded.
+    const TRoundingConvention& convention() const { return m_settings.convention; }
+    void setConvention(const TRoundingConvention& c) { m_settings.convention = c; }
     bool dateOnePeriodAfter() const { return m_dateOnePeriodAfter; }
     void setDateOnePeriodAfter(bool on) { m_dateOnePeriodAfter = on; }
     // Compounding of a new document ("CompoundIndex") and event of its row 1.

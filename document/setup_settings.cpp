@@ -51,6 +51,7 @@ TSetupSettings TSetupSettings::fromDocument(const TbufTamsel& doc) {
     s.canadianOddDays = doc.canadianOddDays();
     s.oddDaysPaid = doc.longInterestPmtMthd();
     s.shortPeriodPaid = doc.shortInterestPmtMthd();
+    s.convention = doc.convention();
     s.report = doc.report();
     s.stdEvents = doc.stdEvents();
     s.userLoanPmtEvents = doc.userLoanPmtEvents();
@@ -73,6 +74,7 @@ void TSetupSettings::applyTo(TbufTamsel& doc, bool saveAsDefault) const {
     doc.setCanadianOddDays(canadianOddDays);
     doc.setLongInterestPmtMthd(oddDaysPaid);
     doc.setShortInterestPmtMthd(shortPeriodPaid);
+    doc.setConvention(convention);
     doc.report() = report;
     doc.setStdEvents(stdEvents);
     doc.setUserLoanPmtEvents(userLoanPmtEvents);

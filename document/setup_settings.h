@@ -35,6 +35,8 @@ struct TSetupSettings {
     CanadianOddDays canadianOddDays = CanadianOddDays::Compounded;
     OddDaysPaid oddDaysPaid = OddDaysPaid::Amortized;
     ShortPeriodPaid shortPeriodPaid = ShortPeriodPaid::ReduceAll;
+    // The document's own, never a default of new documents.
+    TRoundingConvention convention;
     // Report page (with what the report setup dialogs edit)
     TReportSettings report;
     // Event page

@@ -10,6 +10,7 @@
 #include "apr_info_transfer.h"
 #include "codes.h"
 #include "report_settings.h"
+#include "rounding_convention.h"
 
 #include <array>
 #include <string>
@@ -33,6 +34,7 @@ struct TTamselFileData {
     OddDaysPaid longInterestPmtMthd = OddDaysPaid::Amortized;
     ShortPeriodPaid shortInterestPmtMthd = ShortPeriodPaid::ReduceAll;
     RoundingOption roundingOption = RoundingOption::LastPayment;
+    TRoundingConvention convention;
     Frequency compounding = Frequency::Monthly;
     Frequency paymentFrequency = Frequency::Monthly;
     bool rateUnknown = false;

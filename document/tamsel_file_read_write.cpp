@@ -108,6 +108,8 @@ private:
             add(root, el::ShortInterestPmtMthd, code(d.shortInterestPmtMthd));
         }
         add(root, el::RoundingOption, code(d.roundingOption));
+        if (!m_rv5)
+            lenderConvention(root, d.convention);
         add(root, el::Compounding, freq(d.compounding));
         if (!m_rv5)
             add(root, el::PmtFrequency, code(d.paymentFrequency));
@@ -117,6 +119,20 @@ private:
         add(root, el::DefaultEventType, d.defaultEventType);
         add(root, el::WholeDollarOnly, d.wholeDollar ? 1 : 0);
         add(root, el::DefaultSecondEventDateSameAsFirst, truthText(!d.dateOnePeriodAfter));
+    }
+
+    // Only the settings that differ from the default are written, so a file of the default
+    // convention is what it always was.
+    static void lenderConvention(pugi::xml_node root, const TRoundingConvention& c) {
+        const TRoundingConvention def;
+        if (c.interest != def.interest)
+            add(root, el::InterestRounding, code(c.interest));
+        if (c.payment != def.payment)
+            add(root, el::PaymentRounding, code(c.payment));
+        if (c.balance != def.balance)
+            add(root, el::BalanceTracking, code(c.balance));
+        if (c.unit != def.unit)
+            add(root, el::CurrencyUnit, code(c.unit));
     }
 
     void aprDisclosure(pugi::xml_node n) const {
@@ -309,7 +325,7 @@ TTamselFileReadWrite::TTamselFileReadWrite(RegionalSettings regional)
 
 bool TTamselFileReadWrite::fitsRavlen(const TTamselFileData& data) {
     return data.longInterestPmtMthd == OddDaysPaid::Amortized &&
-           data.shortInterestPmtMthd == ShortPeriodPaid::ReduceAll;
+           data.shortInterestPmtMthd == ShortPeriodPaid::ReduceAll && data.convention.isDefault();
 }
 
 std::string TTamselFileReadWrite::fileBytes(const TTamselFileData& data,

@@ -402,6 +402,19 @@ void setRowCompounding(TBufferInputClass& row, Frequency f, const TTamselFileDat
     }
 }
 
+// A setting that is missing is its default; a value outside its table refuses the file.
+void readLenderConvention(const Fields& f, TRoundingConvention& c) {
+    c = {};
+    if (const std::optional<int> v = f.optionalInt(el::InterestRounding, 0, 3))
+        c.interest = static_cast<InterestRounding>(*v);
+    if (const std::optional<int> v = f.optionalInt(el::PaymentRounding, 0, 2))
+        c.payment = static_cast<PaymentRounding>(*v);
+    if (const std::optional<int> v = f.optionalInt(el::BalanceTracking, 0, 1))
+        c.balance = static_cast<BalanceTracking>(*v);
+    if (const std::optional<int> v = f.optionalInt(el::CurrencyUnit, 0, 1))
+        c.unit = static_cast<CurrencyUnit>(*v);
+}
+
 // The compute method and the options that go with it. The exchange flavour stores only
 // some of them; the others take the only values it knows.
 void readComputeOptions(const Fields& f, TTamselFileData& d, bool rv5) {
@@ -436,6 +449,7 @@ void readComputeOptions(const Fields& f, TTamselFileData& d, bool rv5) {
         if (const std::optional<int> v = f.optionalInt(el::ShortInterestPmtMthd, 0, 2))
             d.shortInterestPmtMthd = static_cast<ShortPeriodPaid>(*v);
         d.roundingOption = static_cast<RoundingOption>(f.requiredInt(el::RoundingOption, 0, 5));
+        readLenderConvention(f, d.convention);
     }
 }
 

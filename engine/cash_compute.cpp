@@ -43,6 +43,7 @@ void computeCashFlow(TCashInputsList& inputs, const TComputeSettings& s, TComput
     ss.otherCharges = s.otherCharges;
     ss.balanceSearchByDate = s.balanceSearchByDate;
     ss.roundingOption = s.roundingOption;
+    ss.rounding = s.convention;
     const int daysInYear = daysInYearFromIndex(s.yearLength);
     if (s.computeMethod == ComputeMethod::Canadian) {
         ss.canadianBasis = s.canadianBasis;

@@ -28,6 +28,8 @@ struct TComputeSettings {
     ShortPeriodPaid shortPeriodPaid = ShortPeriodPaid::ReduceAll;
     RoundingOption roundingOption = RoundingOption::LastPayment;
     bool balanceSearchByDate = false;
+    // How interest, payments and balances are rounded (the default unless the user chose).
+    TRoundingConvention convention;
     // Separators of the rounding message's numbers (the user's regional settings).
     char thousandsSeparator = ',';
     char decimalSeparator = '.';

@@ -466,7 +466,7 @@ void TCash_Schedule_Base::computeOddDaysInterest() {
                          : 0;
     if (m_firstRepaymentIndex >= 1) {
         const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
-        m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
+        m_oddDaysDailyInterest = settings.rounding.roundInterest(before.dailyRate * before.amount);
         m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
         charges.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
     }
@@ -520,7 +520,7 @@ void TCash_Schedule_Base::buildTransactions() {
         const long double payment =
             !x.isRepayment() ? 0
             : m_exactAmounts ? static_cast<long double>(x.amount)
-                             : roundCents(x.amount);
+                             : settings.rounding.roundAmount(x.amount);
         // A series counted in its own period steps exactly one period at a time.
         const Frequency counted = std::min(x.period, x.compounding);
         const bool onePeriodSteps = counted == x.period && isPeriodic(counted);
@@ -663,9 +663,9 @@ void TCash_Schedule_Base::solveAndBuild() {
 void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransactionClass& p,
                                              long double interest) {
     if (!p.rateUnknown)
-        interest = roundCents(interest);
+        interest = settings.rounding.roundInterest(interest);
     if (k.advance != 0)
-        k.advance = roundCents(k.advance);
+        k.advance = settings.rounding.roundAmount(k.advance);
     k.interest = interest;
     switch (k.specialSeries) {
     case SpecialSeries::InterestOnly:
@@ -714,9 +714,10 @@ void TCash_Schedule_Base::originationLine() {
 namespace {
 // The daily interest of the odd days, in cents; unrounded while the rate is searched, as
 // the line's own interest is, so that the search meets a residual without jumps.
-long double oddDaysDailyInterest(long double base, const TTransactionClass& p) {
+long double oddDaysDailyInterest(long double base, const TTransactionClass& p,
+                                 const TRoundingConvention& rounding) {
     const long double daily = base * p.dailyRate;
-    return p.rateUnknown ? daily : roundCents(daily);
+    return p.rateUnknown ? daily : rounding.roundInterest(daily);
 }
 } // namespace
 
@@ -729,7 +730,7 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         return interest;
     if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
         const long double base = m_firstRepaymentIndex > 1 ? p.balance + interest : p.balance;
-        const long double b = m_oddDays * oddDaysDailyInterest(base, p);
+        const long double b = m_oddDays * oddDaysDailyInterest(base, p, settings.rounding);
         interest += b;
         pending = b;
         if (k.solvedAmount) {
@@ -745,14 +746,16 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         long double whole =
             m_shortWholePeriods > 0 ? wholePeriodsInterest(m_shortWholePeriods, p) : 0;
         if (!p.rateUnknown)
-            whole = roundCents(whole);
+            whole = settings.rounding.roundInterest(whole);
         const long double actual =
-            whole + m_oddDays * oddDaysDailyInterest(oddDaysBase(p, whole), p);
+            whole + m_oddDays * oddDaysDailyInterest(oddDaysBase(p, whole), p, settings.rounding);
         k.wholePeriods = m_shortWholePeriods;
         k.oddDays = static_cast<std::int16_t>(m_oddDays);
         if (settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst && k.solvedAmount) {
             // The interest the line is charged is in cents, and so is the payment.
-            k.payment = k.payment - (p.rateUnknown ? interest : roundCents(interest)) + actual;
+            k.payment = k.payment -
+                        (p.rateUnknown ? interest : settings.rounding.roundInterest(interest)) +
+                        actual;
             writeSolvedPaymentBack(k.date, k.payment);
         }
         interest = actual;

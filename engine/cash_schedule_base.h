@@ -71,6 +71,7 @@ protected:
     virtual long double discountKnown();
     virtual long double discountUnknown();
     virtual long double solveAmount();
+    long double roundSolvedAmount(long double amount) const;
     virtual void measureIntervals();
 
     void expandInputs(TCashInputsList& list, int from, int to, bool simpleInterest);

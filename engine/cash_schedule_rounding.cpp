@@ -129,7 +129,7 @@ void TCash_Schedule_Base::appendBalloonLine(long double r) {
                                    TSeriesAnchor::of(previous.date));
     TequFinancial& fin = m_equFinancial[2];
     fin.futureValue(1, 0, r, 0, previous.periodicRate);
-    b.interest = roundCents(fin.lastInterest());
+    b.interest = settings.rounding.roundInterest(fin.lastInterest());
     b.payment = r + b.interest;
     b.principal = r;
     b.advance = 0;

@@ -182,9 +182,12 @@ void TCash_Schedule_Rule78::allocateFinanceCharge(long double financeCharge) {
         TTransactionClass& line = lines[k];
         const TTransactionClass& previous = lines[k - 1];
         line.interest =
-            allocationSum != 0 ? roundCents(allocation[k] / allocationSum * financeCharge) : 0;
-        line.advance = roundCents(line.advance);
-        line.balance = roundCents(line.interest + previous.balance - line.payment + line.advance);
+            allocationSum != 0
+                ? settings.rounding.roundInterest(allocation[k] / allocationSum * financeCharge)
+                : 0;
+        line.advance = settings.rounding.roundAmount(line.advance);
+        line.balance = settings.rounding.roundAmount(line.interest + previous.balance -
+                                                     line.payment + line.advance);
         line.principal = line.payment - line.interest;
         line.interestPaid = line.interest;
         line.principalBalance = line.balance;

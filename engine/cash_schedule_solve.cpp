@@ -161,6 +161,17 @@ long double TCash_Schedule_Canadian::seriesPeriodicRate(const TCashInputClass& s
     return s.periodicRate;
 }
 
+// A solved payment is rounded as payments are; a solved loan or deposit to the unit.
+long double TCash_Schedule_Base::roundSolvedAmount(long double amount) const {
+    const TRoundingConvention& r = settings.rounding;
+    if (r.isDefault())
+        return roundCents(amount);
+    for (const auto& x : m_inputs->items)
+        if (x.amountUnknown != 0)
+            return x.isRepayment() ? r.roundPayment(amount) : r.roundAmount(amount);
+    return r.roundAmount(amount);
+}
+
 long double TCash_Schedule_Base::solveAmount() {
     auto& in = m_inputs->items;
     bool anyUnknown = false;
@@ -185,7 +196,7 @@ long double TCash_Schedule_Base::solveAmount() {
             for (const auto& x : in)
                 if (x.isRepayment() && x.amountUnknown != 0)
                     n += x.number;
-            return roundCents(TequFinancial::levelPayment(n, i, in[0].amount));
+            return roundSolvedAmount(TequFinancial::exactLevelPayment(n, i, in[0].amount));
         }
     }
     if (!anyUnknown)
@@ -226,7 +237,7 @@ long double TCash_Schedule_Base::solveAmount() {
         result = g != 0 ? (d + e) / g : d + e;
     else
         result = d / (g + e);
-    return roundCents(result);
+    return roundSolvedAmount(result);
 }
 
 // A rate trial changes no date, interval or flow, only the rates of the inputs the unknown
@@ -723,7 +734,8 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
     const UnknownKind savedKind = m_unknownKind;
     m_unknownKind = UnknownKind::FirstAmount;
     long double a = solveAmount();
-    if (amortizeIsTheSchedule()) {
+    // The cent walk is the default convention's; a lender's own rounding is taken as it is.
+    if (amortizeIsTheSchedule() && settings.rounding.isDefault()) {
         const TCashInputsList base = *m_inputs;
         const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
         a = bestCent(a, [&](long double loan) { return residualWithAmount(loan, base); });

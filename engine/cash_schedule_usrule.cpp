@@ -129,8 +129,8 @@ void TCash_Schedule_USRule::amortize() {
         const TTransactionClass& p = m_lines[n - 1];
         long double interest = periodInterest(k, p);
         if (!p.rateUnknown)
-            interest = roundCents(interest);
-        k.advance = roundCents(k.advance);
+            interest = settings.rounding.roundInterest(interest);
+        k.advance = settings.rounding.roundAmount(k.advance);
         k.interest = interest;
         if (k.specialSeries == SpecialSeries::InterestOnly)
             k.payment = interest;
@@ -212,7 +212,12 @@ long double TCash_Schedule_USRule::solveAmount() {
         base[static_cast<std::size_t>(s)].amountUnknown != 0)
         return estimate;
 
-    return bestCent(roundCents(exactZero(estimate, base)), inCents);
+    const long double exact = exactZero(estimate, base);
+    // A lender's own rounding of payments (up, down, whole units) is taken as it is; by
+    // default the cent whose schedule settles closest is the answer.
+    if (!settings.rounding.isDefault())
+        return roundSolvedAmount(exact);
+    return bestCent(roundCents(exact), inCents);
 }
 
 // The amount at which the residual of the schedule with unrounded amounts is zero.

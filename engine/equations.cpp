@@ -229,6 +229,10 @@ long long TequFinancial::numberOfPeriods(long double due, long double future, lo
 }
 
 long double TequFinancial::levelPayment(long double n, long double rate, long double present) {
+    return roundCents(exactLevelPayment(n, rate, present));
+}
+
+long double TequFinancial::exactLevelPayment(long double n, long double rate, long double present) {
     if (present < 0)
         throw EFinanceException(425);
     if (n < 0)
@@ -242,7 +246,7 @@ long double TequFinancial::levelPayment(long double n, long double rate, long do
         payment = present * rate / annuity;
     else
         payment = n > 1 ? present / n : present;
-    return roundCents(payment);
+    return payment;
 }
 
 TRateDisplay TRateDisplay::fromNominal(long double nominalPercent, Frequency compounding,

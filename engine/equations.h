@@ -61,6 +61,8 @@ public:
                                      long double payment, long double rate);
     // Level payment of a loan `present` over n periods, rounded to cents.
     static long double levelPayment(long double n, long double rate, long double present);
+    // The same unrounded.
+    static long double exactLevelPayment(long double n, long double rate, long double present);
 
     long double lastInterest() const { return m_interest; }
 

@@ -6,11 +6,13 @@
 //   flow advances (+1 in present-value sums) or repays (-1);
 // - a rate-change input carries its new annual rate as a fraction in `amount`;
 // - every amount, rate and balance inside a schedule is long double; amounts that reach
-//   a schedule line are rounded to cents (roundCents).
+//   a schedule line are rounded as the lender convention says (TRoundingConvention:
+//   cents by default).
 #pragma once
 
 #include "calc_date_math_ex.h"
 #include "codes.h"
+#include "rounding_convention.h"
 
 #include <array>
 #include <cstdint>
@@ -209,6 +211,7 @@ struct TScheduleSettings {
     bool balanceSearchByDate = false;
     Frequency canadianBasis = Frequency::Semiannually;
     CanadianOddDays canadianOddDays = CanadianOddDays::Simple;
+    TRoundingConvention rounding;
 };
 
 // Holds a rounding option at a value for a scope (the trials of a search), and puts the

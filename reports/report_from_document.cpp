@@ -38,6 +38,7 @@ TReportComputeInfo reportComputeInfoOf(const TbufTamsel& doc) {
     info.canadianOddDays = doc.canadianOddDays();
     info.compounding = doc.compounding();
     info.nominalRate = doc.nominalRate();
+    info.convention = doc.convention();
     return info;
 }
 

@@ -10,6 +10,7 @@
 #include "codes.h"
 #include "masks.h"
 #include "report_settings.h"
+#include "rounding_convention.h"
 
 #include <array>
 #include <string>
@@ -53,4 +54,5 @@ struct TReportComputeInfo {
     CanadianOddDays canadianOddDays = CanadianOddDays::Compounded;
     Frequency compounding = Frequency::Monthly; // the document compounding
     double nominalRate = 0;                     // percent
+    TRoundingConvention convention;
 };

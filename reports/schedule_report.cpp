@@ -1,4 +1,5 @@
 #include "schedule_report.h"
+#include "convention_texts.h"
 
 #include "calc_date_math_ex.h"
 #include "equations.h"
@@ -287,6 +288,11 @@ void TAmortScheduleReportClass::buildTitle() {
               TMasks::computeSettingsDescription(code(c.computeMethod), code(c.canadianBasis),
                                                  code(c.canadianOddDays), c.yearLength,
                                                  reportText);
+    // A convention other than the default is named, so that the schedule says how it
+    // was rounded.
+    if (const std::string conventions = convention_texts::description(c.convention, reportText);
+        !conventions.empty())
+        m_title += ", " + conventions;
     switch (c.computeMethod) {
     case ComputeMethod::USRule:
         m_periodCaption = reportCaptionWithLeader(N_("Rate Period"), 14, kLeaderTail);

@@ -3,6 +3,7 @@
 #include "month_names.h"
 
 #include "compute_rules.h"
+#include "convention_texts.h"
 #include "gettext_translator.h"
 #include "prompts.h"
 
@@ -178,11 +179,59 @@ QWidget* TfrmSetup::buildComputePage() {
                                text(canadianOddDaysName(CanadianOddDays::Compounded))});
     cf->addRow(label(m_canadian, tr("Odd Da&ys?:"), m_canadianOddDays), m_canadianOddDays);
     v->addWidget(m_canadian);
+    v->addWidget(buildConventionGroup(page));
     v->addStretch(1);
 
     connect(m_method, &QComboBox::activated, this, &TfrmSetup::methodChosen);
     connect(m_canadianOddDays, &QComboBox::activated, this, &TfrmSetup::oddDaysChosen);
     return page;
+}
+
+// How the lender rounds: each choice shows its worked example, so that the user can match
+// the choice to a statement.
+QGroupBox* TfrmSetup::buildConventionGroup(QWidget* page) {
+    auto* group = new QGroupBox(tr("Lender conventions"), page);
+    group->setObjectName(QStringLiteral("grpLenderConventions"));
+    auto* form = new QFormLayout(group);
+    m_interestRounding = combo(group, "cbxInterestRounding", {});
+    form->addRow(label(group, tr("I&nterest Rounding?:"), m_interestRounding), m_interestRounding);
+    m_paymentRounding = combo(group, "cbxPaymentRounding", {});
+    form->addRow(label(group, tr("&Payment Rounding?:"), m_paymentRounding), m_paymentRounding);
+    m_balanceTracking = combo(group, "cbxBalanceTracking", {});
+    form->addRow(label(group, tr("Ba&lance?:"), m_balanceTracking), m_balanceTracking);
+    m_currencyUnit = combo(group, "cbxCurrencyUnit", {});
+    form->addRow(label(group, tr("Currency &Unit?:"), m_currencyUnit), m_currencyUnit);
+    fillConventionChoices(RegionalSettings::fromEnvironment());
+    connect(m_balanceTracking, &QComboBox::currentIndexChanged, this,
+            &TfrmSetup::applyConventionEnabling);
+    return group;
+}
+
+void TfrmSetup::fillConventionChoices(const RegionalSettings& regional) {
+    const auto fill = [](QComboBox* box, const std::vector<std::string>& choices) {
+        const int current = box->currentIndex();
+        box->clear();
+        for (const std::string& c : choices)
+            box->addItem(QString::fromStdString(c));
+        box->setCurrentIndex(std::max(0, current));
+    };
+    fill(m_interestRounding, convention_texts::interestChoices(regional, translatedUtf8));
+    fill(m_paymentRounding, convention_texts::paymentChoices(regional, translatedUtf8));
+    fill(m_balanceTracking, convention_texts::balanceChoices(regional, translatedUtf8));
+    fill(m_currencyUnit, convention_texts::unitChoices(regional, translatedUtf8));
+}
+
+// Full precision rounds nothing, so the other three choices have nothing to say then.
+void TfrmSetup::applyConventionEnabling() {
+    const bool rounds = m_balanceTracking->currentIndex() != code(BalanceTracking::FullPrecision);
+    for (QComboBox* box : {m_interestRounding, m_paymentRounding, m_currencyUnit})
+        box->setEnabled(rounds);
+}
+
+void TfrmSetup::setDocument(TbufTamsel* doc) {
+    m_doc = doc;
+    if (doc != nullptr)
+        fillConventionChoices(doc->textFormat().regional());
 }
 
 QWidget* TfrmSetup::buildReportPage() {
@@ -380,6 +429,11 @@ void TfrmSetup::showSettings() {
     m_basis->setCurrentIndex(s.canadianBasis == Frequency::Annually ? 1 : 0);
     m_canadianOddDays->setCurrentIndex(code(s.canadianOddDays));
     m_heldOddDays = code(s.canadianOddDays);
+    m_interestRounding->setCurrentIndex(code(s.convention.interest));
+    m_paymentRounding->setCurrentIndex(code(s.convention.payment));
+    m_balanceTracking->setCurrentIndex(code(s.convention.balance));
+    m_currencyUnit->setCurrentIndex(code(s.convention.unit));
+    applyConventionEnabling();
     const TReportSettings& r = s.report;
     const std::array<bool, 10> include = {
         r.displayDate, r.displayTime, r.displayLabel, r.displayCompound, r.amortPageBreak,
@@ -423,6 +477,10 @@ TSetupSettings TfrmSetup::gather() const {
     s.canadianBasis = m_basis->currentIndex() == 1 ? Frequency::Annually : Frequency::Semiannually;
     s.canadianOddDays =
         static_cast<CanadianOddDays>(std::max(0, m_canadianOddDays->currentIndex()));
+    s.convention = {static_cast<InterestRounding>(std::max(0, m_interestRounding->currentIndex())),
+                    static_cast<PaymentRounding>(std::max(0, m_paymentRounding->currentIndex())),
+                    static_cast<BalanceTracking>(std::max(0, m_balanceTracking->currentIndex())),
+                    static_cast<CurrencyUnit>(std::max(0, m_currencyUnit->currentIndex()))};
     TReportSettings r = m_report;
     bool* include[] = {&r.displayDate,    &r.displayTime, &r.displayLabel, &r.displayCompound,
                        &r.amortPageBreak, &r.totalsOnly,  &r.qtrTotals,    &r.yearTotals,

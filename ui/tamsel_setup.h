@@ -31,7 +31,8 @@ public:
     explicit TfrmSetup(QWidget* parent = nullptr);
 
     // The document the method checks read and Reset reloads; may be null.
-    void setDocument(TbufTamsel* doc) { m_doc = doc; }
+    // Its regional settings give the numbers of the lender conventions' examples.
+    void setDocument(TbufTamsel* doc);
     void setReportDialogOpener(ReportDialogOpener opener) { m_reportOpener = std::move(opener); }
     // The names the first row may take, for the default event.
     void setEventNames(const QStringList& names);
@@ -61,6 +62,9 @@ private:
     void methodChosen(int index);
     void oddDaysChosen(int index);
     void applyCanadianEnabling();
+    QGroupBox* buildConventionGroup(QWidget* page);
+    void fillConventionChoices(const RegionalSettings& regional);
+    void applyConventionEnabling();
     void applyNameEnabling(int group);
     void resetClicked();
     void browseClicked();
@@ -87,6 +91,10 @@ private:
     QGroupBox* m_canadian = nullptr;
     QComboBox* m_basis = nullptr;
     QComboBox* m_canadianOddDays = nullptr;
+    QComboBox* m_interestRounding = nullptr;
+    QComboBox* m_paymentRounding = nullptr;
+    QComboBox* m_balanceTracking = nullptr;
+    QComboBox* m_currencyUnit = nullptr;
     std::array<QCheckBox*, 10> m_include{};
     QCheckBox* m_combine = nullptr;
     std::array<QCheckBox*, 5> m_rates{};

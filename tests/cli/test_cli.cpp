@@ -886,3 +886,56 @@ TEST_F(Cli, OrdinaryLoansSolveToTheCent) {
         c.check(r.out);
     }
 }
+
+// A document of a lender convention other than the default: ¥30,000,000 at 1 % over 360
+// months in whole yen, interest and payment rounded down. The closed-form payment
+// 96,491.856 is ¥96,491 and month 1's interest 30,000,000 / 1200 = ¥25,000 exactly. The
+// JSON names the convention. Options of `calc` override it for the run alone: in cents to
+// the nearest the payment is 96,491.86, and the file keeps its bytes; the mortgage
+// example's 1,264.136 rounded down is 1,264.13.
+TEST_F(Cli, CalcFollowsTheDocumentsConventionsAndItsOptions) {
+    const std::string fixture = std::string(TAMSEL_FIXTURES) + "/yen-whole-units-rounded-down.tm1";
+    const std::string quoted = "'" + fixture + "'";
+    const std::string before = readFile(fixture);
+
+    const CliRun own = cli("calc " + quoted + " --format json");
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_NE(own.out.find("\"solved\": {\"amount\": 96491.00,"), std::string::npos);
+    EXPECT_NE(own.out.find("\"conventions\": {\"interest\": \"down\", \"payment\": \"down\", "
+                           "\"balance\": \"each-line\", \"unit\": \"whole-units\"}"),
+              std::string::npos)
+        << own.out;
+    const std::vector<double> interest = jsonNumbers(own.out, "interest");
+    ASSERT_GE(interest.size(), 3u);
+    EXPECT_NE(std::find(interest.begin(), interest.end(), 25000.00), interest.end());
+    for (double v : jsonNumbers(own.out, "balance"))
+        EXPECT_EQ(v, std::floor(v)) << "a balance in whole yen";
+
+    const CliRun cents = cli("calc " + quoted +
+                             " --format json --unit cents --payment-rounding=nearest "
+                             "--interest-rounding half-away");
+    ASSERT_EQ(cents.status, 0) << cents.err;
+    EXPECT_NE(cents.out.find("\"solved\": {\"amount\": 96491.86,"), std::string::npos);
+    EXPECT_EQ(cents.out.find("\"conventions\""), std::string::npos) << "the default is not named";
+    EXPECT_EQ(readFile(fixture), before);
+
+    const CliRun down = cli("calc " + example("mortgage-30y-payment-unknown.tm1") +
+                            " --format json --payment-rounding down");
+    ASSERT_EQ(down.status, 0) << down.err;
+    EXPECT_NE(down.out.find("\"solved\": {\"amount\": 1264.13,"), std::string::npos);
+
+    const std::pair<std::string, std::string> bad[] = {
+        {"--unit yen", "unknown value for --unit: yen"},
+        {"--interest-rounding=bankers", "unknown value for --interest-rounding: bankers"},
+        {"--balance", "--balance needs a value"},
+    };
+    for (const auto& [args, problem] : bad) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli("calc " + quoted + " " + args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+    }
+    const CliRun help = cli("calc --help");
+    for (const char* option : {"--interest-rounding", "--payment-rounding", "--balance", "--unit"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}

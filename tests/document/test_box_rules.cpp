@@ -4,6 +4,7 @@
 // check of the save dialog, Save's decision and the recent files.
 #include "app_info_xml.h"
 #include "box_rules.h"
+#include "convention_texts.h"
 #include "document_files.h"
 #include "document_test_env.h"
 #include "regional_settings.h"
@@ -352,6 +353,54 @@ TEST_F(BoxRulesDocTest, ComputeSettingsBarAndCompoundingCaptionByMethod) {
         EXPECT_EQ(TBoxRules::computeSettingsText(doc), c.bar);
         EXPECT_EQ(TBoxRules::compoundingCaption(c.method), c.caption);
     }
+}
+
+// A lender convention other than the default is named after the year length, each
+// setting that differs in its own words; the default adds nothing.
+TEST_F(BoxRulesDocTest, ComputeSettingsBarNamesAConventionOtherThanTheDefault) {
+    struct Case {
+        TRoundingConvention convention;
+        const char* bar;
+    } cases[] = {
+        {{}, "  Normal Amortization, 360 Day Year"},
+        {{InterestRounding::HalfEven, {}, {}, {}},
+         "  Normal Amortization, 360 Day Year, Interest rounded half to even"},
+        {{InterestRounding::Down, PaymentRounding::Down, {}, CurrencyUnit::WholeUnits},
+         "  Normal Amortization, 360 Day Year, Interest rounded down, Payment rounded down, "
+         "Whole units"},
+        {{{}, PaymentRounding::Up, BalanceTracking::FullPrecision, {}},
+         "  Normal Amortization, 360 Day Year, Payment rounded up, Full precision"},
+    };
+    doc.setComputeMethod(ComputeMethod::Normal);
+    doc.setYearLength(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        doc.setConvention(c.convention);
+        EXPECT_EQ(TBoxRules::computeSettingsText(doc), c.bar);
+    }
+}
+
+// The choices of the settings dialog carry their worked example in the user's numbers.
+TEST(ConventionTexts, ChoicesShowTheirExampleInTheUsersNumbers) {
+    const RegionalSettings us = RegionalSettings::unitedStates();
+    EXPECT_EQ(convention_texts::interestChoices(us),
+              (std::vector<std::string>{"Half away from zero (400.005 becomes 400.01)",
+                                        "Half to even (400.005 becomes 400.00)",
+                                        "Round up (400.001 becomes 400.01)",
+                                        "Round down (400.009 becomes 400.00)"}));
+    EXPECT_EQ(convention_texts::paymentChoices(us),
+              (std::vector<std::string>{"Nearest (524.6719 becomes 524.67)",
+                                        "Round up (524.6719 becomes 524.68)",
+                                        "Round down (524.6789 becomes 524.67)"}));
+    EXPECT_EQ(
+        convention_texts::balanceChoices(us),
+        (std::vector<std::string>{"Rounded each line (857,055.02 on every line)",
+                                  "Full precision (857,057.1318 carried, 857,057.13 shown)"}));
+    EXPECT_EQ(convention_texts::unitChoices(us),
+              (std::vector<std::string>{"Cents (96,491.856 becomes 96,491.86)",
+                                        "Whole units (96,491.856 becomes 96,492)"}));
+    const RegionalSettings de = RegionalSettings::fromLocale("de_DE.UTF-8");
+    EXPECT_EQ(convention_texts::unitChoices(de)[1], "Whole units (96.491,856 becomes 96.492)");
 }
 
 // ---------------------------------------------------------------------------------

@@ -1066,6 +1066,22 @@ TEST_F(FileFormatTest, MalformedFilesAreRefusedWithAClearMessageAndChangeNothing
          Kind::MissingValue, "The value of \"Itemization\" is missing."},
         {"font of zero points", replaceOnce(good, "<PointSizeTimes10>100<", "<PointSizeTimes10>5<"),
          Kind::OutOfRange, "The value \"5\" of \"PointSizeTimes10\" is out of range."},
+        {"interest rounding out of its table",
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><InterestRounding>4</InterestRounding>"),
+         Kind::OutOfRange, "The value \"4\" of \"InterestRounding\" is out of range."},
+        {"payment rounding out of its table",
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><PaymentRounding>-1</PaymentRounding>"),
+         Kind::OutOfRange, "The value \"-1\" of \"PaymentRounding\" is out of range."},
+        {"balance tracking out of its table",
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><BalanceTracking>2</BalanceTracking>"),
+         Kind::OutOfRange, "The value \"2\" of \"BalanceTracking\" is out of range."},
+        {"currency unit not a number",
+         replaceOnce(good, "</RoundingOption>",
+                     "</RoundingOption><CurrencyUnit>yen</CurrencyUnit>"),
+         Kind::NotAnInteger, "\"yen\" is not a valid whole number for \"CurrencyUnit\"."},
         {"range date in year 40000",
          replaceOnce(replaceOnce(good, "<ReportRange>0<", "<ReportRange>1<"),
                      "<ReportRangeFromDate>0<", "<ReportRangeFromDate>13879000<"),
@@ -1219,13 +1235,33 @@ TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
         const char* what;
         OddDaysPaid oddDays;
         ShortPeriodPaid shortPeriod;
+        TRoundingConvention convention;
     };
     const Case cases[] = {
-        {"odd days with origination", OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll},
-        {"odd days with the first payment", OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll},
-        {"no odd-days interest", OddDaysPaid::None, ShortPeriodPaid::ReduceAll},
-        {"short period reduces the first", OddDaysPaid::Amortized, ShortPeriodPaid::ReduceFirst},
-        {"short period not reduced", OddDaysPaid::Amortized, ShortPeriodPaid::NoReduction},
+        {"odd days with origination", OddDaysPaid::WithOrigination, ShortPeriodPaid::ReduceAll, {}},
+        {"odd days with the first payment", OddDaysPaid::WithFirst, ShortPeriodPaid::ReduceAll, {}},
+        {"no odd-days interest", OddDaysPaid::None, ShortPeriodPaid::ReduceAll, {}},
+        {"short period reduces the first",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceFirst,
+         {}},
+        {"short period not reduced", OddDaysPaid::Amortized, ShortPeriodPaid::NoReduction, {}},
+        {"interest half to even",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
+         {InterestRounding::HalfEven, {}, {}, {}}},
+        {"payment rounded down",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
+         {{}, PaymentRounding::Down, {}, {}}},
+        {"full precision",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
+         {{}, {}, BalanceTracking::FullPrecision, {}}},
+        {"whole units",
+         OddDaysPaid::Amortized,
+         ShortPeriodPaid::ReduceAll,
+         {{}, {}, {}, CurrencyUnit::WholeUnits}},
     };
     writeAll(path("kept.rv5"), "kept");
     for (const Case& c : cases) {
@@ -1234,6 +1270,7 @@ TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
         fillMortgage(*doc);
         doc->setLongInterestPmtMthd(c.oddDays);
         doc->setShortInterestPmtMthd(c.shortPeriod);
+        doc->setConvention(c.convention);
         doc->setFileKind(FileKind::Rv5);
         try {
             doc->saveToFile(path("kept.rv5"));
@@ -1249,7 +1286,74 @@ TEST_F(FileFormatTest, Rv5IsRefusedForOptionsItCannotHold) {
         auto back = roundTrip(*doc, "ok.tm1");
         EXPECT_EQ(back->longInterestPmtMthd(), c.oddDays);
         EXPECT_EQ(back->shortInterestPmtMthd(), c.shortPeriod);
+        EXPECT_EQ(back->convention(), c.convention);
     }
+}
+
+// ---------------------------------------------------------------------------------
+// Lender conventions
+
+namespace {
+const char* const kConventionElements[] = {"InterestRounding", "PaymentRounding", "BalanceTracking",
+                                           "CurrencyUnit"};
+} // namespace
+
+// Each setting is written only when it differs from its default, under its own element
+// with its code; the file of the default convention has none of them and keeps its bytes.
+TEST_F(FileFormatTest, LenderConventionsAreWrittenOnlyWhenNotDefault) {
+    auto plain = newDocument();
+    fillMortgage(*plain);
+    const std::string before = savedBytes(*plain, "plain.tm1");
+    for (const char* name : kConventionElements)
+        EXPECT_EQ(before.find(name), std::string::npos) << name;
+    plain->setConvention({});
+    EXPECT_EQ(savedBytes(*plain, "plain.tm1"), before);
+
+    struct Case {
+        const char* what;
+        TRoundingConvention convention;
+        const char* element;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"half to even", {InterestRounding::HalfEven, {}, {}, {}}, "InterestRounding", "1"},
+        {"interest down", {InterestRounding::Down, {}, {}, {}}, "InterestRounding", "3"},
+        {"payment up", {{}, PaymentRounding::Up, {}, {}}, "PaymentRounding", "1"},
+        {"full precision", {{}, {}, BalanceTracking::FullPrecision, {}}, "BalanceTracking", "1"},
+        {"whole units", {{}, {}, {}, CurrencyUnit::WholeUnits}, "CurrencyUnit", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = newDocument();
+        fillMortgage(*doc);
+        doc->setConvention(c.convention);
+        const std::string bytes = savedBytes(*doc, "conv.tm1");
+        const pugi::xml_document xml = parseUtf8(bytes);
+        const pugi::xml_node root = xml.child("TamselCfm");
+        for (const char* name : kConventionElements) {
+            if (std::string(name) == c.element)
+                EXPECT_EQ(root.child(name).text().get(), std::string(c.code));
+            else
+                EXPECT_FALSE(root.child(name)) << name;
+        }
+        auto back = roundTrip(*doc, "conv2.tm1");
+        EXPECT_EQ(back->convention(), c.convention);
+    }
+
+    // All four at once come back, and save, open, save gives the same bytes.
+    const TRoundingConvention all{InterestRounding::Up, PaymentRounding::Down,
+                                  BalanceTracking::FullPrecision, CurrencyUnit::WholeUnits};
+    auto doc = newDocument();
+    fillMortgage(*doc);
+    doc->setConvention(all);
+    const std::string first = savedBytes(*doc, "all.tm1");
+    auto back = newDocument();
+    back->openFromFile(path("all.tm1"));
+    EXPECT_EQ(back->convention(), all);
+    EXPECT_EQ(savedBytes(*back, "all2.tm1"), first);
+    // A document opened after one with conventions starts from the default again.
+    back->openFromFile(path("plain.tm1"));
+    EXPECT_TRUE(back->convention().isDefault());
 }
 
 // ---------------------------------------------------------------------------------

@@ -52,8 +52,14 @@ if [ -f "$completion" ]; then
     }
     check "completion of commands" completes "tamsel-cli " "--help --version balance calc export "
     check "completion of a command prefix" completes "tamsel-cli ca" "calc "
-    check "completion of calc's options" completes "tamsel-cli calc x.tm1 --" "--format --help --sort "
+    check "completion of calc's options" completes "tamsel-cli calc x.tm1 --" \
+        "--balance --format --help --interest-rounding --payment-rounding --sort --unit "
     check "completion of formats" completes "tamsel-cli calc x.tm1 --format " "csv json text "
+    check "completion of interest roundings" completes "tamsel-cli calc x.tm1 --interest-rounding " \
+        "down half-away half-even up "
+    check "completion of currency units" completes "tamsel-cli calc x.tm1 --unit " "cents whole-units "
+    check "completion of the document after an option's value" completes \
+        "tamsel-cli calc --unit cents rule" "rule78-loan.tm1 "
     check "completion of balance's options" completes "tamsel-cli balance x.tm1 --" "--amount --date --help "
     check "completion of documents" completes "tamsel-cli calc rule" "rule78-loan.tm1 "
 fi

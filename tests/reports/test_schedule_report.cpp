@@ -52,6 +52,19 @@ TEST(ScheduleReport, OneAdvanceNumbersPayments) {
     EXPECT_TRUE(model.lastRowDone());
 }
 
+// A convention other than the default is named in the title; the rows are the engine's.
+TEST(ScheduleReport, TitleNamesAConventionOtherThanTheDefault) {
+    const rfix::Flow flow = rfix::oneLoan();
+    TScheduleReportInput in = rfix::reportInput(flow, TReportOptions{});
+    in.compute.convention.interest = InterestRounding::HalfEven;
+    in.compute.convention.unit = CurrencyUnit::WholeUnits;
+    TAmortScheduleReportClass model;
+    model.prepare(in);
+    model.build();
+    EXPECT_EQ(model.title(), "AMORTIZATION SCHEDULE - Normal Amortization, 360 Day Year, "
+                             "Interest rounded half to even, Whole units");
+}
+
 // Two advances: columns "Loan" and "Payment"; the second loan shows its name and takes
 // no number, so the payments run 1, 2, 3. By hand at 1 % a month:
 //   Feb 15 pay 100: interest 10.00, balance 910.00

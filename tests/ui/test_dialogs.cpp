@@ -111,6 +111,7 @@ private slots:
     void setupMethodAndOddDaysRefusals();
     void setupOkChecksAndNameBoxes();
     void setupOkSavesDefaultsForTheNextNew();
+    void setupLenderConventions();
     void setupResetThenCancelKeepsReloadedDefaults();
     void resetOptionsRemovesStoredOptions();
     void windowCommandsRunTheDialogs();
@@ -536,6 +537,55 @@ void TestDialogs::setupOkChecksAndNameBoxes() {
     dlg.accept();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.settings().userLoanPmt[2], std::string("Boat"));
+}
+
+// The "Lender conventions" group of the compute page: every choice with its example, the
+// document's convention shown, full precision leaving the other choices nothing to do,
+// and OK handing the choices to the document (never to the defaults of new documents).
+void TestDialogs::setupLenderConventions() {
+    TAppInfoXML store(std::filesystem::path(m_env->dataDir().toStdString()),
+                      RegionalSettings::unitedStates());
+    TbufTamsel doc(&store);
+    doc.reset();
+    doc.setConvention({InterestRounding::HalfEven, {}, {}, {}});
+    TfrmSetup dlg;
+    dlg.setDocument(&doc);
+    dlg.setSettings(TSetupSettings::fromDocument(doc));
+    dlg.setPage(TfrmSetup::ComputePage);
+    auto* group = dlg.findChild<QGroupBox*>(QStringLiteral("grpLenderConventions"));
+    QVERIFY(group != nullptr);
+    QCOMPARE(group->title(), QStringLiteral("Lender conventions"));
+    auto* interest = dlg.control<QComboBox>("cbxInterestRounding");
+    auto* payment = dlg.control<QComboBox>("cbxPaymentRounding");
+    auto* balance = dlg.control<QComboBox>("cbxBalanceTracking");
+    auto* unit = dlg.control<QComboBox>("cbxCurrencyUnit");
+    QCOMPARE(interest->count(), 4);
+    QCOMPARE(payment->count(), 3);
+    QCOMPARE(balance->count(), 2);
+    QCOMPARE(unit->count(), 2);
+    QCOMPARE(interest->currentIndex(), 1);
+    QCOMPARE(interest->currentText(), QStringLiteral("Half to even (400.005 becomes 400.00)"));
+    QCOMPARE(payment->itemText(1), QStringLiteral("Round up (524.6719 becomes 524.68)"));
+
+    balance->setCurrentIndex(1);
+    QVERIFY(!interest->isEnabled() && !payment->isEnabled() && !unit->isEnabled());
+    balance->setCurrentIndex(0);
+    QVERIFY(interest->isEnabled() && payment->isEnabled() && unit->isEnabled());
+
+    payment->setCurrentIndex(2);
+    unit->setCurrentIndex(1);
+    dlg.control<QCheckBox>("chkSaveDefault")->setChecked(true);
+    dlg.accept();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    dlg.settings().applyTo(doc, dlg.saveAsDefault());
+    const TRoundingConvention chosen{
+        InterestRounding::HalfEven, PaymentRounding::Down, {}, CurrencyUnit::WholeUnits};
+    QVERIFY(doc.convention() == chosen);
+
+    TbufTamsel next(&store);
+    next.reset();
+    next.loadSettings();
+    QVERIFY(next.convention().isDefault());
 }
 
 void TestDialogs::setupOkSavesDefaultsForTheNextNew() {
