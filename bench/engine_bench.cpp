@@ -7,6 +7,7 @@
 #include "apr.h"
 #include "calc_date_math_ex.h"
 #include "cash_compute.h"
+#include "cash_schedule.h"
 #include "engine_fixture.h"
 #include "equations.h"
 

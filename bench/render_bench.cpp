@@ -1,10 +1,12 @@
-// The printed schedule of a 30-year mortgage (360 payments): calculation to pages,
-// layout alone, painting every page into a screen-resolution image and into a PDF.
-// Run with QT_QPA_PLATFORM=offscreen.
+// The printed schedule of a 30-year mortgage (360 payments) and of a 30-year daily loan
+// (10,958 lines): calculation to pages, layout alone, the schedule shown in the preview
+// up to its first page painted, painting every page into a screen-resolution image and
+// into a PDF. Run with QT_QPA_PLATFORM=offscreen.
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "report_from_document.h"
 #include "report_painter.h"
+#include "report_preview.h"
 #include "schedule_layout.h"
 #include "schedule_output.h"
 
@@ -18,12 +20,48 @@
 
 namespace {
 
-std::unique_ptr<TbufTamsel> mortgage() {
+std::unique_ptr<TbufTamsel> calculated(const QString& path) {
     auto doc = std::make_unique<TbufTamsel>(nullptr);
-    doc->openFromFile(
-        QDir(TAMSEL_EXAMPLES_DIR).filePath("mortgage-30y-payment-unknown.tm1").toStdString());
+    doc->openFromFile(path.toStdString());
     calculateDocument(*doc, true);
     return doc;
+}
+
+std::unique_ptr<TbufTamsel> mortgage() {
+    return calculated(QDir(TAMSEL_EXAMPLES_DIR).filePath("mortgage-30y-payment-unknown.tm1"));
+}
+
+std::unique_ptr<TbufTamsel> daily() {
+    return calculated(QDir(TAMSEL_FIXTURES_DIR).filePath("daily-30y.tm1"));
+}
+
+// The layout alone, from the built report model.
+void layoutOnly(benchmark::State& state, TbufTamsel& doc) {
+    TAmortScheduleReportClass model;
+    prepareScheduleReport(model, doc);
+    model.build();
+    const TScheduleReportData data = scheduleReportDataOf(doc, model);
+    const TQtTextMeasurer measurer;
+    for (auto _ : state) {
+        TReportDocument pages = layoutSchedule(data, measurer);
+        benchmark::DoNotOptimize(pages.pages.size());
+    }
+    state.counters["lines"] = static_cast<double>(doc.transactions().size());
+}
+
+// What the schedule page does after a calculation: the report model, the layout, the
+// pages handed to the preview and its first page painted on the screen.
+void firstPagePainted(benchmark::State& state, TbufTamsel& doc) {
+    TReportPreview preview;
+    preview.resize(860, 600);
+    preview.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        preview.setReport(std::make_shared<const TReportDocument>(schedulePages(doc)));
+        preview.viewport()->repaint();
+    }
+    state.counters["pages"] = preview.pageCount();
+    state.counters["painted"] = preview.pagesPainted();
 }
 
 // What the window does after Calculate: the report model, the cash-flow rows, the layout.
@@ -38,17 +76,27 @@ BENCHMARK(BM_CalculateToPages)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutOnly(benchmark::State& state) {
     auto doc = mortgage();
-    TAmortScheduleReportClass model;
-    prepareScheduleReport(model, *doc);
-    model.build();
-    const TScheduleReportData data = scheduleReportDataOf(*doc, model);
-    const TQtTextMeasurer measurer;
-    for (auto _ : state) {
-        TReportDocument pages = layoutSchedule(data, measurer);
-        benchmark::DoNotOptimize(pages.pages.size());
-    }
+    layoutOnly(state, *doc);
 }
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutOnlyDaily30y(benchmark::State& state) {
+    auto doc = daily();
+    layoutOnly(state, *doc);
+}
+BENCHMARK(BM_LayoutOnlyDaily30y)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPagePainted(benchmark::State& state) {
+    auto doc = mortgage();
+    firstPagePainted(state, *doc);
+}
+BENCHMARK(BM_FirstPagePainted)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPagePaintedDaily30y(benchmark::State& state) {
+    auto doc = daily();
+    firstPagePainted(state, *doc);
+}
+BENCHMARK(BM_FirstPagePaintedDaily30y)->Unit(benchmark::kMillisecond);
 
 void BM_PaintAllPagesScreen(benchmark::State& state) {
     auto doc = mortgage();

@@ -1,11 +1,14 @@
-// Speed of the classic window on the offscreen platform: creating and showing it, and
-// Calculate of the 30-year mortgage example through the window's command.
+// Speed of the classic window on the offscreen platform: creating and showing it,
+// Calculate of the 30-year mortgage example through the window's command, and F4 from the
+// data page to the painted first page of the schedule (calculation, report, layout,
+// preview) for the mortgage and a 30-year daily loan.
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "dialog_factory.h"
 #include "prompts.h"
 #include "regional_settings.h"
+#include "report_preview.h"
 #include "tamsel_calc.h"
 
 #include <QApplication>
@@ -63,6 +66,47 @@ void BM_CalculateMortgageThroughWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculateMortgageThroughWindow)->Unit(benchmark::kMillisecond);
+
+// F4 on the data page: the calculation, the schedule laid out and its first page painted.
+void f4ToPaintedSchedule(benchmark::State& state, const QString& file) {
+    Env env;
+    TcalcTamsel window(env.store.get(), &env.prompts, &env.dialogs);
+    window.resize(868, 595);
+    window.show();
+    QApplication::processEvents();
+    TcalcController& c = window.controller();
+    if (!c.openPath(file)) {
+        state.SkipWithError("document not found");
+        return;
+    }
+    auto* preview = qobject_cast<TReportPreview*>(window.previewWidget());
+    for (auto _ : state) {
+        c.trigger(CalcCommand::SwitchPage);
+        if (preview != nullptr)
+            preview->viewport()->repaint();
+        state.PauseTiming();
+        if (c.page() != TcalcController::SchedulePage) {
+            state.SkipWithError("the schedule page did not open");
+            return;
+        }
+        state.counters["pages"] = c.previewPageCount();
+        c.trigger(CalcCommand::SwitchPage);
+        c.trigger(CalcCommand::RestoreUnknowns);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_F4ToPaintedScheduleMortgage(benchmark::State& state) {
+    f4ToPaintedSchedule(state,
+                        QStringLiteral(TAMSEL_EXAMPLES_DIR "/mortgage-30y-payment-unknown.tm1"));
+}
+BENCHMARK(BM_F4ToPaintedScheduleMortgage)->Unit(benchmark::kMillisecond);
+
+void BM_F4ToPaintedScheduleDaily30y(benchmark::State& state) {
+    f4ToPaintedSchedule(state, QStringLiteral(TAMSEL_FIXTURES_DIR "/daily-30y.tm1"));
+}
+BENCHMARK(BM_F4ToPaintedScheduleDaily30y)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

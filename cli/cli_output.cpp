@@ -131,17 +131,28 @@ std::string solvedRate(const TbufTamsel& doc, const TSolvedKinds& solved) {
 }
 } // namespace
 
-void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved) {
+void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved,
+               const std::string& readAs) {
     out << "{\n  \"solved\": {\"amount\": " << (solved.amount ? money(doc.solvedAmount()) : "null")
         << ", \"number\": " << solvedNumber(doc, solved) << ", \"rate\": " << solvedRate(doc, solved)
         << "},\n";
     out << "  \"rate\": " << number(doc.nominalRate()) << ",\n";
-    out << "  \"apr\": " << number(doc.apr()) << ",\n";
+    const TDisclosureFigures f = doc.disclosureFigures();
+    out << "  \"apr\": " << number(f.apr) << ",\n";
     out << "  \"method\": " << jsonString(std::string(computeMethodName(doc.computeMethod())))
         << ",\n";
+    out << "  \"read_as\": " << (readAs.empty() ? "null" : jsonString(readAs)) << ",\n";
     out << "  \"totals\": {\"payments\": " << money(doc.totalPayments())
         << ", \"principal\": " << money(doc.totalPrincipal())
         << ", \"interest\": " << money(doc.totalInterest()) << "},\n";
+    const TPrepaidFinanceCharges& c = doc.prepaidCharges();
+    out << "  \"disclosure\": {\"apr\": " << number(f.apr)
+        << ", \"finance_charge\": " << money(f.financeCharge)
+        << ", \"amount_financed\": " << money(f.amountFinanced)
+        << ", \"total_of_payments\": " << money(f.totalOfPayments)
+        << ", \"prepaid_finance_charges\": {\"points\": " << money(c.points)
+        << ", \"fees\": " << money(c.fees) << ", \"prepaid_interest\": " << money(c.prepaidInterest)
+        << ", \"odd_days_interest\": " << money(c.oddDaysInterest) << "}},\n";
     out << "  \"rounding\": {\"residual\": " << money(doc.roundingResidual())
         << ", \"message\": " << jsonString(doc.roundingMessage()) << "},\n";
     out << "  \"rows\": [";

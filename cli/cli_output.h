@@ -17,7 +17,10 @@ struct TSolvedKinds {
     static TSolvedKinds of(const TbufTamsel& doc);
 };
 
-void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved);
+// `readAs` names the regional settings the file was read under when they were not the
+// user's own ("read_as"; null otherwise).
+void writeJson(std::ostream& out, const TbufTamsel& doc, const TSolvedKinds& solved,
+               const std::string& readAs);
 void writeCsv(std::ostream& out, const TbufTamsel& doc);
 void writeText(std::ostream& out, TbufTamsel& doc);
 

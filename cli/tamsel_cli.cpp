@@ -3,9 +3,12 @@
 //   tamsel-cli calc FILE [--format text|csv|json] [--sort]
 //   tamsel-cli export FILE OUT        (.xml, .xlsx, .docx, .tm1, .rv5)
 //   tamsel-cli balance FILE --date YYYY-MM-DD | --amount X
+//   tamsel-cli --help | --version     (and COMMAND --help)
 //
 // Exit status: 0 success; 1 the calculation or the command failed (the window's message
-// on stderr); 2 bad usage or a file that cannot be read.
+// on stderr); 2 bad usage or a file that cannot be read. Help and version go to stdout;
+// usage after a mistake goes to stderr, as GNU programs do.
+#include "app_info_xml.h"
 #include "balance_query.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
@@ -33,13 +36,88 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+constexpr const char* kCalcUsage = "tamsel-cli calc FILE [--format text|csv|json] [--sort]";
+constexpr const char* kExportUsage = "tamsel-cli export FILE OUT";
+constexpr const char* kBalanceUsage = "tamsel-cli balance FILE --date YYYY-MM-DD | --amount X";
+
 int usage(const std::string& problem = {}) {
     if (!problem.empty())
         std::cerr << "tamsel-cli: " << problem << "\n";
-    std::cerr << "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]\n"
-                 "       tamsel-cli export FILE OUT   (OUT ending in .xml, .xlsx, .docx, .tm1 or .rv5)\n"
-                 "       tamsel-cli balance FILE --date YYYY-MM-DD | --amount X\n";
+    std::cerr << "usage: " << kCalcUsage << "\n       " << kExportUsage
+              << "   (OUT ending in .xml, .xlsx, .docx, .tm1 or .rv5)\n       " << kBalanceUsage
+              << "\nTry 'tamsel-cli --help' for more information.\n";
     return kUsage;
+}
+
+int help() {
+    std::cout
+        << "usage: tamsel-cli COMMAND FILE [OPTION]...\n"
+           "Calculate cash-flow documents (.tm1, .rv5) without the window: solve the Unknown,\n"
+           "print the amortization schedule, export it, query balances.\n"
+           "\n"
+           "Commands:\n"
+           "  calc      calculate the document and print the schedule (text, CSV or JSON)\n"
+           "  export    write the schedule (.xml, .xlsx, .docx) or the document (.tm1, .rv5)\n"
+           "  balance   the balance on a date, or the date a balance is reached\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     print this help and exit\n"
+           "  -V, --version  print the version and exit\n"
+           "Run 'tamsel-cli COMMAND --help' for the options of a command.\n"
+           "\n"
+           "Environment:\n"
+           "  TAMSEL_LOCALE  the regional settings (e.g. de_DE.UTF-8) that documents are\n"
+           "                 read and saved in; the process locale when unset. A document\n"
+           "                 saved under other settings opens under them when only they fit.\n"
+           "\n"
+           "Exit status: 0 success; 1 the calculation or the command failed; 2 bad usage or a\n"
+           "file that cannot be read.\n";
+    return kOk;
+}
+
+int version() {
+    std::cout << "tamsel-cli " << TAppInfoXML::kProgramVersion << "\n";
+    return kOk;
+}
+
+int commandHelp(const std::string& command) {
+    if (command == "calc")
+        std::cout << "usage: " << kCalcUsage
+                  << "\nOpen FILE, calculate its Unknown as the window's Calculate does, and print\n"
+                     "the result.\n"
+                     "\n"
+                     "  --format FORMAT  text (the printed schedule, the default), csv (the\n"
+                     "                   schedule lines) or json (values, rows and lines)\n"
+                     "  --sort           sort rows that are out of date order instead of failing\n"
+                     "  -h, --help       print this help and exit\n";
+    else if (command == "export")
+        std::cout << "usage: " << kExportUsage
+                  << "\nWrite FILE's schedule or the document itself, by OUT's extension:\n"
+                     "  .xml   the XML schedule export     .xlsx  a spreadsheet\n"
+                     "  .docx  a word-processor document   .tm1, .rv5  the document in that flavour,\n"
+                     "         with numbers and dates in the regional settings in force\n"
+                     "  -h, --help  print this help and exit\n";
+    else
+        std::cout << "usage: " << kBalanceUsage
+                  << "\nCalculate FILE when it holds an Unknown, then print the balance on a date or\n"
+                     "the first date the balance reaches an amount.\n"
+                     "\n"
+                     "  --date YYYY-MM-DD  the balance, principal and interest on that date\n"
+                     "  --amount X         the date the balance reaches X\n"
+                     "  -h, --help         print this help and exit\n";
+    return kOk;
+}
+
+// The complaint about an argument a command does not take.
+std::string unexpected(const std::string& arg) {
+    if (arg.rfind("-", 0) == 0 && arg.size() > 1)
+        return "unrecognized option '" + arg + "'";
+    return "unexpected argument: " + arg;
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 std::string lowerExtension(const std::filesystem::path& p) {
@@ -59,7 +137,9 @@ void regionalHint() {
 }
 
 // Opens a document; events that fail are reported and left out, as the window does.
-bool openDocument(TbufTamsel& doc, const std::string& file) {
+// Settings other than the user's that the file was read under go to `readAs` or, when it
+// is not given, to a note on stderr.
+bool openDocument(TbufTamsel& doc, const std::string& file, std::string* readAs = nullptr) {
     const std::string ext = lowerExtension(file);
     if (ext != ".tm1" && ext != ".rv5") {
         usage("not a cash-flow document (.tm1 or .rv5): " + file);
@@ -71,6 +151,11 @@ bool openDocument(TbufTamsel& doc, const std::string& file) {
             std::cerr << "tamsel-cli: " << e << "\n";
         if (r.regionalMismatch)
             regionalHint();
+        if (!r.readAs.empty() && readAs == nullptr)
+            std::cerr << "tamsel-cli: " << file << ": read under the regional settings "
+                      << r.readAs << ", which it was saved under\n";
+        if (readAs != nullptr)
+            *readAs = r.readAs;
         return true;
     } catch (const EDocumentFileError& e) {
         std::cerr << "tamsel-cli: " << file << ": " << e.what() << "\n";
@@ -112,23 +197,24 @@ int commandCalc(const std::vector<std::string>& args) {
             format = args[++i];
         else if (args[i].rfind("--format=", 0) == 0)
             format = args[i].substr(9);
-        else if (file.empty() && args[i].rfind("--", 0) != 0)
+        else if (file.empty() && args[i].rfind("-", 0) != 0)
             file = args[i];
         else
-            return usage("unexpected argument: " + args[i]);
+            return usage(unexpected(args[i]));
     }
     if (file.empty())
         return usage("calc needs a FILE");
     if (format != "text" && format != "csv" && format != "json")
         return usage("unknown format: " + format);
     TbufTamsel doc(nullptr);
-    if (!openDocument(doc, file))
+    std::string readAs;
+    if (!openDocument(doc, file, format == "json" ? &readAs : nullptr))
         return kUsage;
     const TSolvedKinds solved = TSolvedKinds::of(doc);
     if (!calculate(doc, sort))
         return kFailed;
     if (format == "json")
-        writeJson(std::cout, doc, solved);
+        writeJson(std::cout, doc, solved, readAs);
     else if (format == "csv")
         writeCsv(std::cout, doc);
     else
@@ -137,6 +223,9 @@ int commandCalc(const std::vector<std::string>& args) {
 }
 
 int commandExport(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a.rfind("-", 0) == 0 && a.size() > 1)
+            return usage(unexpected(a));
     if (args.size() != 2)
         return usage("export needs FILE and OUT");
     const std::string& file = args[0];
@@ -194,10 +283,10 @@ int commandBalance(const std::vector<std::string>& args) {
             dateText = args[++i];
         else if (args[i] == "--amount" && i + 1 < args.size())
             amountArg = args[++i];
-        else if (file.empty() && args[i].rfind("--", 0) != 0)
+        else if (file.empty() && args[i].rfind("-", 0) != 0)
             file = args[i];
         else
-            return usage("unexpected argument: " + args[i]);
+            return usage(unexpected(args[i]));
     }
     if (file.empty() || dateText.empty() == amountArg.empty())
         return usage("balance needs a FILE and one of --date or --amount");
@@ -246,15 +335,22 @@ int commandBalance(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+    if (args.empty())
         return usage();
     const std::string command = args[0];
     args.erase(args.begin());
+    if (command == "--help" || command == "-h")
+        return help();
+    if (command == "--version" || command == "-V")
+        return version();
+    if (command != "calc" && command != "export" && command != "balance")
+        return usage(command.rfind("-", 0) == 0 ? "unrecognized option '" + command + "'"
+                                                 : "unknown command: " + command);
+    if (wantsHelp(args))
+        return commandHelp(command);
     if (command == "calc")
         return commandCalc(args);
     if (command == "export")
         return commandExport(args);
-    if (command == "balance")
-        return commandBalance(args);
-    return usage("unknown command: " + command);
+    return commandBalance(args);
 }

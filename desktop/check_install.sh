@@ -9,6 +9,14 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
 need() { if [ ! -e "$prefix/$1" ]; then echo "missing: $1"; fail=1; fi; }
 need bin/tamsel
+need bin/tamsel-cli
+need share/man/man1/tamsel.1.gz
+need share/man/man1/tamsel-cli.1.gz
+need share/bash-completion/completions/tamsel-cli
+need share/metainfo/com.mirrowan.tamsel.metainfo.xml
+need share/doc/tamsel/copyright
+need share/doc/tamsel/changelog.gz
+need share/tamsel/examples/rule78-loan.tm1
 need share/applications/tamsel.desktop
 need share/mime/packages/tamsel.xml
 need share/icons/hicolor/scalable/apps/tamsel.svg
@@ -19,6 +27,10 @@ need share/tamsel/skins
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/tamsel.desktop" || fail=1
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/com.mirrowan.tamsel.metainfo.xml" >/dev/null ||
+        { echo "metainfo does not validate"; fail=1; }
 fi
 if command -v update-mime-database >/dev/null; then
     # The MIME package must compile, and a ".tm1" must map to our type.

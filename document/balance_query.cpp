@@ -63,16 +63,37 @@ public:
         r.series.reset();
     }
 
-    TComputeResults run(bool growing) {
+    // The schedule of the rows as they stand, with the document's own rounding option
+    // (`openBalance` false: the calculated schedule itself) or with the residual left open
+    // on the last line.
+    TComputeResults run(bool growing, bool openBalance = true) {
         toEngineInputs();
         TComputeSettings s = computeSettings();
-        s.roundingOption = RoundingOption::OpenBalance;
+        if (openBalance)
+            s.roundingOption = RoundingOption::OpenBalance;
         s.balanceSearchByDate = growing;
         if (engineInputs().size() < 2)
             return {};
         return computeCashFlow(engineInputs(), s);
     }
 };
+
+constexpr long double kHalfCent = 0.005L;
+
+// On or after the last line of the calculated schedule the balance is what that line
+// left: nothing once the loan is paid off, and no interest accrues on nothing. A balance
+// the schedule leaves open still accrues; that is for the trimmed schedule to say.
+bool answeredByLastLine(const TTransactionsList& lines, double target, TBalanceQueryResult& r) {
+    if (lines.empty() || std::trunc(target) < std::trunc(lines.back().date))
+        return false;
+    const TTransactionClass& last = lines.back();
+    if (std::trunc(target) > std::trunc(last.date) && std::fabs(last.balance) >= kHalfCent)
+        return false;
+    r.balance = last.balance;
+    r.interest = last.unpaidInterest;
+    r.principal = last.balance - last.unpaidInterest;
+    return true;
+}
 
 // Rule of 78: the balance at a date between two lines is the earlier line's balance plus
 // its share of the next line's interest by days.
@@ -98,18 +119,6 @@ void ruleOf78Result(const TTransactionsList& lines, double target, TBalanceQuery
     }
 }
 
-// On or after the end of a schedule that its rounding paid off, the cents the open
-// balance still shows are the ones the rounding moved into the last payment: the
-// balance is 0, as the schedule says.
-bool paidOffByRounding(const TCash_Buffer& doc, double target, const TBalanceQueryResult& r) {
-    const TTransactionsList& lines = doc.transactions();
-    if (lines.empty() || std::trunc(target) < std::trunc(lines.back().date))
-        return false;
-    constexpr long double kHalfCent = 0.005L;
-    return std::fabs(lines.back().balance) < kHalfCent &&
-           std::fabs(r.balance) <= std::fabs(doc.roundingResidual()) + kHalfCent;
-}
-
 } // namespace
 
 bool balanceGrows(const TCash_Buffer& doc) {
@@ -121,12 +130,23 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
                                   TBalanceQueryResult previous) {
     TBalanceQueryResult r = previous;
     try {
-        TBalanceWork work(doc);
+        const bool growing = balanceGrows(doc);
+        // The schedule as calculated, its last payment adjusted by the rounding.
+        const TComputeResults calculated = TBalanceWork(doc).run(growing, false);
+        r.balance = r.principal = r.interest = 0;
+        if (answeredByLastLine(calculated.lines, date, r))
+            return r;
         const bool rule78 = doc.computeMethod() == ComputeMethod::Rule78;
+        if (rule78 && !calculated.lines.empty()) {
+            ruleOf78Result(calculated.lines, date, r);
+            return r;
+        }
+        // Between lines: the schedule up to the date, which ends on the balance the last
+        // line before it left plus the interest accrued since.
+        TBalanceWork work(doc);
         if (!rule78)
             work.trimTo(date);
-        r.balance = r.principal = r.interest = 0;
-        const TComputeResults c = work.run(balanceGrows(doc));
+        const TComputeResults c = work.run(growing);
         if (c.lines.empty()) {
             // Only the first flow lies on or before the date: the balance is that flow.
             if (work.rowCount() == 1 && !work.row(1)->isRateChange()) {
@@ -140,10 +160,6 @@ TBalanceQueryResult balanceOnDate(const TCash_Buffer& doc, double date,
         r.principal = c.finalPrincipal;
         r.interest = c.interestDue;
         r.balance = c.residual;
-        if (rule78)
-            ruleOf78Result(c.lines, date, r);
-        else if (paidOffByRounding(doc, date, r))
-            r.balance = r.principal = r.interest = 0;
     } catch (const std::exception& e) {
         // The last figures stay; the failure is reported, never shown as a balance.
         r.error = e.what();
@@ -155,9 +171,8 @@ TBalanceQueryResult dateOfBalance(const TCash_Buffer& doc, long double amount,
                                   TBalanceQueryResult previous) {
     TBalanceQueryResult r = previous;
     try {
-        TBalanceWork work(doc);
         const bool growing = balanceGrows(doc);
-        const TComputeResults c = work.run(growing);
+        const TComputeResults c = TBalanceWork(doc).run(growing, false);
         r.date = dateForBalance(c.lines, amount, growing);
         r.principal = r.interest = 0;
     } catch (const std::exception& e) {

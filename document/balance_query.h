@@ -1,7 +1,9 @@
 // The balance query of the Balance window and of `tamsel-cli balance`: the balance of a
 // computed cash flow on a date (split into principal and the interest accrued since the
-// last payment), or the date on which the balance reaches an amount. It computes its own
-// schedule on a trimmed copy of the rows and never changes the document.
+// last payment), or the date on which the balance reaches an amount. It answers from the
+// calculated schedule (computed again from a copy of the rows, with the document's own
+// rounding): on or after its last line the balance is what that line left; between lines
+// it computes the schedule of the rows trimmed at the date. It never changes the document.
 #pragma once
 
 #include "cash_buffer.h"

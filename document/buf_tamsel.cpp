@@ -1,6 +1,7 @@
 #include "buf_tamsel.h"
 
 #include "app_info_xml.h"
+#include "document_reading.h"
 #include "engine_exceptions.h"
 #include "event_types.h"
 #include "file_io.h"
@@ -922,35 +923,22 @@ std::filesystem::path TbufTamsel::saveToOwnFile(const std::filesystem::path& pat
 }
 
 TbufTamsel::OpenResult TbufTamsel::openFromFile(const std::filesystem::path& path) {
-    TTamselFileData data = gatherFileData();
-    TXMLReadWrite reader(textFormat().regional());
-    const TXMLReadWrite::Header header = reader.openHeader(path, data);
+    TDocumentReading reading = readDocumentBytes(tamsel_file::readFileBytes(path),
+                                                 textFormat().regional(), gatherFileData());
     OpenResult result;
-    result.eventCount = header.eventCount;
-    result.defaultEventType = header.defaultEventType;
-    Frequency carried =
-        data.computeMethod == ComputeMethod::Canadian ? data.canadianBasis : data.compounding;
-    std::vector<TBufferInputClass> loaded;
-    for (int i = 0; i < header.eventCount; ++i) {
-        try {
-            std::optional<TBufferInputClass> r = reader.readEvent(i, carried, data);
-            if (!r)
-                break;
-            loaded.push_back(std::move(*r));
-        } catch (const EDocumentFileError& e) {
-            result.eventErrors.push_back(std::string(TXMLReadWrite::kEventErrorText) + " " +
-                                         e.what());
-            result.regionalMismatch = result.regionalMismatch || e.dependsOnRegionalSettings();
-        }
-    }
+    result.eventCount = reading.header.eventCount;
+    result.defaultEventType = reading.header.defaultEventType;
+    result.eventErrors = std::move(reading.eventErrors);
+    result.regionalMismatch = reading.regionalMismatch;
+    result.readAs = std::move(reading.readAs);
     // The results of a calculation belong to the old rows.
     clearResults();
     clearUnknownMarkers();
     m_previousUnknowns.clear();
     m_rows.clear();
-    applyFileData(data);
-    for (TBufferInputClass& r : loaded)
-        addLoadedRow(std::move(r), header.defaultEventType);
+    applyFileData(reading.data);
+    for (TBufferInputClass& r : reading.rows)
+        addLoadedRow(std::move(r), reading.header.defaultEventType);
     return result;
 }
 

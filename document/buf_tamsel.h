@@ -218,9 +218,14 @@ public:
         // Some event held a number or date that does not parse under the regional
         // settings in force: the file may come from other settings.
         bool regionalMismatch = false;
+        // The locale whose settings the file was read under when they are not the
+        // user's own (the file came from other regional settings); empty otherwise.
+        std::string readAs;
     };
     // Reads a document file into the document: all of it or, when the header cannot be
-    // read, nothing (EDocumentFileError, the document unchanged). An event that fails
+    // read, nothing (EDocumentFileError, the document unchanged). A file written under
+    // other regional settings is read under them when they are the only ones that fit
+    // (document_reading.h); the document keeps the user's own for showing and saving. An event that fails
     // to read is left out and reported in `eventErrors`.
     OpenResult openFromFile(const std::filesystem::path& path);
     // Appends a row read from a file; an event type without a name takes

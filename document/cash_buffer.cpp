@@ -346,6 +346,7 @@ void TCash_Buffer::clearResults() {
     m_rateChangeRate = 0;
     m_apr = 0;
     m_pointsAmount = 0;
+    m_prepaidCharges = {};
     m_finalPrincipal = m_interestDue = 0;
 }
 
@@ -365,8 +366,8 @@ void TCash_Buffer::applyResults(const TComputeResults& res) {
     m_totalInterest = static_cast<double>(res.totalInterest);
     m_roundingResidual = res.residual;
     m_totalPeriods = res.totalPeriods;
-    m_pointsAmount = res.pointsAmount;
-    m_settings.otherCharges = res.otherCharges;
+    m_pointsAmount = res.prepaidCharges.points;
+    m_prepaidCharges = res.prepaidCharges;
     m_roundingMessage = res.roundingMessage;
     m_finalPrincipal = res.finalPrincipal;
     m_interestDue = res.interestDue;

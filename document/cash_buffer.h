@@ -12,8 +12,8 @@
 //   row's valueUnknown (and rateUnknown on a rate change) carries the mark to the engine.
 #pragma once
 
+#include "apr.h"
 #include "cash_compute.h"
-#include "cash_schedule.h"
 #include "row_text_format.h"
 #include "text_marker.h"
 
@@ -237,6 +237,13 @@ public:
     void setPointsAmount(long double amount) { m_pointsAmount = amount; }
     long double finalPrincipal() const { return m_finalPrincipal; }
     long double interestDue() const { return m_interestDue; }
+    // What the last computation charged at closing (points, fees, interest paid up front).
+    const TPrepaidFinanceCharges& prepaidCharges() const { return m_prepaidCharges; }
+    // The APR, finance charge, amount financed and total of payments of the last
+    // computation: every output that discloses them shows these.
+    TDisclosureFigures disclosureFigures() const {
+        return ::disclosureFigures(m_transactions, m_prepaidCharges, m_apr);
+    }
     // Rates derived from the nominal rate, in percent.
     void updateRateDisplay();
     double effectiveRate() const { return m_effectiveRate; }
@@ -310,6 +317,7 @@ protected:
     double m_rateChangeRate = 0;
     double m_apr = 0;
     long double m_pointsAmount = 0;
+    TPrepaidFinanceCharges m_prepaidCharges;
     long double m_finalPrincipal = 0;
     long double m_interestDue = 0;
     long double m_prepaidInterestPerDay = 0;

@@ -26,11 +26,11 @@ TRateChangeValues TRateChangeEdit::loadFrom(const TbufTamsel& doc, int i) {
     else
         v.rateText = "0";
 
+    // The rate changes where the row before it ends: its date when it occurs once or its
+    // series has no end date (yet), else its last date.
     const TBufferInputClass* prev = doc.row(i - 1);
-    if (r->isRateChange() && r->date > 0)
-        v.date = r->date;
-    else if (prev != nullptr)
-        v.date = prev->number == 1 ? prev->date : prev->endDate;
+    if (prev != nullptr)
+        v.date = prev->number == 1 || prev->endDate <= 0 ? prev->date : prev->endDate;
     else
         v.date = r->date;
 

@@ -1,5 +1,6 @@
 #include "row_commands.h"
 
+#include "equations.h"
 #include "series_amount_rule.h"
 
 #include <algorithm>
@@ -478,8 +479,9 @@ void TRowCommands::fillReportTexts(TReportRowClass& rr, const std::string& capti
     if (rr.description == kPointsAndFeesText) {
         const TComputeSettings& s = m_doc.computeSettings();
         const long double points = s.pointsPercent * rr.amount / 100;
-        const long double perDay = m_doc.nominalRate() /
-                                   daysInYearFromIndex(s.yearLength) / 100.0 * rr.amount;
+        // The per-diem is charged in cents, as the schedule charges it.
+        const long double perDay =
+            roundCents(m_doc.nominalRate() / daysInYearFromIndex(s.yearLength) / 100.0 * rr.amount);
         const long double prepaid = s.prepaidDays * perDay;
         m_doc.setPointsAmount(points);
         m_doc.setPrepaidInterest(perDay, prepaid);

@@ -4,7 +4,7 @@
 // In rows the percent step is in percent (3 means +3 % per level).
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 
 class TSeriesAmountRule {
 public:

@@ -81,6 +81,17 @@ EDocumentFileError EDocumentFileError::cannotWrite(const fs::path& path,
     return {Kind::CannotWrite, "Cannot save \"" + path.string() + "\": " + reason + "."};
 }
 
+EDocumentFileError EDocumentFileError::ambiguousReading(std::vector<std::string> readings) {
+    std::string list;
+    for (const std::string& r : readings)
+        list += (list.empty() ? "" : ", ") + r;
+    EDocumentFileError e(Kind::AmbiguousReading,
+                         withValues(kAmbiguousReadingText,
+                                    {list, readings.empty() ? std::string() : readings.front()}));
+    e.m_readings = std::move(readings);
+    return e;
+}
+
 EDocumentFileError EDocumentFileError::notRavlenCompatible() {
     return {Kind::NotRavlenCompatible, kNotRavlenCompatibleText};
 }

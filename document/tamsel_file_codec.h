@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A document file that cannot be read or written. The text is what the user sees.
 class EDocumentFileError : public std::runtime_error {
@@ -32,6 +33,7 @@ public:
         CannotRead,
         CannotWrite,
         NotRavlenCompatible, // options the ".rv5" flavour cannot hold
+        AmbiguousReading,    // the numbers and dates fit more than one writer's settings
     };
 
     EDocumentFileError(Kind kind, const std::string& text)
@@ -59,9 +61,14 @@ public:
     static EDocumentFileError cannotWrite(const std::filesystem::path& path,
                                           const std::string& reason);
     static EDocumentFileError notRavlenCompatible();
+    // `readings` are the locale names of the settings the file fits (two or more).
+    static EDocumentFileError ambiguousReading(std::vector<std::string> readings);
+    // The settings named by an AmbiguousReading error.
+    const std::vector<std::string>& readings() const { return m_readings; }
 
 private:
     Kind m_kind;
+    std::vector<std::string> m_readings;
 };
 
 inline constexpr const char* kBadFileFormatText = N_("Bad file format.");
@@ -70,6 +77,11 @@ inline constexpr const char* kNewerVersionText =
 inline constexpr const char* kNotRavlenCompatibleText =
     N_("Enhanced options that are not Ravlen compatible are being used.\r\nYou must save as a TM1 "
        "file.");
+// %1 the settings that fit, separated by commas; %2 the first of them.
+inline constexpr const char* kAmbiguousReadingText =
+    N_("This file was saved under other regional settings, and its numbers and dates read as "
+       "different cash flows under each of %1. Set TAMSEL_LOCALE to the settings it was "
+       "saved under (for example TAMSEL_LOCALE=%2) and open it again.");
 inline constexpr const char* kFileDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
 
 namespace tamsel_file {

@@ -34,6 +34,13 @@ std::string cutChars(const std::string& text, std::size_t n) {
     return text;
 }
 
+std::string trimmed(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
 bool hasElementChild(pugi::xml_node n) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element)
@@ -44,9 +51,14 @@ bool hasElementChild(pugi::xml_node n) {
 // Typed access to the values of one element's children.
 class Fields {
 public:
-    Fields(pugi::xml_node node, const RegionalSettings& rs, const TRowTextFormat& dates, bool rv5)
-        : m_node(node), m_rs(rs), m_dates(dates), m_rv5(rv5) {}
+    // Numbers and dates are read under `rs` and `dates`; `strict` takes only dates
+    // exactly as `dates` prints them.
+    Fields(pugi::xml_node node, const RegionalSettings& rs, const TRowTextFormat& dates, bool rv5,
+           bool strict)
+        : m_node(node), m_rs(rs), m_dates(dates), m_rv5(rv5), m_strict(strict) {}
 
+    // The same reading for the children of `node`.
+    Fields child(pugi::xml_node node) const { return Fields(node, m_rs, m_dates, m_rv5, m_strict); }
     pugi::xml_node node() const { return m_node; }
     bool has(const char* name) const { return static_cast<bool>(m_node.child(name)); }
 
@@ -181,7 +193,8 @@ public:
             date = blank == std::string::npos ? std::string() : date.substr(0, blank);
         }
         double serial = 0;
-        if (!date.empty() && m_dates.parseDate(date, serial))
+        if (!date.empty() && m_dates.parseDate(date, serial) &&
+            (!m_strict || trimmed(date) == m_dates.dateText(serial)))
             return serial;
         throw EDocumentFileError::notADate(name, *t);
     }
@@ -197,6 +210,7 @@ private:
     const RegionalSettings& m_rs;
     const TRowTextFormat& m_dates;
     bool m_rv5;
+    bool m_strict;
 };
 
 void readAprDisclosure(const Fields& f, TfrmAprInfoTransferClass& a) {
@@ -258,8 +272,7 @@ TReportFont readFont(const Fields& f) {
     return font;
 }
 
-void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettings& rs,
-                       const TRowTextFormat& dates, bool rv5) {
+void readReportOptions(const Fields& f, TReportSettings& r) {
     for (const FlagElement& e : kReportFlagElements)
         r.*e.field = f.requiredFlag(e.name);
     r.roundingMessage = f.requiredInt(el::RoundingMessageLocation, 0, 3);
@@ -286,7 +299,7 @@ void readReportOptions(const Fields& f, TReportSettings& r, const RegionalSettin
     int seen = 0;
     for (pugi::xml_node n = f.node().child(el::AmortizationFont); n && seen < kMaxFonts;
          n = n.next_sibling(el::AmortizationFont), ++seen) {
-        const Fields font(n, rs, dates, rv5);
+        const Fields font = f.child(n);
         const int type = font.requiredInt(el::FontType, INT32_MIN, INT32_MAX);
         if (type >= 0 && type < kReportFontCount)
             r.fonts[static_cast<std::size_t>(type)] = readFont(font);
@@ -427,10 +440,10 @@ void readComputeOptions(const Fields& f, TTamselFileData& d, bool rv5) {
 }
 
 // An event's amount and number; a missing one is the Unknown.
-void readEventValues(const Fields& f, const TRowTextFormat& dates, TBufferInputClass& row) {
+void readEventValues(const Fields& f, const TRowTextFormat& texts, TBufferInputClass& row) {
     if (const std::optional<double> amount = f.optionalAmount(el::EventAmount)) {
         row.amount = *amount;
-        row.amountText = dates.generalNumber(*amount);
+        row.amountText = texts.generalNumber(*amount);
     } else {
         row.amount = 0;
         row.amountText = "Unknown";
@@ -448,12 +461,12 @@ void readEventValues(const Fields& f, const TRowTextFormat& dates, TBufferInputC
 }
 
 // A rate change's rate, held in the amount; a missing or "Unknown" rate is the Unknown.
-void readEventRate(const Fields& f, const TRowTextFormat& dates, TBufferInputClass& row) {
+void readEventRate(const Fields& f, const TRowTextFormat& texts, TBufferInputClass& row) {
     if (f.has(el::EventRate)) {
         const std::optional<std::string> rate = f.value(el::EventRate);
         if (rate && !contains(*rate, "Unknown")) {
             row.amount = f.requiredRate(el::EventRate);
-            row.amountText = dates.generalNumber(row.amount);
+            row.amountText = texts.generalNumber(row.amount);
         } else {
             row.amount = 0;
             row.amountText = "Unknown";
@@ -466,7 +479,13 @@ void readEventRate(const Fields& f, const TRowTextFormat& dates, TBufferInputCla
 } // namespace
 
 TXMLReadWrite::TXMLReadWrite(RegionalSettings regional)
-    : m_regional(std::move(regional)), m_doc(std::make_unique<pugi::xml_document>()) {}
+    : m_regional(regional), m_fileRegional(std::move(regional)),
+      m_doc(std::make_unique<pugi::xml_document>()) {}
+
+void TXMLReadWrite::setFileSettings(RegionalSettings file, bool strict) {
+    m_fileRegional = std::move(file);
+    m_strict = strict;
+}
 
 void TXMLReadWrite::parse(std::string_view bytes) {
     m_events.clear();
@@ -504,8 +523,8 @@ void TXMLReadWrite::parse(std::string_view bytes) {
 }
 
 FileKind TXMLReadWrite::decideFlavour(pugi::xml_node root) const {
-    const TRowTextFormat dates{TMasks(m_regional)};
-    const Fields f(root, m_regional, dates, false);
+    const TRowTextFormat dates{TMasks(m_fileRegional)};
+    const Fields f(root, m_fileRegional, dates, false, m_strict);
     std::optional<int> format;
     try {
         format = f.optionalInt("FileFormat", INT32_MIN, INT32_MAX);
@@ -549,8 +568,8 @@ TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamsel
     h.kind = decideFlavour(root);
     m_kind = h.kind;
     const bool rv5 = h.kind == FileKind::Rv5;
-    const TRowTextFormat dates{TMasks(m_regional)};
-    const Fields f(root, m_regional, dates, rv5);
+    const TRowTextFormat dates{TMasks(m_fileRegional)};
+    const Fields f(root, m_fileRegional, dates, rv5, m_strict);
     TTamselFileData d = data;
     d.fileKind = h.kind;
 
@@ -578,11 +597,11 @@ TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamsel
     readComputeOptions(f, d, rv5);
 
     if (const pugi::xml_node n = root.child(el::APRDisclosure))
-        readAprDisclosure(Fields(n, m_regional, dates, rv5), d.aprInfo);
+        readAprDisclosure(f.child(n), d.aprInfo);
     if (const pugi::xml_node n = root.child(el::EventNames))
-        readEventNames(Fields(n, m_regional, dates, rv5), d);
+        readEventNames(f.child(n), d);
     if (const pugi::xml_node n = root.child(el::ReportOptions))
-        readReportOptions(Fields(n, m_regional, dates, rv5), d.report, m_regional, dates, rv5);
+        readReportOptions(f.child(n), d.report);
 
     std::vector<pugi::xml_node> events;
     for (pugi::xml_node e = root.child(el::Event); e; e = e.next_sibling(el::Event)) {
@@ -594,7 +613,7 @@ TXMLReadWrite::Header TXMLReadWrite::parseHeader(std::string_view bytes, TTamsel
     h.eventCount = static_cast<int>(events.size());
 
     if (const pugi::xml_node n = root.child(el::PointsAndFees); n && n.child(el::PointsPaidOnLoan))
-        readPointsAndFees(Fields(n, m_regional, dates, rv5), d);
+        readPointsAndFees(f.child(n), d);
 
     m_events = std::move(events);
     data = std::move(d);
@@ -606,8 +625,9 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     if (index < 0 || index >= static_cast<int>(m_events.size()))
         return std::nullopt;
     const bool rv5 = m_kind == FileKind::Rv5;
-    const TRowTextFormat dates{TMasks(m_regional)};
-    const Fields f(m_events[static_cast<std::size_t>(index)], m_regional, dates, rv5);
+    const TRowTextFormat dates{TMasks(m_fileRegional)};
+    const TRowTextFormat texts{TMasks(m_regional)};
+    const Fields f(m_events[static_cast<std::size_t>(index)], m_fileRegional, dates, rv5, m_strict);
     Frequency carriedOut = carried;
 
     TBufferInputClass row;
@@ -622,7 +642,7 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     row.date = f.requiredDate(el::EventDate);
     if (!value_ranges::dateInRange(row.date))
         throw EDocumentFileError::dateTooEarly(el::EventDate, *f.value(el::EventDate), index + 1);
-    row.dateText = dates.dateText(row.date);
+    row.dateText = texts.dateText(row.date);
 
     if (const std::optional<Frequency> c = f.optionalFrequency(el::EventCmpFreq, true))
         setRowCompounding(row, *c, data);
@@ -631,7 +651,7 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
         throw EDocumentFileError::dateTooEarly(el::EventScheduledDate, *f.value(el::EventScheduledDate),
                                                index + 1);
 
-    readEventValues(f, dates, row);
+    readEventValues(f, texts, row);
     if (row.number > 1) {
         row.period = f.optionalFrequency(el::EventPeriod, true).value_or(row.period);
         if (!value_ranges::seriesInRange(row.date, row.period, row.number))
@@ -651,9 +671,9 @@ std::optional<TBufferInputClass> TXMLReadWrite::readEvent(int index, Frequency& 
     row.specialSeries = kind;
     row.series = TSpecialSeriesClass{};
     if (const char* name = seriesElementName(kind); *name != '\0')
-        readSeriesValues(Fields(seriesNode.child(name), m_regional, dates, rv5), kind, *row.series);
+        readSeriesValues(f.child(seriesNode.child(name)), kind, *row.series);
 
-    readEventRate(f, dates, row);
+    readEventRate(f, texts, row);
 
     if (index == 0) {
         data.firstLoanAmount = row.amount;

@@ -4,7 +4,9 @@
 //
 // The reader finds elements by name, in any order, and ignores names it does not know.
 // Values it takes (memory codes, percent rates, currency amounts, day serials) are those
-// of TTamselFileData. Numbers and dates are read in the regional settings it was given.
+// of TTamselFileData. Numbers and dates are read in the regional settings it was given,
+// or in those of another writer (setFileSettings); the rows' texts always follow the
+// settings it was given.
 // Every failure is an EDocumentFileError with a text for the user: a file that is not
 // XML ("Bad file format."), a version it does not read, a missing required number, text
 // that is not a number or date, a number out of its range.
@@ -35,6 +37,11 @@ public:
 
     explicit TXMLReadWrite(RegionalSettings regional);
 
+    // Reads the file's numbers and dates as `file` writes them. `strict` takes only dates
+    // exactly as `file` prints them (its separators and leading zeros), which tells apart
+    // settings whose tolerant readings would both accept "2/1/2025".
+    void setFileSettings(RegionalSettings file, bool strict);
+
     struct Header {
         FileKind kind = FileKind::Tm1;
         int eventCount = 0;       // "Event" elements of the root
@@ -63,7 +70,9 @@ private:
     void parse(std::string_view bytes);
     FileKind decideFlavour(pugi::xml_node root) const;
 
-    RegionalSettings m_regional;
+    RegionalSettings m_regional;     // the user's: the rows' texts
+    RegionalSettings m_fileRegional; // the file's numbers and dates
+    bool m_strict = false;
     std::unique_ptr<pugi::xml_document> m_doc;
     std::vector<pugi::xml_node> m_events;
     FileKind m_kind = FileKind::Tm1;

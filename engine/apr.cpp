@@ -6,6 +6,7 @@
 #include "equations.h"
 #include "secant_search.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -33,8 +34,8 @@ long double daysBetween(double earlier, double later) {
 
 // Period count of `code` from `earlier` to `later` for the series that starts at
 // `earlier` (its day of month and month-end rule).
-TPeriodCount countFrom(double earlier, double later, Frequency code, TCountHint* hint = nullptr) {
-    return TcalcDateMathEx::count(code, later, earlier, TSeriesAnchor::of(earlier), hint);
+TPeriodCount countFrom(double earlier, double later, Frequency code) {
+    return TcalcDateMathEx::count(code, later, earlier, TSeriesAnchor::of(earlier));
 }
 
 // Splits a time in unit periods into whole periods and a fraction in [0, 1).
@@ -91,34 +92,59 @@ Frequency unitFromAverageInterval(long long days) {
     return Frequency::Annually;
 }
 
-// Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin`.
-// Odd days are measured the way the unit period counts them: in days for the
-// week-based units, in 30-day months for the month-based ones.
-// The hints carry each count's walk to the next flow's, so measuring every flow takes
-// time linear in the flows also where no walk can be cut short (days 28 to 31).
-struct TFlowTimeHints {
-    TCountHint unit;
-    TCountHint months;
+// `d` moved back `months` calendar months onto its own day of month, or onto the last day
+// of a month too short for it.
+CivilDate monthsBack(const CivilDate& d, long long months) {
+    const long long index = static_cast<long long>(d.year) * 12 + (d.month - 1) - months;
+    const int year = static_cast<int>(index >= 0 ? index / 12 : (index - 11) / 12);
+    const int month = static_cast<int>(index - static_cast<long long>(year) * 12) + 1;
+    return {year, month, std::min(d.day, daysInMonth(year, month))};
+}
+
+// Whole calendar months counted back from `date` while the month stepped to is not before
+// `origin`, and the days left from `origin` to where the count stopped.
+struct TMonthsBack {
+    long long months = 0;
+    long double days = 0;
 };
 
-long double periodsFrom(double origin, double date, Frequency unit, TFlowTimeHints& hints) {
-    const TPeriodCount c = countFrom(origin, date, unit, &hints.unit);
-    const long double p = c.periods;
-    if (p - std::floor(p) <= apr::kOneDayOfYear)
-        return p;
+TMonthsBack monthsBackFrom(double origin, double date) {
+    const CivilDate o = civilFromSerial(origin);
+    const CivilDate d = civilFromSerial(date);
+    long long months = (static_cast<long long>(d.year) * 12 + d.month) -
+                       (static_cast<long long>(o.year) * 12 + o.month);
+    while (months > 0 && monthsBack(d, months) < o)
+        --months;
+    const CivilDate start = months > 0 ? monthsBack(d, months) : d;
+    const double startSerial = serialFromCivil(start.year, start.month, start.day);
+    return {std::max(0LL, months), daysBetween(origin, startSerial)};
+}
+
+// Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin`, as
+// the actuarial method counts it: whole unit periods back from the flow's own date, the
+// days left over to the advance a fraction of a unit period. Weeks count days; months
+// are counted back on the flow's day of month, each as 30 days; a year is twelve months,
+// and what is left of it months / 12 or, when it is no whole number of months, days / 365.
+long double periodsFrom(double origin, double date, Frequency unit) {
     switch (unit) {
-    case Frequency::Monthly:
-        return c.whole + static_cast<long double>(c.oddDays) / kDaysPerMonth;
     case Frequency::Weekly:
     case Frequency::BiWeekly:
     case Frequency::Every4Weeks:
         return daysBetween(origin, date) / daysPerPeriod(unit);
+    case Frequency::Annually: {
+        const TMonthsBack back = monthsBackFrom(origin, date);
+        const long long years = back.months / 12;
+        if (back.days == 0)
+            return years + static_cast<long double>(back.months % 12) / 12;
+        const CivilDate start = monthsBack(civilFromSerial(date), years * 12);
+        return years +
+               daysBetween(origin, serialFromCivil(start.year, start.month, start.day)) /
+                   kDaysInYear;
+    }
     default: {
-        // Twice Monthly, BiMonthly..Annually: whole months of 30 days plus the odd days.
-        // An annual unit period keeps its odd months too; dropping them would treat a
-        // payment 18 months out as one year out.
-        const TPeriodCount months = countFrom(origin, date, Frequency::Monthly, &hints.months);
-        return (static_cast<long double>(months.whole) * kDaysPerMonth + months.oddDays) /
+        // Monthly, Twice Monthly and BiMonthly..Semiannually: 30-day months plus the days.
+        const TMonthsBack back = monthsBackFrom(origin, date);
+        return (static_cast<long double>(back.months) * kDaysPerMonth + back.days) /
                daysPerPeriod(unit);
     }
     }
@@ -229,7 +255,6 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
     if (flows.empty())
         return;
     const double origin = flows.front().date;
-    TFlowTimeHints hints;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         TAPRCashFlowRec& flow = flows[k];
         if (unit == Frequency::Daily) {
@@ -237,7 +262,7 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
             flow.wholePeriods = 0;
             flow.fraction = 0;
         } else {
-            setTime(flow, periodsFrom(origin, flow.date, unit, hints));
+            setTime(flow, periodsFrom(origin, flow.date, unit));
         }
     }
 }
@@ -340,6 +365,30 @@ long double solveRate(const TAPRCashFlowList& flows, const TAprBasis& basis) {
 }
 
 } // namespace apr
+
+long double computeAprPercent(const TTransactionsList& lines,
+                              const TPrepaidFinanceCharges& charges) {
+    return computeAprPercent(lines, charges.total(), 0);
+}
+
+TDisclosureFigures disclosureFigures(const TTransactionsList& lines,
+                                     const TPrepaidFinanceCharges& charges,
+                                     long double aprPercent) {
+    TDisclosureFigures f;
+    f.apr = aprPercent;
+    long double advanced = 0;
+    long double paid = 0;
+    for (const TTransactionClass& line : lines) {
+        advanced += line.advance;
+        paid += line.payment;
+    }
+    f.totalOfPayments = roundCents(paid);
+    f.amountFinanced = roundCents(advanced - charges.total());
+    // The finance charge is what the payments cost beyond the credit, so the three
+    // amounts always add up to the cent.
+    f.financeCharge = f.totalOfPayments - f.amountFinanced;
+    return f;
+}
 
 long double computeAprPercent(const TTransactionsList& lines, long double pointsAmount,
                               long double otherCharges) {

@@ -41,6 +41,25 @@ struct TAprBasis {
 // defined or anything fails on the way (never throws).
 long double computeAprPercent(const TTransactionsList& lines, long double pointsAmount,
                               long double otherCharges);
+// The same with the prepaid finance charges the schedule reports.
+long double computeAprPercent(const TTransactionsList& lines,
+                              const TPrepaidFinanceCharges& charges);
+
+// The four figures of a loan disclosure, in cents (the APR in percent):
+// - total of payments: every payment of the lines;
+// - amount financed: every advance less the prepaid finance charges;
+// - finance charge: total of payments - amount financed, so amount financed + finance
+//   charge = total of payments always, and the APR is the rate of these very flows.
+// Every output that discloses them takes them from here.
+struct TDisclosureFigures {
+    long double apr = 0;
+    long double financeCharge = 0;
+    long double amountFinanced = 0;
+    long double totalOfPayments = 0;
+};
+TDisclosureFigures disclosureFigures(const TTransactionsList& lines,
+                                     const TPrepaidFinanceCharges& charges,
+                                     long double aprPercent);
 
 // The steps, exposed for the tests.
 namespace apr {

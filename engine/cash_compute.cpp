@@ -1,5 +1,6 @@
 // The compute entry: settings in, schedule by method, results and rounding message out.
 #include "cash_compute.h"
+#include "cash_schedule.h"
 
 #include "existing_fixed.h"
 

@@ -1,11 +1,14 @@
 // The compute entry: a cash flow of engine inputs and the document's compute settings
 // in, the schedule lines and results out. The document layer converts its rows into
 // engine inputs before, and writes the solved values back after.
+//
+// This is the engine's public face, with the records of schedule_records.h. The schedule
+// classes and their working state (cash_schedule.h, cash_schedule_base.h) stay inside the
+// engine, so that a change to them rebuilds the engine and its tests only.
 #pragma once
 
-#include "cash_schedule.h"
+#include "schedule_records.h"
 
-#include <memory>
 #include <string>
 
 // The document's compute settings as the engine reads them (rates in percent here,
@@ -36,9 +39,6 @@ struct TComputeResults : TScheduleResults {
     std::string roundingMessage;
 };
 
-// Creates the schedule class of a compute method.
-std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method);
-
 // Runs one computation. `inputs` is changed in place: series are split into single
 // flows, solved amounts, numbers and rates are written into the inputs that carried the
 // unknown, and a balloon input may be appended. Engine failures propagate as
@@ -49,6 +49,11 @@ TComputeResults computeCashFlow(TCashInputsList& inputs, const TComputeSettings&
 // in after its first calculation.
 void computeCashFlow(TCashInputsList& inputs, const TComputeSettings& settings,
                      TComputeResults& out);
+
+// The date at which the balance of computed lines reaches `amount`: the first line at or
+// below it (at or above it for a growing balance), moved back by the days of interest
+// still missing. 1017 without lines, 1018 when the balance never gets there.
+double dateForBalance(const TTransactionsList& lines, long double amount, bool growing);
 
 // "%16.3n": thousands separators, three decimals, right-aligned in 16 characters.
 std::string formatRoundingNumber(long double value, char thousandsSeparator = ',',

@@ -4,6 +4,8 @@
 
 #include "cash_schedule_base.h"
 
+#include <memory>
+
 class TCash_Schedule_Normal : public TCash_Schedule_Base {
 protected:
     void calculate() override;
@@ -16,6 +18,9 @@ protected:
     void calculate() override;
     void amortize() override;
     long double solveAmount() override;
+
+    long double wholePeriodsInterest(int n, const TTransactionClass& p) override;
+    long double oddDaysBase(const TTransactionClass& p, long double wholeInterest) const override;
 
 private:
     long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
@@ -60,3 +65,6 @@ protected:
 private:
     long double periodInterest(TTransactionClass& k, const TTransactionClass& p);
 };
+
+// Creates the schedule class of a compute method.
+std::unique_ptr<TCash_Schedule_Base> createSchedule(ComputeMethod method);

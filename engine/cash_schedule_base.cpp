@@ -2,6 +2,7 @@
 // unknown, series splitting and merging, interval measuring, rates in force, and the
 // schedule lines. Methods override the steps they do differently.
 #include "cash_schedule_base.h"
+#include "cash_compute.h"
 
 #include "apr.h"
 #include "engine_exceptions.h"
@@ -353,22 +354,42 @@ void TCash_Schedule_Base::classifyFirstPeriod(double a) {
 
 // Decides which odd days of the first period are handled apart from the periodic
 // interest (paid at origination, with the first payment, or left to a short period).
+// Only the days before the regular first period are odd: where the first interval is
+// counted in days (daily, continuous or exact interest) its regular part still accrues.
+// Prepaid days are interest paid at closing on top of the schedule; they change nothing
+// here.
 void TCash_Schedule_Base::splitOddDays(double a) {
     auto& in = *m_inputs;
-    TCashInputClass& s = in[static_cast<std::size_t>(m_firstRepaymentIndex)];
-    const double l = in[0].date;
+    const auto si = static_cast<std::size_t>(m_firstRepaymentIndex);
+    TCashInputClass& s = in[si];
     m_oddDays = 0;
+    m_shortWholePeriods = 0;
     if (m_unknownKind == UnknownKind::FirstAmount &&
         settings.oddDaysPaid == OddDaysPaid::WithFirst && m_firstPeriod == FirstPeriod::Long)
         throw ECashScheduleException(1074);
-    if ((m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid < OddDaysPaid::Amortized) ||
-        settings.prepaidDays > 0) {
+    if (si == 0)
+        return;
+    const TCashInputClass& p = in[si - 1];
+    const Frequency unit = countingPeriod(p, s);
+    const bool dayCounted = p.simpleInterest != 0 || !isPeriodic(unit);
+    // The regular first period, from a to the first repayment, counted as the interval is.
+    TPeriodCount regular{0, dayDiff(s.date, a), 0};
+    if (!dayCounted)
+        regular = TcalcDateMathEx::count(unit, s.date, a, s.anchor());
+
+    if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid < OddDaysPaid::Amortized) {
         if (m_firstRepaymentIndex > 1 && settings.oddDaysPaid == OddDaysPaid::WithOrigination)
             throw ECashScheduleException(1072);
-        if (in[0].simpleInterest) {
-            m_oddDays = dayDiff(a, l);
-            s.oddDays = settings.oddDaysPaid == OddDaysPaid::WithFirst ? dayDiff(s.date, l)
-                                                                       : dayDiff(s.date, a);
+        if (dayCounted) {
+            // The days before the whole payment periods counted back from the repayment,
+            // as a periodic count leaves them.
+            int odd = std::max(0, s.oddDays - regular.oddDays);
+            if (isPeriodic(s.period)) {
+                const TPeriodCount c = TcalcDateMathEx::count(s.period, s.date, p.date, s.anchor());
+                odd = c.whole >= 1 ? c.oddDays : 0;
+            }
+            m_oddDays = odd;
+            s.oddDays -= odd;
         } else {
             m_oddDays = s.oddDays;
             s.oddDays = 0;
@@ -376,9 +397,12 @@ void TCash_Schedule_Base::splitOddDays(double a) {
     }
     if (m_firstPeriod == FirstPeriod::Short &&
         settings.shortPeriodPaid < ShortPeriodPaid::ReduceAll && s.amountUnknown != 0) {
+        // The solve takes the first period as a full one; Amortize charges what the short
+        // period really runs: its whole periods and its odd days.
+        m_shortWholePeriods = dayCounted ? 0 : s.wholePeriods;
         m_oddDays = s.oddDays;
-        s.oddDays = 0;
-        s.wholePeriods = 1;
+        s.wholePeriods = regular.whole;
+        s.oddDays = regular.oddDays;
     }
 }
 
@@ -429,16 +453,24 @@ void TCash_Schedule_Base::prepareRates() {
     computeOddDaysInterest();
 }
 
+// The odd days' interest and the charges paid at closing that follow the loan amount
+// (points, prepaid days' interest): worked out again whenever a solve changes the loan.
 void TCash_Schedule_Base::computeOddDaysInterest() {
     m_oddDaysDailyInterest = 0;
     m_oddDaysInterest = 0;
-    m_results.prepaidInterest = 0;
+    TPrepaidFinanceCharges& charges = m_results.prepaidCharges;
+    charges.prepaidInterest = 0;
+    const TCashInputClass& first = (*m_inputs)[0];
+    charges.points = first.isAdvance() && settings.pointsFraction != 0
+                         ? first.amount * settings.pointsFraction
+                         : 0;
     if (m_firstRepaymentIndex >= 1) {
         const TCashInputClass& before = (*m_inputs)[m_firstRepaymentIndex - 1];
         m_oddDaysDailyInterest = roundCents(before.dailyRate * before.amount);
         m_oddDaysInterest = m_oddDays * m_oddDaysDailyInterest;
-        m_results.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
+        charges.prepaidInterest = settings.prepaidDays * m_oddDaysDailyInterest;
     }
+    charges.oddDaysInterest = oddDaysPaidAtOrigination() ? m_oddDaysInterest : 0;
 }
 
 void TCash_Schedule_Base::setTrialRate(long double rate) {
@@ -534,18 +566,12 @@ void TCash_Schedule_Base::compute() {
         throw ECashScheduleException(1003);
     if (!m_setupDone)
         return;
-    const TCashInputClass& first = (*m_inputs)[0];
-    if (first.isAdvance() && settings.pointsFraction != 0)
-        m_results.pointsAmount = first.amount * settings.pointsFraction;
-    m_results.otherCharges = settings.otherCharges;
+    m_results.prepaidCharges.fees = settings.otherCharges;
     calculate();
     if (m_unknownKind == UnknownKind::None && m_inputs->size() > 1 &&
         (*m_inputs)[1].specialSeries == SpecialSeries::InterestOnly && m_lines.size() > 1)
         m_results.solvedAmount = m_lines[1].interest;
-    // Interest paid at closing is a prepaid finance charge, as the points are.
-    const long double prepaidCharges = m_results.pointsAmount + m_results.prepaidInterest +
-                                       (oddDaysPaidAtOrigination() ? m_oddDaysInterest : 0);
-    m_results.apr = computeAprPercent(m_lines, prepaidCharges, m_results.otherCharges);
+    m_results.apr = computeAprPercent(m_lines, m_results.prepaidCharges);
 }
 
 bool TCash_Schedule_Base::oddDaysPaidAtOrigination() const {
@@ -661,9 +687,9 @@ void TCash_Schedule_Base::originationLine() {
     first.principal = first.payment;
     first.principalBalance = first.balance;
     if (m_firstRepaymentIndex == 1) {
-        first.interest = m_results.pointsAmount + m_results.prepaidInterest;
-        if (oddDaysPaidAtOrigination())
-            first.interest += m_oddDaysInterest;
+        const TPrepaidFinanceCharges& charges = m_results.prepaidCharges;
+        first.interest = charges.points + charges.prepaidInterest;
+        first.interest += charges.oddDaysInterest;
         first.interestPaid = first.interest;
     }
     first.totalPayments = first.payment;
@@ -679,38 +705,47 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
     pending = 0;
     if (k.lineNumber != m_firstRepaymentLine || m_firstRepaymentLine <= 0 || m_oddDays <= 0)
         return interest;
-    const long double base = (m_firstPeriod == FirstPeriod::Long && m_firstRepaymentIndex > 1)
-                                 ? p.balance + interest
-                                 : p.balance;
-    const long double dailyInterest = roundCents(base * p.dailyRate);
-    const long double b = m_oddDays * dailyInterest;
     if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
+        const long double base = m_firstRepaymentIndex > 1 ? p.balance + interest : p.balance;
+        const long double b = m_oddDays * roundCents(base * p.dailyRate);
         interest += b;
         pending = b;
         if (k.solvedAmount) {
-            // The solved payment amortizes the interval's whole periods; the first payment
-            // adds the odd days on top (the whole periods may be more than one, or none
-            // where the interval is counted in days).
+            // The solved payment amortizes the regular first period; the first payment
+            // adds the odd days on top.
             k.payment += b;
             writeSolvedPaymentBack(k.date, k.payment);
         }
     } else if (m_firstPeriod == FirstPeriod::Short &&
-               settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst) {
-        k.wholePeriods = 0;
-        if (k.solvedAmount) {
+               settings.shortPeriodPaid < ShortPeriodPaid::ReduceAll) {
+        // What the short period runs: its whole periods, then its odd days at the daily
+        // interest of the balance they end on.
+        long double whole =
+            m_shortWholePeriods > 0 ? wholePeriodsInterest(m_shortWholePeriods, p) : 0;
+        if (!p.rateUnknown)
+            whole = roundCents(whole);
+        const long double actual =
+            whole + m_oddDays * roundCents(oddDaysBase(p, whole) * p.dailyRate);
+        k.wholePeriods = m_shortWholePeriods;
+        k.oddDays = static_cast<std::int16_t>(m_oddDays);
+        if (settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst && k.solvedAmount) {
             // The interest the line is charged is in cents, and so is the payment.
-            k.payment = k.payment - (p.rateUnknown ? interest : roundCents(interest)) + b;
+            k.payment = k.payment - (p.rateUnknown ? interest : roundCents(interest)) + actual;
             writeSolvedPaymentBack(k.date, k.payment);
         }
-        interest = b;
-        pending = b;
-    } else if (m_firstPeriod == FirstPeriod::Short &&
-               settings.shortPeriodPaid == ShortPeriodPaid::NoReduction) {
-        k.wholePeriods = 0;
-        interest = b;
-        pending = b;
+        interest = actual;
+        pending = actual;
     }
     return interest;
+}
+
+long double TCash_Schedule_Base::wholePeriodsInterest(int n, const TTransactionClass& p) {
+    return m_equFinancial[1].interestFor(n, p.compounding, p.balance, p.periodicRate);
+}
+
+long double TCash_Schedule_Base::oddDaysBase(const TTransactionClass& p,
+                                             long double wholeInterest) const {
+    return p.balance + wholeInterest;
 }
 
 // Only the first payment changes: the solved amount stays the regular payment, so the

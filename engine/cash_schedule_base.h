@@ -132,6 +132,10 @@ protected:
     // the solved-payment adjustment that goes with it; returns the interest to use.
     long double firstPeriodOddDaysStep(TTransactionClass& k, const TTransactionClass& p,
                                        long double interest, long double& pendingExtra);
+    // Interest of n whole periods on the balance of p, as the method charges them.
+    virtual long double wholePeriodsInterest(int n, const TTransactionClass& p);
+    // The balance odd days after whole periods of interest earn on.
+    virtual long double oddDaysBase(const TTransactionClass& p, long double wholeInterest) const;
     void addRunningTotals(TTransactionClass& k, const TTransactionClass& p) const;
     // What sets the methods' endings of amortize() apart.
     struct AmortizeEnding {
@@ -161,6 +165,8 @@ protected:
     int m_firstRepaymentLine = -1; // line of the first repayment after buildTransactions
     FirstPeriod m_firstPeriod = FirstPeriod::Regular;
     int m_oddDays = 0;
+    // Whole periods of a short first period that Amortize charges apart from its odd days.
+    int m_shortWholePeriods = 0;
     long double m_oddDaysDailyInterest = 0;
     long double m_oddDaysInterest = 0;
     bool m_trialMode = false;
@@ -174,8 +180,3 @@ protected:
     std::array<TequFinancial, 3> m_equFinancial;
     TequPower m_equPower;
 };
-
-// The date at which the balance of computed lines reaches `amount`: the first line at or
-// below it (at or above it for a growing balance), moved back by the days of interest
-// still missing. 1017 without lines, 1018 when the balance never gets there.
-double dateForBalance(const TTransactionsList& lines, long double amount, bool growing);

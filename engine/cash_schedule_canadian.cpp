@@ -58,8 +58,12 @@ void TCash_Schedule_Canadian::measureIntervals() {
     measureEachInterval();
     findFirstRepayment();
     const TCashInputClass& second = in[1];
-    const double reference =
-        TcalcDateMathEx::previous(countingPeriod(second, second), second.date, second.anchor());
+    // Days are counted under a Daily compounding, but the regular first period is still
+    // one payment period.
+    Frequency unit = countingPeriod(second, second);
+    if (!isPeriodic(unit))
+        unit = second.period;
+    const double reference = TcalcDateMathEx::previous(unit, second.date, second.anchor());
     classifyFirstPeriod(reference);
     splitOddDays(reference);
 }
@@ -93,21 +97,22 @@ void TCash_Schedule_Canadian::calculate() {
 long double TCash_Schedule_Canadian::periodInterest(TTransactionClass& k,
                                                     const TTransactionClass& p) {
     TequFinancial& fin = m_equFinancial[0];
-    if (k.simpleInterest)
-        return fin.interestFor(k.oddDays, Frequency::ExactSimple, p.balance, p.dailyRate);
-    long double interest =
-        fin.interestFor(k.wholePeriods, p.compounding, p.balance, p.periodicRate);
-    if (k.oddDays != 0) {
-        const Frequency oddDaysCode = settings.canadianOddDays == CanadianOddDays::Compounded
-                                          ? Frequency::Daily
-                                          : Frequency::ExactSimple;
-        interest += fin.interestFor(k.oddDays, oddDaysCode, interest + p.balance, p.dailyRate);
+    long double interest = 0;
+    if (k.simpleInterest) {
+        interest = fin.interestFor(k.oddDays, Frequency::ExactSimple, p.balance, p.dailyRate);
     } else {
-        // The odd days of the first period: the step puts them into the interest and into
-        // a solved first payment, so nothing is left pending for a later line.
-        interest = firstPeriodOddDaysStep(k, p, interest, m_pendingOddDaysInterest);
-        m_pendingOddDaysInterest = 0;
+        interest = fin.interestFor(k.wholePeriods, p.compounding, p.balance, p.periodicRate);
+        if (k.oddDays != 0) {
+            const Frequency oddDaysCode = settings.canadianOddDays == CanadianOddDays::Compounded
+                                              ? Frequency::Daily
+                                              : Frequency::ExactSimple;
+            interest += fin.interestFor(k.oddDays, oddDaysCode, interest + p.balance, p.dailyRate);
+        }
     }
+    // The odd days of the first period: the step puts them into the interest and into a
+    // solved first payment, so nothing is left pending for a later line.
+    interest = firstPeriodOddDaysStep(k, p, interest, m_pendingOddDaysInterest);
+    m_pendingOddDaysInterest = 0;
     return interest;
 }
 

@@ -42,11 +42,8 @@ void TCash_Schedule_Normal::amortize() {
     for (std::size_t i = 1; i < m_lines.size(); ++i) {
         TTransactionClass& k = m_lines[i];
         const TTransactionClass& p = m_lines[i - 1];
-        long double interest = periodInterest(k, p);
-        if (k.oddDays == 0 && !p.simpleInterest && p.compounding != Frequency::Continuous) {
-            long double pending = 0;
-            interest = firstPeriodOddDaysStep(k, p, interest, pending);
-        }
+        long double pending = 0;
+        const long double interest = firstPeriodOddDaysStep(k, p, periodInterest(k, p), pending);
         settleCompoundLine(k, p, interest);
     }
     finishAmortize({.roundingWaitsForNumber = true, .splitLastLine = true});

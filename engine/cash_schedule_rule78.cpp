@@ -74,9 +74,10 @@ void TCash_Schedule_Rule78::reduceFirstPayment() {
     for (auto& x : in)
         x.amountUnknown = 0;
     TCashInputClass& first = in[1];
-    first.wholePeriods = 0;
+    first.wholePeriods = m_shortWholePeriods;
     first.oddDays = m_oddDays;
     m_oddDays = 0;
+    m_shortWholePeriods = 0;
     first.amountUnknown = -1;
     first.amount = 0;
     const UnknownKind savedKind = m_unknownKind;

@@ -25,18 +25,28 @@ void TCash_Schedule_USRule::calculate() {
 long double TCash_Schedule_USRule::periodInterest(TTransactionClass& k,
                                                   const TTransactionClass& p) {
     TequFinancial& fin = m_equFinancial[0];
-    if (k.simpleInterest)
-        return fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
-    long double interest =
-        fin.interestFor(k.wholePeriods, Frequency::ExactSimple, p.principalBalance, p.periodicRate);
-    if (k.oddDays != 0) {
-        interest +=
-            fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
+    long double interest = 0;
+    if (k.simpleInterest) {
+        interest = fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
     } else {
-        long double pending = 0;
-        interest = firstPeriodOddDaysStep(k, p, interest, pending);
+        interest = wholePeriodsInterest(static_cast<int>(k.wholePeriods), p);
+        if (k.oddDays != 0)
+            interest +=
+                fin.interestFor(k.oddDays, Frequency::ExactSimple, p.principalBalance, p.dailyRate);
     }
-    return interest;
+    long double pending = 0;
+    return firstPeriodOddDaysStep(k, p, interest, pending);
+}
+
+// Interest never earns interest here.
+long double TCash_Schedule_USRule::oddDaysBase(const TTransactionClass& p, long double) const {
+    return p.balance;
+}
+
+// Whole periods earn simple interest on the principal balance.
+long double TCash_Schedule_USRule::wholePeriodsInterest(int n, const TTransactionClass& p) {
+    return m_equFinancial[1].interestFor(n, Frequency::ExactSimple, p.principalBalance,
+                                         p.periodicRate);
 }
 
 // Splits the interest I of line k into the part paid and the part carried unpaid.

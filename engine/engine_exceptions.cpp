@@ -34,6 +34,12 @@ std::string ECashScheduleException::messageFor(int code) {
         return N_("Too many prepaid days or dates are out of order.");
     case 1020:
         return N_("Can't calculate unknown rate. Maximum number of periods reached.");
+    case 1021:
+        return N_("Both the existing note's payment and PV can't be unknowns.");
+    case 1022:
+        return N_("Both the existing note's payment and term can't be unknowns.");
+    case 1023:
+        return N_("Both the existing note's payment and another amount can't be unknowns.");
     case 1046:
         return N_("Invalid inputs.");
     case 1054:

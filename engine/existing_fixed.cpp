@@ -83,24 +83,28 @@ TComputeResults TExisting_Fixed::compute(TCashInputsList& inputs) {
 
 // A note's unknown payment is solved in the note's own schedule, so the rest of the cash
 // flow must be fully known: a second unknown would leave the whole cash flow's sums with
-// nothing to solve (every line came out 0).
+// nothing to solve (every line came out 0). The refusal names the second unknown: the
+// rate, the loan (PV), a number of payments (term) or another amount.
 void TExisting_Fixed::refuseSecondUnknown(const TCashInputsList& inputs) {
     m_hasNoteUnknown = false;
-    bool otherUnknown = false;
-    for (const auto& x : inputs.items) {
+    int other = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const TCashInputClass& x = inputs[i];
         if (x.amountUnknown == 0)
             continue;
         if (x.specialSeries == SpecialSeries::ExistingFixed)
             m_hasNoteUnknown = true;
-        else
-            otherUnknown = true;
+        else if (other == 0 && x.isRateChange())
+            other = 1007;
+        else if (other == 0)
+            other = x.number == -1 ? 1022 : (i == 0 && x.isAdvance() ? 1021 : 1023);
     }
     if (!m_hasNoteUnknown)
         return;
     if (m_settings.rateUnknown)
         throw ECashScheduleException(1007);
-    if (otherUnknown)
-        throw ECashScheduleException(1009);
+    if (other != 0)
+        throw ECashScheduleException(other);
 }
 
 // The note of inputs [first, end): a loan of the note balance one period before the first

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cash_compute.h"
+#include "cash_schedule.h"
 
 class TExisting_Fixed {
 public:

@@ -227,6 +227,16 @@ private:
     RoundingOption m_saved;
 };
 
+// What the borrower pays at closing besides the schedule's payments: prepaid finance
+// charges, which the borrower receives that much less of the loan for.
+struct TPrepaidFinanceCharges {
+    long double points = 0;          // the loan amount x the points fraction
+    long double fees = 0;            // one-time fees ("Other Charges")
+    long double prepaidInterest = 0; // interest of the prepaid days
+    long double oddDaysInterest = 0; // odd days' interest paid with the origination
+    long double total() const { return points + prepaidInterest + oddDaysInterest + fees; }
+};
+
 // Results read by the driver after compute().
 struct TScheduleResults {
     long double solvedAmount = 0;
@@ -240,12 +250,10 @@ struct TScheduleResults {
     long double totalPrincipal = 0;
     long double totalPayments = 0;
     long double totalInterest = 0;
-    long double pointsAmount = 0;
-    long double otherCharges = 0;
+    TPrepaidFinanceCharges prepaidCharges;
     long double finalPrincipal = 0; // principal-and-interest split of the last line
     long double interestDue = 0;
     int trialSchedules = 0; // schedules the number search built to find its count
-    long double prepaidInterest = 0; // interest of the prepaid days, paid at closing
 };
 
 // Amount shaping of the amount-step, percent-step, skip and monthly-skip series while a

@@ -1,6 +1,5 @@
 #include "apr_detail_record.h"
 
-#include "apr.h"
 #include "calc_date_math_ex.h"
 #include "cash_buffer.h"
 #include "report_language.h"
@@ -23,19 +22,20 @@ std::size_t firstPaymentLine(const TTransactionsList& lines) {
     return 1;
 }
 
-void fillAmounts(const TTransactionsList& lines, const TPrepaidCharges& charges,
-                 TAprDetailRecord& r) {
+void fillAmounts(const TTransactionsList& lines, const TPrepaidFinanceCharges& charges,
+                 double aprPercent, TAprDetailRecord& r) {
     for (const TTransactionClass& t : lines) {
         r.amountOfLoan += t.advance;
-        r.totalOfPayments += t.payment;
         if (r.firstPaymentAmount < kCent)
             r.firstPaymentAmount = t.payment;
     }
     r.points = charges.points;
-    r.totalOneTimeFees = charges.otherCharges;
-    r.oddDaysInterest = charges.other;
-    r.netAmountFinanced = r.amountOfLoan - charges.total();
-    r.totalFinanceCharge = r.totalOfPayments - r.netAmountFinanced;
+    r.totalOneTimeFees = charges.fees;
+    r.oddDaysInterest = charges.prepaidInterest + charges.oddDaysInterest;
+    const TDisclosureFigures f = disclosureFigures(lines, charges, aprPercent);
+    r.netAmountFinanced = f.amountFinanced;
+    r.totalFinanceCharge = f.financeCharge;
+    r.totalOfPayments = f.totalOfPayments;
     r.lastPaymentAmount = lines.back().payment;
 
     const std::vector<TPaymentClass> classes = paymentClasses(lines);
@@ -96,37 +96,21 @@ std::vector<TPaymentClass> paymentClasses(const TTransactionsList& lines) {
     return classes;
 }
 
-TPrepaidCharges prepaidChargesOf(const TCash_Buffer& doc) {
-    TPrepaidCharges c;
-    const TTransactionsList& lines = doc.transactions();
-    if (lines.empty())
-        return c;
-    c.points = doc.pointsAmount();
-    c.otherCharges = doc.computeSettings().otherCharges;
-    const TAPRCashFlowList flows = apr::buildFlows(lines, c.points, c.otherCharges);
-    const long double flow0 = flows.empty() ? 0 : flows.front().amount;
-    const long double own = lines.front().payment - lines.front().advance;
-    c.other = flow0 - own - c.points - c.otherCharges;
-    if (std::fabs(c.other) < kCent / 2)
-        c.other = 0;
-    return c;
-}
-
-TAprDetailRecord buildAprDetail(const TTransactionsList& lines, const TPrepaidCharges& charges,
-                                double nominalRatePercent, double aprPercent) {
+TAprDetailRecord buildAprDetail(const TTransactionsList& lines,
+                                const TPrepaidFinanceCharges& charges, double nominalRatePercent,
+                                double aprPercent) {
     TAprDetailRecord r;
     r.quotedNominalRate = nominalRatePercent;
     r.disclosedRate = aprPercent;
     if (lines.empty())
         return r;
-    fillAmounts(lines, charges, r);
+    fillAmounts(lines, charges, aprPercent, r);
     fillDates(lines, r);
     return r;
 }
 
 TAprDetailRecord aprDetailOf(const TCash_Buffer& doc) {
-    return buildAprDetail(doc.transactions(), prepaidChargesOf(doc), doc.nominalRate(),
-                          doc.apr());
+    return buildAprDetail(doc.transactions(), doc.prepaidCharges(), doc.nominalRate(), doc.apr());
 }
 
 // ---- presentation ----

@@ -3,16 +3,15 @@
 //
 // Conventions:
 // - amounts are currency units, dates day serials, rates percent;
-// - the prepaid finance charges are what the APR computation takes off the first
-//   advance (flow 0 of the APR flows beyond the first line's own payment and advance):
-//   points, the one-time fees and whatever else the engine counts there (odd-days
-//   interest paid with the origination, prepaid days' interest);
-// - amount financed = amount of loan - prepaid finance charges, and
-//   finance charge = total of payments - amount financed, so the four figures of a
-//   disclosure always add up and agree with the APR computed from the same flows.
+// - the prepaid finance charges are those the engine reported with the schedule and
+//   took off the first advance for the APR: points, the one-time fees, prepaid days'
+//   interest and odd-days interest paid with the origination;
+// - amount financed, finance charge and total of payments are the disclosure figures of
+//   the engine (disclosureFigures), so they add up and agree with the APR computed from
+//   the same flows.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "masks.h"
 #include "text_marker.h"
 
@@ -21,14 +20,6 @@
 #include <vector>
 
 class TCash_Buffer;
-
-// What the APR took off the first advance.
-struct TPrepaidCharges {
-    long double points = 0;
-    long double otherCharges = 0; // the one-time fees
-    long double other = 0;        // odd-days or prepaid days' interest charged up front
-    long double total() const { return points + otherCharges + other; }
-};
 
 struct TAprDetailRecord {
     long double amountOfLoan = 0;
@@ -43,7 +34,7 @@ struct TAprDetailRecord {
     long double totalOfPayments = 0;
     long double points = 0;
     long double balloonInterest = 0;
-    long double oddDaysInterest = 0; // prepaid finance charges beyond points and fees
+    long double oddDaysInterest = 0; // interest paid at closing (odd days, prepaid days)
     double originationDate = 0;
     double firstPaymentDate = 0;
     double lastPaymentDate = 0;
@@ -68,12 +59,11 @@ struct TPaymentClass {
 // advance and rate-change lines form a class like any other).
 std::vector<TPaymentClass> paymentClasses(const TTransactionsList& lines);
 
-// The prepaid finance charges of a computed document, taken from the APR's own flows.
-TPrepaidCharges prepaidChargesOf(const TCash_Buffer& doc);
-
-// The record of computed lines. Empty lines give an all-zero record with the rates.
-TAprDetailRecord buildAprDetail(const TTransactionsList& lines, const TPrepaidCharges& charges,
-                                double nominalRatePercent, double aprPercent);
+// The record of computed lines and the prepaid finance charges the engine reported with
+// them. Empty lines give an all-zero record with the rates.
+TAprDetailRecord buildAprDetail(const TTransactionsList& lines,
+                                const TPrepaidFinanceCharges& charges, double nominalRatePercent,
+                                double aprPercent);
 // The record of a computed document.
 TAprDetailRecord aprDetailOf(const TCash_Buffer& doc);
 

@@ -194,15 +194,18 @@ double paymentSchedule(TPageWriter& w, const TDisclosureFonts& f, const TAprDisc
 
 double itemizationChoice(TPageWriter& w, const TDisclosureFonts& f,
                          const TfrmAprInfoTransferClass& info, double y) {
-    w.text(w.left(), y, w.width(), "Itemization:", f.bold);
-    w.text(w.left() + 80, y, w.width() - 80,
+    // The sentence starts well after the bold label: a word space stays between them in
+    // the widest of the usual faces.
+    constexpr double kIndent = 104;
+    w.text(w.left(), y, kIndent, "Itemization:", f.bold);
+    w.text(w.left() + kIndent, y, w.width() - kIndent,
            "You have the right to receive at this time an itemization of the Amount Financed.",
            f.body);
     y += kLine + 2;
-    w.checkBox(w.left() + 80, y, info.itemizationYes, f.mark);
-    w.text(w.left() + 96, y, 200, "I want an itemization.", f.body);
-    w.checkBox(w.left() + 300, y, !info.itemizationYes, f.mark);
-    w.text(w.left() + 316, y, 240, "I do not want an itemization.", f.body);
+    w.checkBox(w.left() + kIndent, y, info.itemizationYes, f.mark);
+    w.text(w.left() + kIndent + 16, y, 200, "I want an itemization.", f.body);
+    w.checkBox(w.left() + kIndent + 220, y, !info.itemizationYes, f.mark);
+    w.text(w.left() + kIndent + 236, y, 240, "I do not want an itemization.", f.body);
     return y + kLine + 12;
 }
 

@@ -278,3 +278,32 @@ TChartValues chartValues(const TTransactionsList& lines, bool savings) {
         v.perYear ? loanPerYear(f, lines) : loanPerLine(f, lines);
     return v;
 }
+
+int TAxisScale::ticks() const {
+    return static_cast<int>(std::lround((max - min) / step)) + 1;
+}
+
+TAxisScale roundAxis(double low, double high, int maxIntervals, bool withZero) {
+    if (withZero) {
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
+    if (high - low <= 0)
+        high = low + 1;
+    maxIntervals = std::max(maxIntervals, 1);
+    const double rough = (high - low) / maxIntervals;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    TAxisScale a;
+    for (const double f : {1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0}) {
+        a.step = f * power;
+        // The ends are whole steps from zero, so 0 is a tick when it is in the range; a
+        // little slack keeps a value that sits on a step from opening one more.
+        a.min = -std::ceil(-low / a.step - 1e-9) * a.step;
+        a.max = std::ceil(high / a.step - 1e-9) * a.step;
+        if ((a.max - a.min) / a.step <= maxIntervals + 1e-9)
+            break;
+    }
+    if (a.min == 0)
+        a.min = 0; // no "-0" on the axis
+    return a;
+}

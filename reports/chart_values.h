@@ -9,7 +9,7 @@
 // reads them: deposits and the balance positive, withdrawals negative.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "text_marker.h"
 
 #include <array>
@@ -57,3 +57,13 @@ struct TChartValues {
 // The three charts, titled and filled from the computed lines (empty series when there
 // are none).
 TChartValues chartValues(const TTransactionsList& lines, bool savings);
+
+// A value axis over [low, high] in round steps: the step is 1, 2, 2.5 or 5 times a power
+// of ten, chosen so that at most `maxIntervals` steps span the values; the ends are the
+// multiples of the step next to the values outside. An amount axis always shows 0;
+// one of years or line numbers (`withZero` false) need not.
+struct TAxisScale {
+    double min = 0, max = 1, step = 1;
+    int ticks() const; // labelled values, both ends included
+};
+TAxisScale roundAxis(double low, double high, int maxIntervals = 8, bool withZero = true);

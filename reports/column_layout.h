@@ -7,7 +7,7 @@
 // 2 standard deposit/withdrawal, 3 user loan/payment, 4 user deposit/withdrawal.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "report_options.h"
 
 #include <array>

@@ -220,12 +220,11 @@ private:
 
     void pointsAndFees(const TReportRowClass& r) {
         const long double points = m_in.pointsPercent * static_cast<long double>(r.amount) / 100;
-        const long double perDay = m_in.schedule.compute.nominalRate /
-                                   daysInYearFromIndex(m_in.schedule.compute.yearLength) / 100.0L *
-                                   r.amount;
+        // The per-diem is charged in cents, as the schedule charges it.
+        const long double perDay = roundTo(2, m_in.schedule.compute.nominalRate /
+                                                  daysInYearFromIndex(m_in.schedule.compute.yearLength) /
+                                                  100.0L * r.amount);
         const long double prepaid = m_in.prepaidDays * perDay;
-        m_pointsAmount = points;
-        m_pointsFromRow = true;
         const TOfficeCell pointsCell = amount(points), prepaidCell = amount(prepaid),
                           otherCell = amount(m_in.otherCharges);
         detail("    " + withValue(reportText(N_("Points %1 %")),
@@ -466,16 +465,7 @@ private:
         }
         if (!m_in.schedule.options.aprInfo)
             return;
-        const long double points = m_pointsFromRow ? m_pointsAmount : m_in.documentPointsAmount;
-        const long double charges = points + m_in.otherCharges;
-        // The schedule books the points as interest of the opening loan line when that
-        // line is followed by a payment; counting them again would overstate the cost.
-        const TTransactionsList& all = m_in.schedule.transactions;
-        const bool pointsBooked = points > 0 && !all.empty() &&
-                                  all.front().flowKind == FlowKind::Advance &&
-                                  all.front().interest + 0.005L >= roundTo(2, points);
-        const long double financeCharge =
-            m_in.totalInterest + m_in.otherCharges + (pointsBooked ? 0 : points);
+        const TDisclosureFigures& f = m_in.disclosure;
         const auto box = [&](int gap, const char* title, const std::string& text) {
             m_row += gap;
             textLine(TOfficeLineKind::AprTitle, reportText(title));
@@ -484,17 +474,17 @@ private:
         };
         box(5, N_("ANNUAL PERCENTAGE RATE"),
             reportText(N_("The cost of your credit as a yearly rate")) + kSeparator +
-                m_masks.formatNumber(m_in.apr, 3, true) + " %");
+                m_masks.formatNumber(static_cast<double>(f.apr), 3, true) + " %");
         box(2, N_("FINANCE CHARGE"),
             reportText(N_("The dollar amount the credit will cost you")) + kSeparator +
-                currencyText(financeCharge));
+                currencyText(f.financeCharge));
         box(2, N_("Amount Financed"),
             reportText(N_("The amount of credit provided to you or on your behalf")) + kSeparator +
-                currencyText(m_in.totalPrincipal - charges));
+                currencyText(f.amountFinanced));
         box(2, N_("Total of Payments"),
             reportText(N_("The amount you will have paid after you have made all payments as "
                           "scheduled")) +
-                kSeparator + currencyText(m_in.totalPayments));
+                kSeparator + currencyText(f.totalOfPayments));
     }
 
     // The given widths, widened where a figure would not fit (a spreadsheet shows a
@@ -525,8 +515,6 @@ private:
     int m_rateRow = 0;
     Totals m_quarter, m_year, m_grand;
     bool m_quarterEnd = false, m_yearEnd = false;
-    long double m_pointsAmount = 0;
-    bool m_pointsFromRow = false;
 };
 
 } // namespace

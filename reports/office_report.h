@@ -78,10 +78,9 @@ struct TOfficeReportInput {
     double pointsPercent = 0;
     int prepaidDays = 0;
     double otherCharges = 0;
-    double documentPointsAmount = 0; // when no row carries the points and fees
     std::string roundingMessage;
-    double apr = 0; // percent
-    double totalPrincipal = 0, totalPayments = 0, totalInterest = 0;
+    // The APR box: the document's disclosure figures.
+    TDisclosureFigures disclosure;
     // Texts of the right-hand page header ("DisplayDate", "DisplayTime").
     std::string todayText, nowText;
 };

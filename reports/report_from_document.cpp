@@ -78,10 +78,11 @@ TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc) {
     s.nominalRate = doc.nominalRate();
     s.rateUnknown = doc.rateUnknown();
     s.roundingResidual = doc.roundingResidual();
-    s.apr = doc.apr();
-    s.financeCharge = doc.totalInterest();
-    s.amountFinanced = doc.totalPrincipal();
-    s.totalOfPayments = doc.totalPayments();
+    const TDisclosureFigures f = doc.disclosureFigures();
+    s.apr = static_cast<double>(f.apr);
+    s.financeCharge = static_cast<double>(f.financeCharge);
+    s.amountFinanced = static_cast<double>(f.amountFinanced);
+    s.totalOfPayments = static_cast<double>(f.totalOfPayments);
     s.options = reportOptionsOf(doc);
     const TColumnLayout layout = columnLayoutOf(doc);
     s.layoutCode = layout.code;
@@ -125,12 +126,8 @@ TOfficeReportInput officeReportInputOf(TbufTamsel& doc) {
     in.pointsPercent = doc.pointsPercent();
     in.prepaidDays = doc.prepaidDays();
     in.otherCharges = doc.otherCharges();
-    in.documentPointsAmount = static_cast<double>(doc.pointsAmount());
     in.roundingMessage = doc.roundingMessage();
-    in.apr = doc.apr();
-    in.totalPrincipal = doc.totalPrincipal();
-    in.totalPayments = doc.totalPayments();
-    in.totalInterest = doc.totalInterest();
+    in.disclosure = doc.disclosureFigures();
     in.todayText = TMasks(doc.textFormat().regional()).formatDate(doc.today());
     in.nowText = timeText(doc.textFormat().regional());
     return in;
@@ -165,10 +162,7 @@ TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleRe
     d.effectiveRate = doc.effectiveRate();
     d.periodicRate = doc.periodicRate();
     d.dailyRate = doc.dailyRate();
-    d.apr = doc.apr();
-    d.totalInterest = doc.totalInterest();
-    d.totalPrincipal = doc.totalPrincipal();
-    d.totalPayments = doc.totalPayments();
+    d.disclosure = doc.disclosureFigures();
     d.compounding = doc.compounding();
     return d;
 }

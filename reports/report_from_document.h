@@ -35,8 +35,7 @@ void prepareScheduleReport(TAmortScheduleReportClass& model, const TbufTamsel& d
 // `doc`): the report rows of the cash-flow data (built here), the rates, APR, totals and
 // rounding message. `now` and the alternate shading are the caller's.
 TScheduleReportData scheduleReportDataOf(TbufTamsel& doc, const TAmortScheduleReportClass& model);
-// The snapshot of the XML export: finance charge, amount financed and total of payments
-// are the schedule's total interest, total principal and total payments.
+// The snapshot of the XML export, with the document's disclosure figures.
 TXMLExportSnapshot xmlExportSnapshotOf(const TbufTamsel& doc);
 
 // What the spreadsheet and word-processor exports copy: the lines, the rows with their

@@ -3,9 +3,11 @@
 #include "page_composer.h"
 #include "report_language.h"
 #include "schedule_columns.h"
+#include "text_wrap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 std::vector<TColumnBox> spreadColumns(const std::vector<double>& measured, double width,
                                       double firstColumnLess) {
@@ -78,32 +80,18 @@ TTextAlign alignmentOf(int code) {
     return code == 1 ? TTextAlign::Right : code == 2 ? TTextAlign::Center : TTextAlign::Left;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        lines.push_back(cur);
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
 // A table of the page: its columns and the texts of its caption row.
 struct Table {
     std::vector<TColumnBox> cols;
     std::vector<TTextAlign> align;
     double x0 = 0, x1 = 0; // left and right edge on the paper
+};
+
+// A schedule column's report fields, found by name once for all rows.
+struct ColumnFields {
+    explicit ColumnFields(const TScheduleColumn& c)
+        : detail(c.detail), quarter(c.quarter), year(c.year), grand(c.grand) {}
+    TScheduleField detail, quarter, year, grand;
 };
 
 class ScheduleLayout {
@@ -124,7 +112,11 @@ private:
     double left() const { return m_doc.setup.left; }
     double usable() const { return m_doc.setup.usableWidth(); }
 
+    // `s` wrapped to width `w` from (x, y), a line of height `h` each; the height taken.
+    double wrapped(TBand& b, double x, double y, double w, double h, const std::string& s, Kind k,
+                   TTextAlign align = TTextAlign::Left) const;
     TBand pageHeader(int page) const;
+    TBand headerTemplate() const;
     TBand pageFooter() const;
     void memoLines(TBand& band, double& y, const std::string& text, int alignment, Kind k) const;
     void rateLines();
@@ -145,7 +137,7 @@ private:
     void cell(TBand& b, const Table& t, std::size_t i, double y, double h, std::string s,
               Kind k) const;
     TBand scheduleLine(const Table& t, const std::vector<TScheduleColumn>& cols,
-                       const TScheduleClass& r, std::string TScheduleColumn::*field,
+                       const TScheduleClass& r, TScheduleField ColumnFields::*field,
                        TFlowRowKind kind, TFlowTable& flow);
     void totalRule(TBand& b, const Table& t, TFlowRowKind kind) const;
 
@@ -156,6 +148,9 @@ private:
     const TTextMeasurer& m_measure;
     TReportDocument m_doc;
     TPageComposer m_composer;
+    std::vector<ColumnFields> m_fields; // of the schedule's columns
+    mutable std::optional<TBand> m_header, m_footer;
+    mutable std::size_t m_pageNumberText = 0; // in m_header's texts
     int m_shadeCount = 0;
 };
 
@@ -187,31 +182,55 @@ TReportDocument ScheduleLayout::run() {
     return std::move(m_doc);
 }
 
-void ScheduleLayout::memoLines(TBand& band, double& y, const std::string& text, int alignment,
-                               Kind k) const {
-    for (const std::string& l : splitLines(text)) {
-        band.text(left(), y, usable(), lineH(k), l, font(k), alignmentOf(alignment));
-        y += lineH(k);
+double ScheduleLayout::wrapped(TBand& b, double x, double y, double w, double h,
+                               const std::string& s, Kind k, TTextAlign align) const {
+    double taken = 0;
+    for (std::string& l : wrapText(m_measure, fontOf(k), s, w)) {
+        b.text(x, y + taken, w, h, std::move(l), font(k), align);
+        taken += h;
     }
+    return taken;
 }
 
+void ScheduleLayout::memoLines(TBand& band, double& y, const std::string& text, int alignment,
+                               Kind k) const {
+    y += wrapped(band, left(), y, usable(), lineH(k), text, k, alignmentOf(alignment));
+}
+
+// Every page's header is the same but for its number: laid out once.
 TBand ScheduleLayout::pageHeader(int page) const {
+    if (!m_header)
+        m_header = headerTemplate();
+    TBand b = *m_header;
+    b.texts[m_pageNumberText].text = withValue(reportText(N_("Page: %1")), std::to_string(page));
+    return b;
+}
+
+TBand ScheduleLayout::headerTemplate() const {
     TBand b;
     double y = 0;
     if (m_opt.showHeader)
         memoLines(b, y, m_opt.headerText, m_opt.headerAlignment, Kind::Header);
     const double h = lineH(Kind::Header);
-    b.text(left(), y, usable() / 2, h, m_vars.value("DateAndTime"), font(Kind::Header));
-    b.text(left() + usable() / 2, y, usable() / 2, h, withValue(reportText(N_("Page: %1")), std::to_string(page)),
-           font(Kind::Header), TTextAlign::Right);
+    const std::string stamp = m_vars.value("DateAndTime");
+    const std::string widestPage = withValue(reportText(N_("Page: %1")), "88888");
+    // Side by side when they fit beside each other on every page, else one under the
+    // other; the header keeps one height on all pages.
+    const bool sideBySide =
+        width(Kind::Header, stamp) + width(Kind::Header, widestPage) + 12 <= usable();
+    if (sideBySide)
+        b.text(left(), y, usable(), h, stamp, font(Kind::Header));
+    else
+        y += wrapped(b, left(), y, usable(), h, stamp, Kind::Header);
+    // Its own slot, filled with each page's number (TBand::text drops empty texts).
+    m_pageNumberText = b.texts.size();
+    b.texts.push_back({left(), y, usable(), h, widestPage, font(Kind::Header), TTextAlign::Right});
     y += h + 3;
     b.line(left(), y, left() + usable(), y, 1.0);
     y += 6;
     if (m_opt.displayLabel && !m_model.input().label.empty()) {
-        for (const std::string& l : splitLines(m_model.input().label)) {
-            b.text(left(), y, usable(), lineH(Kind::Label), l, font(Kind::Label));
-            y += lineH(Kind::Label);
-        }
+        y +=
+            wrapped(b, left(), y, usable(), lineH(Kind::Label), m_model.input().label, Kind::Label);
         y += 6;
     }
     b.height = y;
@@ -219,7 +238,9 @@ TBand ScheduleLayout::pageHeader(int page) const {
 }
 
 TBand ScheduleLayout::pageFooter() const {
-    TBand b;
+    if (m_footer)
+        return *m_footer;
+    TBand& b = m_footer.emplace();
     double y = 6;
     b.line(left(), 3, left() + usable(), 3, 0.5, kRuleGrey);
     memoLines(b, y, m_opt.footerText, m_opt.footerAlignment, Kind::Footer);
@@ -244,15 +265,18 @@ void ScheduleLayout::rateLines() {
     for (const Line& l : lines)
         if (l.shown)
             captionWidth = std::max(captionWidth, width(Kind::Body, m_vars.value(l.caption)));
+    // Captions in a large font leave the values at least half the line.
+    captionWidth = std::min(captionWidth, usable() / 2);
+    const double h = rowH(Kind::Body);
     for (const Line& l : lines) {
         if (!l.shown)
             continue;
         TBand b;
-        b.height = rowH(Kind::Body);
         const std::string caption = m_vars.value(l.caption), value = m_vars.value(l.value);
-        b.text(left(), 0, captionWidth, b.height, caption, font(Kind::Body));
-        b.text(left() + captionWidth + 4, 0, usable() - captionWidth - 4, b.height, value,
-               font(Kind::Body));
+        const double captionHeight = wrapped(b, left(), 0, captionWidth, h, caption, Kind::Body);
+        const double valueHeight = wrapped(b, left() + captionWidth + 4, 0,
+                                           usable() - captionWidth - 4, h, value, Kind::Body);
+        b.height = std::max({h, captionHeight, valueHeight});
         m_composer.add(std::move(b));
         m_doc.flow.push_back({TFlowBlock::Kind::Paragraph, caption + value, {}, false});
     }
@@ -332,7 +356,7 @@ void ScheduleLayout::totalRule(TBand& b, const Table& t, TFlowRowKind kind) cons
 }
 
 TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleColumn>& cols,
-                                   const TScheduleClass& r, std::string TScheduleColumn::*field,
+                                   const TScheduleClass& r, TScheduleField ColumnFields::*field,
                                    TFlowRowKind kind, TFlowTable& flow) {
     const bool total = kind != TFlowRowKind::Detail;
     const Kind k = total ? Kind::Totals : Kind::Body;
@@ -343,8 +367,7 @@ TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleCo
         totalRule(b, t, kind);
     TFlowRow row{kind, std::vector<std::string>(cols.size())};
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        const std::string& name = cols[i].*field;
-        std::string s = name.empty() ? std::string() : r.field(name);
+        std::string s = (m_fields[i].*field).of(r);
         if (kind == TFlowRowKind::Grand && i == 0)
             s = m_vars.value("Grand");
         if (total && i == 0) {
@@ -364,19 +387,23 @@ TBand ScheduleLayout::scheduleLine(const Table& t, const std::vector<TScheduleCo
 Table ScheduleLayout::scheduleTable(const std::vector<TScheduleColumn>& cols) const {
     const std::vector<TScheduleClass>& rows = m_model.rows();
     std::vector<double> measured(cols.size(), 0);
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        double w =
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        measured[i] =
             std::max(width(Kind::Titles, cols[i].caption), width(Kind::Titles, cols[i].caption2));
-        for (const TScheduleClass& r : rows) {
-            w = std::max(w, width(Kind::Body, r.field(cols[i].detail)));
+    // Row by row: each row is read once, while it is in the cache.
+    for (const TScheduleClass& r : rows)
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const ColumnFields& f = m_fields[i];
+            double& w = measured[i];
+            w = std::max(w, width(Kind::Body, f.detail.text(r)));
             if (i == 0)
                 continue; // total labels span the number and date columns
-            for (const std::string* f : {&cols[i].quarter, &cols[i].year, &cols[i].grand})
-                if (!f->empty())
-                    w = std::max(w, width(Kind::Totals, r.field(*f)));
+            for (const TScheduleField* total : {&f.quarter, &f.year, &f.grand})
+                if (!total->empty())
+                    w = std::max(w, width(Kind::Totals, total->text(r)));
         }
-        measured[i] = w + 5;
-    }
+    for (double& w : measured)
+        w += 5;
     Table t = fitTable(measured, m_model.layout().typeColumns() == 1 ? 20 : 7);
     for (const TScheduleColumn& c : cols)
         t.align.push_back(c.leftAligned() ? TTextAlign::Left : TTextAlign::Right);
@@ -394,15 +421,15 @@ void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColu
     };
     // The second row of a rate change prints as its rate text alone.
     if (!r.dAmortNo.empty() || (!r.dAmortDate.empty() && r.dRateChangeStr.empty())) {
-        TBand b = scheduleLine(t, cols, r, &TScheduleColumn::detail, TFlowRowKind::Detail, flow);
+        TBand b = scheduleLine(t, cols, r, &ColumnFields::detail, TFlowRowKind::Detail, flow);
         shade(b);
         m_composer.add(std::move(b));
     }
     if (!r.dRateChangeStr.empty()) {
         TBand b;
-        b.height = rowH(Kind::Body);
         const double x = t.cols[0].x + 20;
-        b.text(x, 0, t.x1 - x, b.height, r.dRateChangeStr, font(Kind::Body));
+        b.height =
+            wrapped(b, x, 0, left() + usable() - x, rowH(Kind::Body), r.dRateChangeStr, Kind::Body);
         TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(cols.size())};
         note.cells[1] = r.dRateChangeStr;
         flow.rows.push_back(std::move(note));
@@ -413,6 +440,9 @@ void ScheduleLayout::detailLines(const Table& t, const std::vector<TScheduleColu
 
 void ScheduleLayout::scheduleSection() {
     const std::vector<TScheduleColumn> cols = scheduleColumns(m_model);
+    m_fields.clear();
+    for (const TScheduleColumn& c : cols)
+        m_fields.emplace_back(c);
     const std::vector<TScheduleClass>& rows = m_model.rows();
     const bool headerShown =
         m_opt.qtrTotals || m_opt.yearTotals || m_opt.grandTotals || !m_opt.totalsOnly;
@@ -427,9 +457,9 @@ void ScheduleLayout::scheduleSection() {
     TFlowTable& flow = block.table;
 
     TBand title;
-    title.height = rowH(Kind::Titles) + 2;
-    title.text(t.x0, 0, usable(), rowH(Kind::Titles), m_vars.value("AMORTIZATION SCHEDULE"),
-               font(Kind::Titles));
+    title.height = wrapped(title, t.x0, 0, usable(), rowH(Kind::Titles),
+                           m_vars.value("AMORTIZATION SCHEDULE"), Kind::Titles) +
+                   2;
     title.breakBefore = m_opt.amortPageBreak && m_opt.cashFlowPosition == 0;
     const TBand captions = captionBand(t, cols, m_model.usRuleColumnsVisible());
     m_doc.flow.push_back({TFlowBlock::Kind::Heading, m_model.title(), {}, false});
@@ -445,13 +475,12 @@ void ScheduleLayout::scheduleSection() {
             detailLines(t, cols, r, flow);
         if (!r.dQtrNo.empty())
             m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::quarter, TFlowRowKind::Quarter, flow));
+                scheduleLine(t, cols, r, &ColumnFields::quarter, TFlowRowKind::Quarter, flow));
         if (!r.dYrNo.empty())
-            m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::year, TFlowRowKind::Year, flow));
+            m_composer.add(scheduleLine(t, cols, r, &ColumnFields::year, TFlowRowKind::Year, flow));
         if (m_opt.grandTotals && !r.dPrincipalGrand.empty())
             m_composer.add(
-                scheduleLine(t, cols, r, &TScheduleColumn::grand, TFlowRowKind::Grand, flow));
+                scheduleLine(t, cols, r, &ColumnFields::grand, TFlowRowKind::Grand, flow));
         m_composer.endGroup();
         if (first && headerShown)
             m_composer.setRepeatedHeader(captions);
@@ -483,22 +512,36 @@ TBand ScheduleLayout::pairsLine(const Table& t, std::size_t columns,
                                 const std::array<std::string, 3>& texts,
                                 const std::array<std::string, 3>& values, TFlowTable& flow) const {
     const double h = rowH(Kind::Body);
+    const double start = t.cols[1].x, right = left() + usable();
     TBand b;
-    b.height = h;
-    double x = t.cols[1].x;
+    double x = start, y = 0;
     std::string joined;
     for (std::size_t k = 0; k < 3; ++k) {
         if (texts[k].empty() && values[k].empty())
             continue;
-        // Each caption and its value, one after the other.
+        // Each caption and its value, one after the other; a pair that does not fit in
+        // what is left of the line starts the next one.
         const double cw = width(Kind::Body, texts[k]);
         const double vw = width(Kind::Body, values[k]);
-        b.text(x, 0, cw, h, texts[k], font(Kind::Body));
-        b.text(x + cw + 6, 0, vw, h, values[k], font(Kind::Body));
-        x += cw + 6 + vw + 24;
+        const double pairWidth = cw + 6 + vw;
+        if (x > start && x + pairWidth > right) {
+            x = start;
+            y += h;
+        }
+        if (x + pairWidth <= right) {
+            b.text(x, y, cw, h, texts[k], font(Kind::Body));
+            b.text(x + cw + 6, y, vw, h, values[k], font(Kind::Body));
+            x += pairWidth + 24;
+        } else {
+            // Wider than a whole line: the caption wrapped, its value under it.
+            y += wrapped(b, start, y, right - start, h, texts[k], Kind::Body);
+            y += wrapped(b, start, y, right - start, h, values[k], Kind::Body) - h;
+            x = right;
+        }
         joined +=
             (joined.empty() ? "" : "   ") + texts[k] + (texts[k].empty() ? "" : " ") + values[k];
     }
+    b.height = y + h;
     TFlowRow note{TFlowRowKind::Note, std::vector<std::string>(columns)};
     note.cells[1] = joined;
     flow.rows.push_back(std::move(note));
@@ -545,8 +588,7 @@ void ScheduleLayout::cashFlowSection() {
     m_doc.flow.push_back({TFlowBlock::Kind::Heading, heading, {}, false});
 
     TBand title;
-    title.height = rowH(Kind::Titles) + 2;
-    title.text(t.x0, 0, usable(), rowH(Kind::Titles), heading, font(Kind::Titles));
+    title.height = wrapped(title, t.x0, 0, usable(), rowH(Kind::Titles), heading, Kind::Titles) + 2;
     const TBand captions = captionBand(t, cols, false);
     const double h = rowH(Kind::Body);
     bool first = true;
@@ -562,7 +604,9 @@ void ScheduleLayout::cashFlowSection() {
         for (std::size_t i = 0; i < cells.size(); ++i)
             cell(b, t, i, 0, h, cells[i], Kind::Body);
         if (r.isRateChange()) {
-            b.text(t.cols[3].x, 0, t.x1 - t.cols[3].x, h, r.rateText, font(Kind::Body));
+            const double x = t.cols[3].x;
+            b.height =
+                std::max(h, wrapped(b, x, 0, left() + usable() - x, h, r.rateText, Kind::Body));
             cells[3] = r.rateText;
         }
         block.table.rows.push_back({TFlowRowKind::Detail, std::move(cells)});
@@ -590,8 +634,7 @@ void ScheduleLayout::summary() {
     TBand b;
     b.breakBefore = m_opt.roundingMessage == 3 && !msg.empty();
     if (!msg.empty()) {
-        b.height = rowH(Kind::Body) + 6;
-        b.text(left(), 6, usable(), rowH(Kind::Body), msg, font(Kind::Body));
+        b.height = wrapped(b, left(), 6, usable(), rowH(Kind::Body), msg, Kind::Body) + 6;
         m_doc.flow.push_back({TFlowBlock::Kind::Paragraph, msg, {}, false});
     }
     m_composer.add(std::move(b));
@@ -611,37 +654,69 @@ void ScheduleLayout::aprBox() {
          "DateOfPayments"},
     };
     const double th = lineH(Kind::Titles), bh = lineH(Kind::Body), vh = rowH(Kind::Totals);
-    const double inner = 3 * th + 4 * bh + vh + 24;
     const double w = usable() / 4;
+    // Every text keeps this much room from the cell's rules, in any language; what does
+    // not fit on a line wraps and the box grows.
+    constexpr double kPad = 8;
+    const double inside = w - 2 * kPad;
+    struct Lines {
+        std::vector<std::string> heading, text, value;
+    };
+    std::array<Lines, 4> lines;
+    std::size_t headingRows = 3, textRows = 4, valueRows = 1;
+    for (std::size_t i = 0; i < 4; ++i) {
+        // The designed lines while each fits; else the cell's words flow as one text.
+        const auto wrap = [&](const std::vector<const char*>& names, Kind k) {
+            std::vector<std::string> out;
+            std::string all;
+            for (const char* v : names) {
+                const std::string text = m_vars.value(v);
+                all += (all.empty() ? "" : " ") + text;
+                for (std::string& l : wrapText(m_measure, fontOf(k), text, inside))
+                    out.push_back(std::move(l));
+            }
+            return out.size() > names.size() ? wrapText(m_measure, fontOf(k), all, inside) : out;
+        };
+        lines[i].heading = wrap(cells[i].heading, Kind::Titles);
+        lines[i].text = wrap(cells[i].text, Kind::Body);
+        lines[i].value = wrap({cells[i].value}, Kind::Totals);
+        headingRows = std::max(headingRows, lines[i].heading.size());
+        textRows = std::max(textRows, lines[i].text.size());
+        valueRows = std::max(valueRows, lines[i].value.size());
+    }
+    const auto rows = [](std::size_t n) { return static_cast<double>(n); };
+    const double textTop = 6 + rows(headingRows) * th + 4;
+    const double inner = textTop + rows(textRows) * bh + rows(valueRows) * vh + 14;
     TBand b;
     b.breakBefore = true;
     b.height = inner + 20;
     const double top = 10;
     b.box({left(), top, usable(), inner, false, 0xFFFFFF, true, 1.5, 0});
-    std::string flowText;
     for (std::size_t i = 0; i < 4; ++i) {
-        const Cell& c = cells[i];
-        const double x = left() + w * static_cast<double>(i);
+        const double x = left() + w * static_cast<double>(i) + kPad;
         if (i > 0)
-            b.line(x, top, x, top + inner, 0.75);
-        double y = top + 6;
-        std::string heading, text;
-        for (const char* v : c.heading) {
-            b.text(x + 4, y, w - 8, th, m_vars.value(v), font(Kind::Titles), TTextAlign::Center);
-            heading += (heading.empty() ? "" : " ") + m_vars.value(v);
-            y += th;
-        }
-        y = top + 6 + 3 * th + 4;
-        for (const char* v : c.text) {
-            b.text(x + 4, y, w - 8, bh, m_vars.value(v), font(Kind::Body), TTextAlign::Center);
-            text += (text.empty() ? "" : " ") + m_vars.value(v);
-            y += bh;
-        }
-        const std::string value = m_vars.value(c.value);
-        b.text(x + 4, top + inner - vh - 6, w - 8, vh, value, font(Kind::Totals),
-               TTextAlign::Center);
-        m_doc.flow.push_back(
-            {TFlowBlock::Kind::Paragraph, heading + ": " + text + " " + value, {}, false});
+            b.line(x - kPad, top, x - kPad, top + inner, 0.75);
+        const auto place = [&](const std::vector<std::string>& texts, double y, double h, Kind k) {
+            for (const std::string& l : texts) {
+                b.text(x, y, inside, h, l, font(k), TTextAlign::Center);
+                y += h;
+            }
+        };
+        place(lines[i].heading, top + 6, th, Kind::Titles);
+        place(lines[i].text, top + textTop, bh, Kind::Body);
+        place(lines[i].value, top + inner - rows(lines[i].value.size()) * vh - 6, vh, Kind::Totals);
+        const auto joined = [](const std::vector<const char*>& names, const TScheduleVariables& v) {
+            std::string out;
+            for (const char* n : names)
+                out += (out.empty() ? "" : " ") + v.value(n);
+            return out;
+        };
+        m_doc.flow.push_back({TFlowBlock::Kind::Paragraph,
+                              joined(cells[i].heading, m_vars) + ": " +
+                                  joined(cells[i].text, m_vars) + " " +
+                                  m_vars.value(cells[i].value),
+                              {},
+                              false});
     }
     m_composer.add(std::move(b));
 }

@@ -88,7 +88,7 @@ void clearDetail(TScheduleClass& r) {
 // ---------------------------------------------------------------------------------
 // TScheduleClass
 
-std::string TScheduleClass::field(std::string_view name) const {
+TScheduleField::TScheduleField(std::string_view name) {
     struct Entry {
         const char* name;
         std::string TScheduleClass::*text;
@@ -126,29 +126,51 @@ std::string TScheduleClass::field(std::string_view name) const {
         {"dRateChangeStr", &TScheduleClass::dRateChangeStr},
     };
     for (const Entry& e : kTexts)
-        if (sameText(name, e.name))
-            return this->*(e.text);
-    if (sameText(name, "dYrN"))
-        return std::to_string(dYrN);
-    if (sameText(name, "dQtrN"))
-        return std::to_string(dQtrN);
-    if (sameText(name, "iFinYear"))
-        return std::to_string(iFinYear);
+        if (sameText(name, e.name)) {
+            m_text = e.text;
+            return;
+        }
+    static const std::pair<const char*, int TScheduleClass::*> kNumbers[] = {
+        {"dYrN", &TScheduleClass::dYrN},
+        {"dQtrN", &TScheduleClass::dQtrN},
+        {"iFinYear", &TScheduleClass::iFinYear},
+    };
+    for (const auto& [n, number] : kNumbers)
+        if (sameText(name, n)) {
+            m_number = number;
+            return;
+        }
     // "dType<k>" with an optional "Qtr", "Yr" or "Grand".
     if (name.size() >= 6 && sameText(name.substr(0, 5), "dType") && name[5] >= '1' &&
         name[5] <= '6') {
-        const auto k = static_cast<std::size_t>(name[5] - '1');
+        m_index = static_cast<std::size_t>(name[5] - '1');
         const std::string_view rest = name.substr(6);
         if (rest.empty())
-            return dType[k];
-        if (sameText(rest, "Qtr"))
-            return dTypeQtr[k];
-        if (sameText(rest, "Yr"))
-            return dTypeYr[k];
-        if (sameText(rest, "Grand"))
-            return dTypeGrand[k];
+            m_types = &TScheduleClass::dType;
+        else if (sameText(rest, "Qtr"))
+            m_types = &TScheduleClass::dTypeQtr;
+        else if (sameText(rest, "Yr"))
+            m_types = &TScheduleClass::dTypeYr;
+        else if (sameText(rest, "Grand"))
+            m_types = &TScheduleClass::dTypeGrand;
     }
-    return {};
+}
+
+std::string TScheduleField::of(const TScheduleClass& row) const {
+    return m_number != nullptr ? std::to_string(row.*m_number) : text(row);
+}
+
+const std::string& TScheduleField::text(const TScheduleClass& row) const {
+    static const std::string none;
+    if (m_text != nullptr)
+        return row.*m_text;
+    if (m_types != nullptr)
+        return (row.*m_types)[m_index];
+    return none;
+}
+
+std::string TScheduleClass::field(std::string_view name) const {
+    return TScheduleField(name).of(*this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -534,6 +556,7 @@ bool TAmortScheduleReportClass::buildRow() {
 
 void TAmortScheduleReportClass::build() {
     reset();
+    m_rows.reserve(m_lines.size() + 1);
     // Each transaction takes one step, a rate change two.
     const std::size_t cap = 2 * m_lines.size() + 2;
     for (std::size_t step = 0; step < cap && m_index <= m_lines.size(); ++step)

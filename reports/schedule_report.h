@@ -11,7 +11,7 @@
 // shows its event name and takes no number.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "column_layout.h"
 #include "masks.h"
 #include "report_options.h"
@@ -54,6 +54,25 @@ struct TScheduleClass {
     // The text of a field by its report name ("dType3", "dinterestQtr", "dGrand"...);
     // integers as decimal text; "" for an unknown name.
     std::string field(std::string_view name) const;
+};
+
+// A report field found by its name once and then read from any row: the printed
+// schedule reads the same few fields from every one of thousands of rows.
+class TScheduleField {
+public:
+    explicit TScheduleField(std::string_view name = {});
+    // The field's text on `row`; "" for a name that is no field.
+    std::string of(const TScheduleClass& row) const;
+    // The same without a copy, for the text fields (every field but dYrN, dQtrN and
+    // iFinYear, which read "" here).
+    const std::string& text(const TScheduleClass& row) const;
+    bool empty() const { return !m_text && !m_types && !m_number; }
+
+private:
+    std::string TScheduleClass::*m_text = nullptr;
+    std::array<std::string, 6> TScheduleClass::*m_types = nullptr;
+    std::size_t m_index = 0;
+    int TScheduleClass::*m_number = nullptr;
 };
 
 // Everything the model copies from the document before a build.

@@ -121,10 +121,11 @@ std::string TScheduleVariables::value(std::string_view name) const {
         {"Periodic Rate Value", [&] { return rateValue(m_data.periodicRate); }},
         {"Daily Rate Value", [&] { return rateValue(m_data.dailyRate); }},
         {"roundingMsg", [&] { return m_data.roundingMessage; }},
-        {"APR", [&] { return m_data.masks.formatNumber(m_data.apr, 3) + " %"; }},
-        {"FinanceCharge", [&] { return money(m_data.totalInterest); }},
-        {"AmountFinanced", [&] { return money(m_data.totalPrincipal); }},
-        {"DateOfPayments", [&] { return money(m_data.totalPayments); }},
+        {"APR",
+         [&] { return m_data.masks.formatNumber(static_cast<double>(m_data.disclosure.apr), 3) + " %"; }},
+        {"FinanceCharge", [&] { return money(m_data.disclosure.financeCharge); }},
+        {"AmountFinanced", [&] { return money(m_data.disclosure.amountFinanced); }},
+        {"DateOfPayments", [&] { return money(m_data.disclosure.totalOfPayments); }},
         {"NewPage", [&] { return std::string(o.amortPageBreak ? "1" : "0"); }},
     };
     for (const auto& [key, get] : computed)

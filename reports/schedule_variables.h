@@ -24,8 +24,9 @@ struct TScheduleReportData {
     // The document's report rows (printed cash-flow data).
     std::vector<TReportRowClass> cashFlowRows;
     std::string roundingMessage;
-    double nominalRate = 0, effectiveRate = 0, periodicRate = 0, dailyRate = 0, apr = 0;
-    double totalInterest = 0, totalPrincipal = 0, totalPayments = 0;
+    double nominalRate = 0, effectiveRate = 0, periodicRate = 0, dailyRate = 0;
+    // The APR box: the document's disclosure figures.
+    TDisclosureFigures disclosure;
     Frequency compounding = Frequency::Monthly;
     double now = 0;
     // The application setting "ShowAlternateColor".

@@ -81,6 +81,9 @@ TTotalsSums totalsOf(const TTransactionsList& lines, const std::vector<EventType
 }
 
 TTotalsSums totalsOf(const TbufTamsel& doc) {
-    return totalsOf(doc.transactions(), computedRowEventTypes(doc), columnLayoutOf(doc),
-                    eventNamesOf(doc));
+    TTotalsSums s = totalsOf(doc.transactions(), computedRowEventTypes(doc), columnLayoutOf(doc),
+                             eventNamesOf(doc));
+    s.loan = s.category == 1 || s.category == 3;
+    s.disclosure = doc.disclosureFigures();
+    return s;
 }

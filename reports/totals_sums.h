@@ -6,6 +6,7 @@
 // Every line, rate changes included, adds its interest, interest paid and principal.
 #pragma once
 
+#include "apr.h"
 #include "column_layout.h"
 #include "report_options.h"
 #include "text_marker.h"
@@ -37,6 +38,11 @@ struct TTotalsSums {
     // occurred.
     std::vector<TNamedTotal> advances;
     std::vector<TNamedTotal> payments;
+    // The disclosure figures of a loan (categories 1 and 3), shown beside the totals:
+    // the total of payments is the payment total, the finance charge and the amount
+    // financed what the APR box and the disclosure show.
+    bool loan = false;
+    TDisclosureFigures disclosure;
 
     long double totalAdvance() const { return advance[0] + advance[1] + advance[2]; }
     long double totalPayment() const { return payment[0] + payment[1] + payment[2]; }

@@ -9,7 +9,7 @@
 // the ".tm1" flavour (FileKind 1), else the ".rv5" file codes.
 #pragma once
 
-#include "cash_schedule.h"
+#include "cash_compute.h"
 #include "regional_settings.h"
 #include "report_options.h"
 

@@ -13,6 +13,7 @@ PACKAGES=(
     adwaita-icon-theme
     poppler-utils clang libclang-rt-14-dev
     locales ccache fonts-liberation
+    dpkg-dev appstream lintian man-db bash-completion xdg-utils xvfb xauth xdotool
 )
 
 missing=()

@@ -167,8 +167,10 @@ QGroupBox* TfrmAprInfo::buildTerms() {
         insurance->addWidget(b);
     }
     t->addLayout(insurance, 4, 1, 1, 3);
-    t->addWidget(new QLabel(tr("&Premium:"), terms), 5, 0);
+    auto* premiumLabel = new QLabel(tr("&Premium:"), terms);
+    t->addWidget(premiumLabel, 5, 0);
     m_premium = new QLineEdit(terms);
+    premiumLabel->setBuddy(m_premium);
     m_premium->setObjectName("edtPremium");
     m_premium->setMaxLength(40);
     t->addWidget(m_premium, 5, 1, 1, 3);

@@ -8,6 +8,7 @@
 #include "dialog_factory.h"
 #include "document_files.h"
 #include "gettext_translator.h"
+#include "tamsel_file_codec.h"
 #include "xml_read_write.h"
 #include "prompts.h"
 #include "regional_settings.h"
@@ -370,6 +371,17 @@ bool TcalcController::runCalculation(bool forPageChange) {
     m_resultsCurrent = true;
     const bool rateWasUnknown = m_doc->rateUnknown();
     const QString rateBefore = rateText();
+    // A failure while changing pages is a warning that names the calculation; the
+    // Calculate command shows the failure's own text as an error.
+    const auto failed = [&](const char* what) {
+        const QString text = QString::fromStdString(what);
+        if (forPageChange)
+            m_prompts.warning(tr("Error in calculation : %1").arg(translatedText(text)));
+        else
+            m_prompts.error(text);
+        emit rowsChanged();
+        return false;
+    };
     CalculateOutcome outcome = CalculateOutcome::TooFewRows;
     try {
         TWaitCursor wait;
@@ -379,18 +391,10 @@ bool TcalcController::runCalculation(bool forPageChange) {
     } catch (const ECalculateError& e) {
         if (m_page != DataPage)
             requestPage(DataPage);
-        m_prompts.error(QString::fromStdString(e.what()));
-        emit rowsChanged();
-        return false;
+        return failed(e.what());
     } catch (const std::exception& e) {
         // The compute entry has put the rows back as they were.
-        const QString text = QString::fromStdString(e.what());
-        if (forPageChange)
-            m_prompts.warning(tr("Error in calculation : %1").arg(translatedText(text)));
-        else
-            m_prompts.error(text);
-        emit rowsChanged();
-        return false;
+        return failed(e.what());
     }
     if (sort)
         emit rowsChanged();
@@ -459,6 +463,22 @@ void TcalcController::gotoPreviewPage(int page) {
 // ---------------------------------------------------------------------------------
 // Documents
 
+namespace {
+
+// The text of a file that could not be opened, in the user's language.
+QString openErrorText(const EDocumentFileError& e) {
+    if (e.kind() != EDocumentFileError::Kind::AmbiguousReading)
+        return translatedText(std::string(e.what()));
+    QStringList names;
+    for (const std::string& r : e.readings())
+        names << QString::fromStdString(r);
+    return translatedText(kAmbiguousReadingText)
+        .replace(QStringLiteral("%1"), names.join(QStringLiteral(", ")))
+        .replace(QStringLiteral("%2"), names.value(0));
+}
+
+} // namespace
+
 void TcalcController::newDocument() {
     m_doc->reset();
     try {
@@ -475,6 +495,7 @@ void TcalcController::newDocument() {
     m_annualRate = 0;
     m_doc->setLabelText({});
     m_filePath = QString::fromStdString((dataFolder() / TDocumentFiles::kNewFileName).string());
+    m_readAs.clear();
     m_dateChecking = true;
     m_resultsCurrent = true;
     m_calcSucceeded = false;
@@ -508,9 +529,19 @@ bool TcalcController::openPath(const QString& path) {
         m_doc->rows().clear();
         try {
             const TbufTamsel::OpenResult r = m_doc->openFromFile(path.toStdString());
-            for (const std::string& e : r.eventErrors)
-                m_prompts.error(tr(TXMLReadWrite::kEventErrorText) + QString::fromStdString(e));
+            const QString prefix = QString::fromLatin1(TXMLReadWrite::kEventErrorText);
+            for (const std::string& e : r.eventErrors) {
+                // The document's text starts with the English heading; show it once.
+                QString detail = QString::fromStdString(e);
+                if (detail.startsWith(prefix))
+                    detail = detail.mid(prefix.size()).trimmed();
+                m_prompts.error(tr(TXMLReadWrite::kEventErrorText) + QStringLiteral("\r\n") +
+                                translatedText(detail));
+            }
+            m_readAs = QString::fromStdString(r.readAs);
             ok = true;
+        } catch (const EDocumentFileError& e) {
+            m_prompts.error(tr("Error in loading %1: %2").arg(path, openErrorText(e)));
         } catch (const std::exception& e) {
             m_prompts.error(
                 tr("Error in loading %1: %2").arg(path, translatedText(std::string(e.what()))));
@@ -567,8 +598,12 @@ bool TcalcController::askToSaveOnClose() {
 
 void TcalcController::documentSaved(const QString& path) {
     m_filePath = path;
+    const bool wasReadAsOther = !m_readAs.isEmpty();
+    m_readAs.clear(); // saved in the user's own settings
     m_hasFileName = true;
     setCaption(fileCaption(path));
+    if (wasReadAsOther) // same caption, but the file panel drops its note
+        emit captionChanged(m_caption);
     m_resultsCurrent = true;
     setModified(false);
     addRecentFile(path);
@@ -584,12 +619,28 @@ void TcalcController::addRecentFile(const QString& path) {
     emit recentFilesChanged();
 }
 
+QString TcalcController::fileStatusText() const {
+    if (!m_hasFileName)
+        return {};
+    const QString name = QFileInfo(m_filePath).fileName();
+    return m_readAs.isEmpty() ? name : tr("%1 (read as %2)").arg(name, m_readAs);
+}
+
+QString TcalcController::fileStatusTip() const {
+    if (!m_hasFileName || m_readAs.isEmpty())
+        return {};
+    return tr("The file was saved under the regional settings %1 and was read under them. "
+              "Saving writes it in your own settings.")
+        .arg(m_readAs);
+}
+
 QString TcalcController::fileCaption(const QString& path) const {
     return QStringLiteral("%1  - [%2]").arg(tr(m_title), QFileInfo(path).fileName());
 }
 
 void TcalcController::forgetFilePath() {
     m_filePath.clear();
+    m_readAs.clear();
     m_hasFileName = false;
     setCaption(tr(m_title));
 }

@@ -89,6 +89,13 @@ public:
     bool calculationSucceeded() const { return m_calcSucceeded; }
     bool hasFileName() const { return m_hasFileName; }
     QString filePath() const { return m_filePath; }
+    // The regional settings (a locale name) the open file was read under when they are
+    // not the user's own; empty otherwise, and again once the file is saved.
+    QString readAs() const { return m_readAs; }
+    // The status bar's file panel: the file's name and, for a file read under other
+    // regional settings, which ones; its tool tip says what saving does.
+    QString fileStatusText() const;
+    QString fileStatusTip() const;
     bool dateChecking() const { return m_dateChecking; }
     void setDateChecking(bool on) { m_dateChecking = on; }
     // An edit: modified, results no longer current.
@@ -226,6 +233,7 @@ private:
 
     QString m_caption;
     QString m_filePath;
+    QString m_readAs;
     bool m_hasFileName = false;
     bool m_modified = false;
     bool m_resultsCurrent = true;

@@ -158,7 +158,12 @@ void TCalcDialogs::rowDialog(int row) {
 
 bool TCalcDialogs::setup(int page) {
     TbufTamsel& doc = m_c.document();
-    auto& d = dialog<TfrmSetup>("setup");
+    // Every opening starts from the document's settings alone.
+    auto& d = m_c.dialogs().freshDialog<TfrmSetup>(QStringLiteral("setup"), [this] {
+        auto* made = new TfrmSetup(m_parent);
+        made->setPrompts(&m_c.prompts());
+        return made;
+    });
     d.setDocument(&doc);
     d.setReportDialogOpener(m_reportOpener);
     QStringList events;

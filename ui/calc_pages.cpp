@@ -126,6 +126,8 @@ QMenu* buildCalcMenus(QMenuBar* bar, QWidget* window, TcalcController& c,
         {CalcMenu::Help, QT_TRANSLATE_NOOP("Tamsel", "&Help")},
     };
     QMenu* editMenu = nullptr;
+    // The recent files stand between two separators that go when there are none.
+    QList<QAction*> recentSeparators;
     for (const MenuDef& def : menus) {
         QMenu* menu = bar->addMenu(tr(def.title));
         // Object names stay the untranslated captions: tests and skins find menus by them.
@@ -136,14 +138,24 @@ QMenu* buildCalcMenus(QMenuBar* bar, QWidget* window, TcalcController& c,
         for (const CalcCommandInfo& info : calcCommandTable()) {
             if (info.menu != def.menu || (hooks.skip && hooks.skip(info.id)))
                 continue;
-            if (startsGroup(info.id))
-                menu->addSeparator();
+            if (startsGroup(info.id)) {
+                QAction* separator = menu->addSeparator();
+                if (info.id == C::FileRecent1 || info.id == C::FileWizard)
+                    recentSeparators << separator;
+            }
             menu->addAction(c.action(info.id));
             if (hooks.after)
                 for (QAction* a : hooks.after(info.id))
                     menu->addAction(a);
         }
     }
+    QAction* newest = c.action(C::FileRecent1);
+    const auto showSeparators = [newest, recentSeparators] {
+        for (QAction* separator : recentSeparators)
+            separator->setVisible(newest->isVisible());
+    };
+    QObject::connect(newest, &QAction::changed, window, showSeparators);
+    showSeparators();
     // Keys of items that are in no menu still work anywhere in the window.
     for (const CalcCommandInfo& info : calcCommandTable())
         if (info.menu == CalcMenu::Hidden || info.menu == CalcMenu::PageBar)

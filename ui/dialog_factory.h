@@ -24,6 +24,15 @@ public:
             slot = make();
         return static_cast<Dialog&>(*slot);
     }
+    // A new dialog under `key` at every call, for dialogs whose controls keep state of
+    // their own (a check box, the page shown) that must not outlive one opening.
+    template <class Dialog>
+    Dialog& freshDialog(const QString& key, const std::function<Dialog*()>& make) {
+        QPointer<QDialog>& slot = m_dialogs[key];
+        delete slot.data();
+        slot = make();
+        return static_cast<Dialog&>(*slot);
+    }
     bool created(const QString& key) const { return m_dialogs.value(key) != nullptr; }
 
     // Runs the dialog modally; returns QDialog::Accepted or QDialog::Rejected.

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -346,7 +347,7 @@ QModelIndex TInputGrid::forwardTarget(int line, int column, bool tab) const {
     if (column == C::AmountColumn && r->isRateChange())
         jump = true;
     else if (column == C::NumberColumn && !r->numberIsUnknown() && r->number == 1)
-        jump = true;
+        jump = !m_rules.cellText(line, column).empty(); // a rate change's stays empty
     else if (column == C::PeriodColumn)
         jump = tab || m_rules.cellText(line, column).empty();
     if (!jump && tab) {
@@ -547,12 +548,21 @@ void TInputGrid::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+int TInputGrid::lineColumnWidth() const {
+    // Room for the four digits of the highest line number and the item's text margins.
+    const QFont cellFont = m_model->index(0, C::LineColumn).data(Qt::FontRole).value<QFont>();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(cellFont).horizontalAdvance(QStringLiteral("0000")) + 2 * margin + 2;
+}
+
 void TInputGrid::fitColumns() {
     const int width = viewport()->width();
     int used = 0;
     for (int c = 0; c < C::ColumnCount; ++c) {
-        const int w = c == C::ColumnCount - 1 ? std::max(width - used, 20)
-                                              : static_cast<int>(width * kColumnFractions[c]);
+        int w = c == C::ColumnCount - 1 ? std::max(width - used, 20)
+                                        : static_cast<int>(width * kColumnFractions[c]);
+        if (c == C::LineColumn)
+            w = std::max(w, lineColumnWidth());
         setColumnWidth(c, w);
         used += w;
     }

@@ -94,6 +94,7 @@ private:
     QModelIndex forwardTarget(int line, int column, bool tab) const;
     int nextTabColumn(int line, int column) const;
     void fitColumns();
+    int lineColumnWidth() const;
     bool ask(const char* question, bool yesNo);
 
     TcalcController& m_controller;

@@ -42,6 +42,9 @@ int runPrintPdf(const QStringList& arguments) {
         const TbufTamsel::OpenResult r = doc.openFromFile(file.toStdString());
         for (const std::string& e : r.eventErrors)
             std::cerr << "tamsel: " << e << "\n";
+        if (!r.readAs.empty())
+            std::cerr << "tamsel: " << file.toStdString() << ": read under the regional settings "
+                      << r.readAs << ", which it was saved under\n";
     } catch (const std::exception& e) {
         std::cerr << "tamsel: " << file.toStdString() << ": " << e.what() << "\n";
         return kUsage;

@@ -58,7 +58,7 @@ TfrmReportPreview::TfrmReportPreview(TPrompts& prompts, QWidget* parent)
 }
 
 void TfrmReportPreview::setReport(TReportDocument doc) {
-    setWindowTitle(QStringLiteral("%1 - %2").arg(applicationTitle(), translatedText(doc.title)));
+    setWindowTitle(tr("Tamsel! - %1").arg(translatedText(doc.title)));
     m_preview->setReport(std::move(doc));
     updatePageLabel(m_preview->currentPage(), m_preview->pageCount());
 }

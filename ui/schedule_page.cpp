@@ -49,6 +49,10 @@ TSchedulePage::TSchedulePage(TcalcController& controller, TReportPreview& previe
         return QFileDialog::getSaveFileName(m_window, caption, name, filter);
     };
     using C = CalcCommand;
+    for (auto changed : {&TcalcController::calculated, &TcalcController::rowsChanged,
+                         &TcalcController::documentReset, &TcalcController::settingsChanged,
+                         &TcalcController::viewOptionsChanged})
+        connect(&controller, changed, this, &TSchedulePage::forgetPages);
     connect(&controller, &TcalcController::schedulePageShown, this, &TSchedulePage::showSchedule);
     connect(&controller, &TcalcController::previewPageChanged, this, [this](int page) {
         if (page != m_preview.currentPage() && m_preview.pageCount() > 0)
@@ -67,11 +71,15 @@ TSchedulePage::TSchedulePage(TcalcController& controller, TReportPreview& previe
     controller.setHandler(C::PageFonts, [this] { editFonts(); });
 }
 
-TReportDocument TSchedulePage::pages() const {
-    TScheduleRenderOptions o;
-    TAppInfoXML* store = m_controller.store();
-    o.alternateShading = store != nullptr && store->showAlternateColor();
-    return schedulePages(m_controller.document(), o);
+std::shared_ptr<const TReportDocument> TSchedulePage::pages() {
+    if (!m_pages) {
+        TScheduleRenderOptions o;
+        TAppInfoXML* store = m_controller.store();
+        o.alternateShading = store != nullptr && store->showAlternateColor();
+        m_pages =
+            std::make_shared<const TReportDocument>(schedulePages(m_controller.document(), o));
+    }
+    return m_pages;
 }
 
 void TSchedulePage::showSchedule() {
@@ -93,7 +101,8 @@ bool TSchedulePage::ensureCalculated() {
 void TSchedulePage::print() {
     if (!ensureCalculated())
         return;
-    TReportDocument doc = pages();
+    const std::shared_ptr<const TReportDocument> laidOut = pages();
+    const TReportDocument& doc = *laidOut;
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, doc);
     // The printer chosen last time, remembered by its place in the list of printers.
@@ -114,7 +123,8 @@ void TSchedulePage::print() {
 void TSchedulePage::printPreview() {
     if (!ensureCalculated())
         return;
-    const TReportDocument doc = pages();
+    const std::shared_ptr<const TReportDocument> laidOut = pages();
+    const TReportDocument& doc = *laidOut;
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, doc);
     const QStringList names = QPrinterInfo::availablePrinterNames();
@@ -165,7 +175,7 @@ void TSchedulePage::exportReport() {
     QString error;
     {
         TWaitCursor wait;
-        error = ::exportReport(pages(), path);
+        error = ::exportReport(*pages(), path);
     }
     if (!error.isEmpty())
         m_controller.prompts().error(tr("The schedule could not be exported to %1:\n%2")
@@ -179,6 +189,7 @@ void TSchedulePage::editHeaderFooter() {
                               m_window, doc.textFormat().masks().dateMask()))
         return;
     doc.report() = copy;
+    forgetPages();
     doc.setTemplateTexts(copy.headerTextA, copy.headerTextB, copy.footerTextA, copy.footerTextB);
     if (m_controller.page() == TcalcController::SchedulePage && m_controller.calculate())
         showSchedule();
@@ -191,6 +202,7 @@ void TSchedulePage::editFonts() {
                               m_window, doc.textFormat().masks().dateMask()))
         return;
     doc.report() = copy;
+    forgetPages();
     if (m_controller.page() == TcalcController::SchedulePage)
         showSchedule();
 }

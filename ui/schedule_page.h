@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TcalcController;
 class TReportPreview;
@@ -45,10 +46,14 @@ public:
 private:
     // Calculates when the results are not current; false when there is no schedule.
     bool ensureCalculated();
-    TReportDocument pages() const;
+    // The pages of the last calculation, laid out once and shared by the preview, the
+    // printer and the exports until a calculation or a setting changes them.
+    std::shared_ptr<const TReportDocument> pages();
+    void forgetPages() { m_pages.reset(); }
 
     TcalcController& m_controller;
     TReportPreview& m_preview;
     QWidget* m_window;
     SaveFileQuestion m_askSaveFile;
+    std::shared_ptr<const TReportDocument> m_pages;
 };

@@ -39,7 +39,7 @@ TfrmBalanceDlg::TfrmBalanceDlg(TbufTamsel& doc, TPrompts& prompts, const EditFor
                                QWidget* parent)
     : QDialog(parent), m_doc(doc), m_prompts(prompts), m_logic(doc) {
     setObjectName("frmBalanceDlg");
-    setWindowTitle(tr("%1 Balance").arg(applicationTitle()));
+    setWindowTitle(tr("Tamsel! Balance"));
     auto* layout = new QVBoxLayout(this);
     for (const QString& line : tr(kBalanceInstructions).split(QLatin1Char('\n')))
         layout->addWidget(new QLabel(line, this));

@@ -31,7 +31,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -251,7 +250,7 @@ void TcalcTamsel::buildStatusBar() {
         else
             bar->addWidget(m_statusPanels[i], 1);
     }
-    m_statusPanels[0]->setText(tr(kReadyText));
+    showStatusHint(tr(kReadyText));
     m_statusPanels[1]->setText(QString::fromLatin1(kStatusVersionText));
 }
 
@@ -280,9 +279,8 @@ void TcalcTamsel::connectController() {
     TcalcController& c = *m_controller;
     connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
-        m_statusPanels[3]->setText(m_controller->hasFileName()
-                                       ? QFileInfo(m_controller->filePath()).fileName()
-                                       : QString());
+        m_statusPanels[3]->setText(m_controller->fileStatusText());
+        m_statusPanels[3]->setToolTip(m_controller->fileStatusTip());
     });
     connect(&c, &TcalcController::documentReset, this, &TcalcTamsel::refreshComputeBar);
     connect(&c, &TcalcController::settingsChanged, this, &TcalcTamsel::refreshComputeBar);
@@ -348,14 +346,7 @@ void TcalcTamsel::savePlacement() {
 bool TcalcTamsel::event(QEvent* e) {
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
-        m_showingHint = !tip.isEmpty();
-        placeStatusPanels();
-        QLabel* panel = m_statusPanels[0];
-        const QString text = tip.isEmpty() ? tr(kReadyText) : tip;
-        panel->setText(panel->width() > 8 ? panel->fontMetrics().elidedText(text, Qt::ElideRight,
-                                                                            panel->width() - 8)
-                                          : text);
-        panel->setToolTip(text);
+        showStatusHint(tip.isEmpty() ? tr(kReadyText) : tip);
         return true;
     }
     return QMainWindow::event(e);
@@ -393,16 +384,20 @@ void TcalcTamsel::resizeEvent(QResizeEvent* e) {
 }
 
 void TcalcTamsel::placeStatusPanels() {
-    // Panels 0 to 2 each take 170/868 of the bar. A hint takes the room of all three, as
-    // Qt's own status messages do, so a long one (in German, say) is not cut short.
+    // Panels 0 to 2 each take 170/868 of the bar, hint or not: the version and the
+    // modified mark stay in sight while a hint shows in panel 0.
     const int single = static_cast<int>(std::lround(statusBar()->width() * 170.0 / 868.0));
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         m_statusPanels[i]->setFixedWidth(single);
-        m_statusPanels[i]->setVisible(!m_showingHint);
-    }
-    const int spacing = statusBar()->layout() ? statusBar()->layout()->spacing() : 0;
-    m_statusPanels[0]->setFixedWidth(m_showingHint ? 3 * single + 2 * std::max(spacing, 0)
-                                                   : single);
+    showStatusHint(m_statusPanels[0]->toolTip());
+}
+
+// A hint longer than panel 0 ends in "..."; its tooltip holds the whole text.
+void TcalcTamsel::showStatusHint(const QString& text) {
+    QLabel* panel = m_statusPanels[0];
+    const int room = panel->contentsRect().width() - 4;
+    panel->setText(room > 0 ? panel->fontMetrics().elidedText(text, Qt::ElideRight, room) : text);
+    panel->setToolTip(text);
 }
 
 void TcalcTamsel::showEvent(QShowEvent* e) {

@@ -88,6 +88,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void placeStatusPanels();
+    void showStatusHint(const QString& text);
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -129,6 +130,5 @@ private:
     QLineEdit* m_pageBox = nullptr;
     QLabel* m_computeBar = nullptr;
     QLabel* m_statusPanels[4] = {};
-    bool m_showingHint = false; // panel 0 shows a hint across panels 0 to 2
     bool m_activatedOnce = false;
 };

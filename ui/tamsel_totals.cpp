@@ -28,14 +28,18 @@ QString caption(const std::string& name) {
 
 TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent) {
     setObjectName("frmTotals");
-    setWindowTitle(tr("%1 Totals").arg(applicationTitle()));
+    setWindowTitle(tr("Tamsel! Totals"));
     gbLoanTotal = amountBox("gbLoanTotal", "edtTotalLoan", edtTotalLoan);
     gbPmtTotal = amountBox("gbPmtTotal", "edtTotalPmt", edtTotalPmt);
     gbInterest = amountBox("gbInterest", "edtInterest", edtInterest);
     gbIntPaid = amountBox("gbIntPaid", "edtIntPaid", edtIntPaid);
     gbPrinPaid = amountBox("gbPrinPaid", "edtPrinPaid", edtPrinPaid);
+    gbFinanceCharge = amountBox("gbFinanceCharge", "edtFinanceCharge", edtFinanceCharge);
+    gbAmountFinanced = amountBox("gbAmountFinanced", "edtAmountFinanced", edtAmountFinanced);
     gbIntPaid->setTitle(" " + tr("Interest Paid") + " ");
     gbPrinPaid->setTitle(" " + tr("Principal Paid") + " ");
+    gbFinanceCharge->setTitle(" " + tr("Finance Charge") + " ");
+    gbAmountFinanced->setTitle(" " + tr("Amount Financed") + " ");
     const char* loanNames[] = {"gbLoan1", "gbLoan2", "gbLoan3"};
     const char* loanEdits[] = {"edtLoan1", "edtLoan2", "edtloan3"};
     const char* pmtNames[] = {"gbPmt1", "gbPmt2", "gbPmt3"};
@@ -70,10 +74,14 @@ QGroupBox* TfrmTotals::amountBox(const char* name, const char* editName, TEzNumE
 }
 
 void TfrmTotals::setSums(const TTotalsSums& s, const EditFormat& money) {
-    for (TEzNumEd* e : {edtTotalLoan, edtTotalPmt, edtInterest, edtIntPaid, edtPrinPaid, edtLoan[0],
-                        edtLoan[1], edtLoan[2], edtPmt[0], edtPmt[1], edtPmt[2]})
+    for (TEzNumEd* e : {edtTotalLoan, edtTotalPmt, edtInterest, edtIntPaid, edtPrinPaid,
+                        edtFinanceCharge, edtAmountFinanced, edtLoan[0], edtLoan[1], edtLoan[2],
+                        edtPmt[0], edtPmt[1], edtPmt[2]})
         e->setFormats(money);
     m_usRule = s.usRule;
+    m_loan = s.loan;
+    edtFinanceCharge->setNumValue(static_cast<double>(s.disclosure.financeCharge));
+    edtAmountFinanced->setNumValue(static_cast<double>(s.disclosure.amountFinanced));
     m_perNameRows = s.perNameRows();
     gbInterest->setTitle(caption(s.interestCaption()));
     gbLoanTotal->setTitle(caption(s.advanceTotalCaption()));
@@ -125,6 +133,15 @@ void TfrmTotals::place() {
     gbPrinPaid->setVisible(m_usRule);
     int right = interestX + kBoxWidth;
     int bottom = totalsY + kBoxHeight;
+    // A loan's disclosure figures under its totals: amount financed + finance charge =
+    // the payment total above them.
+    gbAmountFinanced->setVisible(m_loan);
+    gbFinanceCharge->setVisible(m_loan);
+    if (m_loan) {
+        gbAmountFinanced->move(kMargin, totalsY + step);
+        gbFinanceCharge->move(column2, totalsY + step);
+        bottom += step;
+    }
     if (m_usRule) {
         gbIntPaid->move(interestX + kBoxWidth + kGap, totalsY);
         gbPrinPaid->move(interestX + 2 * (kBoxWidth + kGap), totalsY);

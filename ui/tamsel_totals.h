@@ -1,6 +1,7 @@
 // The Totals window: the computed schedule summed by event name (the document's own
-// names as captions), the total advanced and repaid, and the interest totals. The sums
-// come from the core (totals_sums.h); the window lays them out.
+// names as captions), the total advanced and repaid, the interest totals and, for a loan,
+// the finance charge and amount financed of its disclosure. The sums come from the core
+// (totals_sums.h); the window lays them out.
 #pragma once
 
 #include "totals_sums.h"
@@ -29,6 +30,8 @@ public:
     QGroupBox* gbInterest = nullptr;
     QGroupBox* gbIntPaid = nullptr;
     QGroupBox* gbPrinPaid = nullptr;
+    QGroupBox* gbFinanceCharge = nullptr;
+    QGroupBox* gbAmountFinanced = nullptr;
     std::array<QGroupBox*, 3> gbLoan{};
     std::array<QGroupBox*, 3> gbPmt{};
     TEzNumEd* edtTotalLoan = nullptr;
@@ -36,6 +39,8 @@ public:
     TEzNumEd* edtInterest = nullptr;
     TEzNumEd* edtIntPaid = nullptr;
     TEzNumEd* edtPrinPaid = nullptr;
+    TEzNumEd* edtFinanceCharge = nullptr;
+    TEzNumEd* edtAmountFinanced = nullptr;
     std::array<TEzNumEd*, 3> edtLoan{};
     std::array<TEzNumEd*, 3> edtPmt{};
     QPushButton* btnOk = nullptr;
@@ -47,4 +52,5 @@ private:
     std::array<QFrame*, 2> m_bevels{};
     std::size_t m_perNameRows = 0;
     bool m_usRule = false;
+    bool m_loan = false;
 };

@@ -32,7 +32,6 @@
 #include <QDropEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -530,9 +529,8 @@ void TcalcWizard::connectController() {
     TcalcController& c = *m_controller;
     connect(&c, &TcalcController::captionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption);
-        m_statusFile->setText(m_controller->hasFileName()
-                                  ? QFileInfo(m_controller->filePath()).fileName()
-                                  : QString());
+        m_statusFile->setText(m_controller->fileStatusText());
+        m_statusFile->setToolTip(m_controller->fileStatusTip());
     });
     connect(&c, &TcalcController::documentReset, this, &TcalcWizard::refreshAll);
     connect(&c, &TcalcController::settingsChanged, this, [this] {

@@ -154,9 +154,12 @@ QAbstractAxis* bottomAxis(const std::set<double>& xs, bool dense, std::map<doubl
     if (dense) {
         auto* axis = new QValueAxis;
         axis->setLabelFormat(QStringLiteral("%i"));
-        if (!xs.empty())
-            axis->setRange(*xs.begin(), *xs.rbegin());
-        axis->setTickCount(std::min<int>(11, static_cast<int>(xs.size())));
+        if (!xs.empty()) {
+            const TAxisScale scale = roundAxis(*xs.begin(), *xs.rbegin(), 10, false);
+            axis->setRange(scale.min, scale.max);
+            axis->setTickType(QValueAxis::TicksFixed);
+            axis->setTickCount(scale.ticks());
+        }
         return axis;
     }
     auto* axis = new QBarCategoryAxis;
@@ -200,7 +203,6 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
 
     auto* left = new QValueAxis;
     left->setTitleText(shown(values.leftAxisTitle));
-    left->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(left, Qt::AlignLeft);
 
     std::map<double, int> index;
@@ -248,12 +250,17 @@ void TChartsView::fillChart(QChart* chart, const TChart& values) {
         bars->attachAxis(bottom);
         bars->attachAxis(left);
     }
-    if (high == low)
-        high = low + 1;
-    // Room above the bars for upright values.
+    // Room above the bars for upright values; below, the axis just reaches the lowest.
     const double pad = (high - low) * (marked ? 0.25 : 0.08);
-    left->setRange(low < 0 ? low - pad : 0, high + pad);
-    left->applyNiceNumbers();
+    const TAxisScale scale = roundAxis(low, high + pad);
+    left->setRange(scale.min, scale.max);
+    left->setTickType(QValueAxis::TicksFixed);
+    left->setTickCount(scale.ticks());
+    int decimals = 0;
+    while (decimals < 4 && std::fabs(scale.step * std::pow(10.0, decimals) -
+                                     std::round(scale.step * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    left->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
 }
 
 int TChartsView::pointCount(int i) const {

@@ -11,8 +11,10 @@
 
 #include <QFont>
 #include <QSizeF>
+#include <QString>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,13 +28,18 @@ public:
 
 private:
     struct Metrics;
-    const Metrics& metricsOf(const TPageFont& font) const;
+    Metrics& metricsOf(const TPageFont& font) const;
     // A report has a handful of fonts: a short list beats hashing a key per text.
     mutable std::vector<std::pair<TPageFont, std::shared_ptr<Metrics>>> m_cache;
 };
 
 class TReportPainter {
 public:
+    // The face that prints a document's font name: the font itself when it is installed,
+    // else its metric-compatible twin (Liberation Sans for Arial, Liberation Serif for
+    // Times New Roman, Liberation Mono for Courier New) when that is, so the pages break
+    // alike on every machine, whatever other fonts fontconfig could substitute.
+    static QString faceOf(const std::string& family);
     // A QFont for a page font on a device of `dpi` dots per inch whose painter draws in
     // report units.
     static QFont qfont(const TPageFont& f, double dpi);

@@ -1,54 +1,110 @@
 #include "report_preview.h"
 
-#include "schedule_output.h"
+#include "report_painter.h"
 
-#include <QGraphicsView>
-#include <QPrintPreviewWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrinter>
-#include <QVBoxLayout>
+#include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kGap = 12;        // around and between the pages, in pixels
+constexpr int kCachedPages = 6; // a screenful and the pages next to it
+constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
+
+} // namespace
+
 TReportPreview::TReportPreview(QWidget* parent)
-    : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    m_preview->setObjectName(QStringLiteral("schedulePreview"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_preview);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &TReportPreview::paint);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this,
-            [this] { emit pageChanged(currentPage(), pageCount()); });
-    if (auto* view = m_preview->findChild<QGraphicsView*>())
-        view->viewport()->installEventFilter(this);
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    : QAbstractScrollArea(parent), m_doc(std::make_shared<const TReportDocument>()) {
+    setObjectName(QStringLiteral("schedulePreview"));
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
 }
 
 TReportPreview::~TReportPreview() = default;
 
 void TReportPreview::setReport(TReportDocument doc) {
-    m_doc = std::move(doc);
-    setupPrinter(*m_printer, m_doc);
-    m_preview->updatePreview();
+    setReport(std::make_shared<const TReportDocument>(std::move(doc)));
+}
+
+void TReportPreview::setReport(std::shared_ptr<const TReportDocument> doc) {
+    m_doc = doc ? std::move(doc) : std::make_shared<const TReportDocument>();
+    m_cache.clear();
+    m_painted = 0;
+    m_current = pageCount() > 0 ? 1 : 0;
+    relayout();
+    m_scrolling = true;
+    verticalScrollBar()->setValue(0);
+    m_scrolling = false;
+    viewport()->update();
     emit pageChanged(currentPage(), pageCount());
 }
 
-void TReportPreview::paint(QPrinter* printer) {
-    printReport(*printer, m_doc);
+int TReportPreview::pageCount() const {
+    return static_cast<int>(m_doc->pages.size());
 }
 
-int TReportPreview::pageCount() const { return m_doc.pages.empty() ? 0 : m_preview->pageCount(); }
+int TReportPreview::currentPage() const {
+    return pageCount() > 0 ? m_current : 0;
+}
 
-int TReportPreview::currentPage() const { return pageCount() ? m_preview->currentPage() : 0; }
+QPrinter& TReportPreview::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
 
-double TReportPreview::zoomFactor() const { return m_preview->zoomFactor(); }
+double TReportPreview::scale() const {
+    const double screen = logicalDpiX() / kUnitsPerInch;
+    if (!m_fitWidth || m_doc->setup.width <= 0)
+        return m_zoom * screen;
+    const double fit = (viewport()->width() - 2.0 * kGap) / m_doc->setup.width;
+    return std::clamp(fit, kMinZoom * screen, kMaxZoom * screen);
+}
+
+double TReportPreview::zoomFactor() const {
+    return scale() / (logicalDpiX() / kUnitsPerInch);
+}
+
+QSize TReportPreview::pageSize() const {
+    return {std::max(1, static_cast<int>(std::lround(m_doc->setup.width * scale()))),
+            std::max(1, static_cast<int>(std::lround(m_doc->setup.height * scale())))};
+}
+
+int TReportPreview::pageTop(int index) const {
+    return kGap + index * (pageSize().height() + kGap);
+}
+
+int TReportPreview::contentWidth() const {
+    return pageSize().width() + 2 * kGap;
+}
+
+void TReportPreview::relayout() {
+    const int height = pageCount() > 0 ? pageTop(pageCount()) : 0;
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, height - viewport()->height()));
+    v->setPageStep(viewport()->height());
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, contentWidth() - viewport()->width()));
+    h->setPageStep(viewport()->width());
+}
 
 void TReportPreview::setCurrentPage(int page) {
     if (pageCount() == 0)
         return;
     page = std::clamp(page, 1, pageCount());
-    if (page == currentPage())
+    if (page == m_current)
         return;
-    m_preview->setCurrentPage(page);
+    m_current = page;
+    m_scrolling = true;
+    verticalScrollBar()->setValue(pageTop(page - 1) - kGap);
+    m_scrolling = false;
     emit pageChanged(currentPage(), pageCount());
 }
 
@@ -56,20 +112,117 @@ void TReportPreview::firstPage() { setCurrentPage(1); }
 void TReportPreview::previousPage() { setCurrentPage(currentPage() - 1); }
 void TReportPreview::nextPage() { setCurrentPage(currentPage() + 1); }
 void TReportPreview::lastPage() { setCurrentPage(pageCount()); }
-void TReportPreview::zoomIn() { m_preview->zoomIn(1.25); }
-void TReportPreview::zoomOut() { m_preview->zoomOut(1.25); }
-void TReportPreview::fitToWidth() { m_preview->fitToWidth(); }
+void TReportPreview::zoomIn() {
+    setZoom(zoomFactor() * 1.25);
+}
+void TReportPreview::zoomOut() {
+    setZoom(zoomFactor() / 1.25);
+}
 
-bool TReportPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
-            if (wheel->angleDelta().y() > 0)
-                zoomIn();
-            else if (wheel->angleDelta().y() < 0)
-                zoomOut();
-            return true;
+void TReportPreview::fitToWidth() {
+    m_fitWidth = true;
+    relayout();
+    setCurrentPageView();
+}
+
+void TReportPreview::setZoom(double factor) {
+    m_fitWidth = false;
+    m_zoom = std::clamp(factor, kMinZoom, kMaxZoom);
+    relayout();
+    setCurrentPageView();
+}
+
+// After a change of size the current page stays at the top of the view.
+void TReportPreview::setCurrentPageView() {
+    if (pageCount() > 0) {
+        m_scrolling = true;
+        verticalScrollBar()->setValue(pageTop(m_current - 1) - kGap);
+        m_scrolling = false;
+    }
+    viewport()->update();
+}
+
+void TReportPreview::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+    if (m_fitWidth)
+        setCurrentPageView();
+}
+
+void TReportPreview::scrollContentsBy(int, int) {
+    viewport()->update();
+    if (!m_scrolling)
+        followScroll();
+}
+
+// The user scrolled: the page in the middle of the view becomes the current one.
+void TReportPreview::followScroll() {
+    if (pageCount() == 0)
+        return;
+    const int middle = verticalScrollBar()->value() + viewport()->height() / 2;
+    const int page =
+        std::clamp((middle - kGap / 2) / (pageSize().height() + kGap) + 1, 1, pageCount());
+    if (page == m_current)
+        return;
+    m_current = page;
+    emit pageChanged(currentPage(), pageCount());
+}
+
+void TReportPreview::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->angleDelta().y() > 0)
+            zoomIn();
+        else if (event->angleDelta().y() < 0)
+            zoomOut();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+const QPixmap& TReportPreview::pagePixmap(int index) {
+    const QSize size = pageSize();
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->page == index && it->pixmap.deviceIndependentSize().toSize() == size) {
+            m_cache.splice(m_cache.begin(), m_cache, it);
+            return m_cache.front().pixmap;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::white);
+    {
+        QPainter p(&pixmap);
+        // The painter maps report units by the device's resolution; the zoom comes on top.
+        p.scale(scale() / (pixmap.logicalDpiX() / kUnitsPerInch),
+                scale() / (pixmap.logicalDpiY() / kUnitsPerInch));
+        TReportPainter::paintPage(p, *m_doc, index);
+    }
+    ++m_painted;
+    m_cache.push_front({index, std::move(pixmap)});
+    if (m_cache.size() > kCachedPages)
+        m_cache.pop_back();
+    return m_cache.front().pixmap;
+}
+
+void TReportPreview::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), palette().color(QPalette::Dark));
+    if (pageCount() == 0)
+        return;
+    const QSize size = pageSize();
+    const int x =
+        std::max(kGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const int top = verticalScrollBar()->value();
+    const int first = std::max(0, (top - kGap) / (size.height() + kGap));
+    for (int i = first; i < pageCount(); ++i) {
+        const QRect page(QPoint(x, pageTop(i) - top), size);
+        if (page.top() > event->rect().bottom())
+            break;
+        if (!page.intersects(event->rect().adjusted(-4, -4, 4, 4)))
+            continue;
+        p.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
+        p.drawPixmap(page.topLeft(), pagePixmap(i));
+    }
 }

@@ -112,6 +112,9 @@ QString exportImages(const TReportDocument& doc, const QString& path, TExportFor
         QImageWriter writer(&buffer, format);
         if (f == TExportFormat::Jpeg)
             writer.setQuality(92);
+        // LZW, as TIFF readers expect: a page of text shrinks from megabytes to kilobytes.
+        if (f == TExportFormat::Tiff)
+            writer.setCompression(1);
         if (!writer.write(pageImage(doc, i, 150)))
             return QCoreApplication::translate("Tamsel", "Page %1 could not be encoded: %2")
                 .arg(i + 1)

@@ -233,6 +233,11 @@ TEST_F(Cli, BalanceOnADateAndTheDateOfABalance) {
         {"2025-06-16", "199625.30", "199086.11", "539.19"},
         {"2025-01-01", "200000.00", "200000.00", "0.00"},
         {"2024-12-31", "0.00", "0.00", "0.00"},
+        // The schedule ends at 0.00 on 1 January 2055 with its last payment cut to
+        // 1,259.56: paid off, then and ever after.
+        {"2055-01-01", "0.00", "0.00", "0.00"},
+        {"2055-02-01", "0.00", "0.00", "0.00"},
+        {"2060-01-01", "0.00", "0.00", "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
@@ -723,4 +728,93 @@ TEST_F(Cli, ValuesBeyondTheRangesAreRefused) {
         const CliRun export_ = cli("export " + file + " '" + (dir() / "out.xml").string() + "'");
         EXPECT_NE(export_.status, 0);
     }
+}
+
+// Help and version go to stdout with status 0; a mistake prints the usage to stderr with
+// status 2, as GNU programs do.
+TEST_F(Cli, HelpVersionAndUnknownOptions) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string out; // on stdout; stderr stays empty
+    };
+    const std::string mortgage = example("mortgage-30y-payment-unknown.tm1");
+    const Case ok[] = {
+        {"--help", 0, "usage: tamsel-cli COMMAND"},
+        {"-h", 0, "TAMSEL_LOCALE"},
+        {"--version", 0, "tamsel-cli 2.0g\n"},
+        {"-V", 0, "tamsel-cli 2.0g\n"},
+        {"calc --help", 0, "usage: tamsel-cli calc FILE [--format text|csv|json] [--sort]"},
+        {"calc " + mortgage + " --help", 0, "--sort"},
+        {"export --help", 0, "usage: tamsel-cli export FILE OUT"},
+        {"balance -h", 0, "--amount X"},
+    };
+    for (const Case& c : ok) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const std::pair<std::string, std::string> bad[] = {
+        {"--frobnicate", "unrecognized option '--frobnicate'"},
+        {"-x", "unrecognized option '-x'"},
+        {"calc " + mortgage + " --frobnicate", "unrecognized option '--frobnicate'"},
+        {"export " + mortgage + " out.xml --sort", "unrecognized option '--sort'"},
+        {"balance " + mortgage + " -q --date 2025-01-01", "unrecognized option '-q'"},
+        {"frobnicate", "unknown command: frobnicate"},
+        {"", ""},
+    };
+    for (const auto& [args, problem] : bad) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: tamsel-cli calc FILE"), std::string::npos) << r.err;
+    }
+}
+
+// A document saved under other regional settings: every example gives the same JSON under
+// German, French and British settings as under American ones, but for "read_as", which
+// names the settings it was read under (null under the file's own). Text output notes it
+// on stderr. A file that reads as two cash flows is refused with the settings named.
+TEST_F(Cli, ExamplesReadUnderTheirOwnSettingsEverywhere) {
+    const std::string own = "\"read_as\": null,";
+    const std::string us = "\"read_as\": \"en_US.UTF-8\",";
+    for (const auto& e : fs::directory_iterator(TAMSEL_EXAMPLES)) {
+        if (e.path().extension() != ".tm1")
+            continue;
+        const std::string file = "'" + e.path().string() + "'";
+        const CliRun want = cli("calc " + file + " --format json");
+        ASSERT_EQ(want.status, 0) << want.err;
+        ASSERT_NE(want.out.find(own), std::string::npos) << want.out;
+        for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "en_GB.UTF-8"}) {
+            SCOPED_TRACE(e.path().filename().string() + " under " + locale);
+            CliRun got = cli("calc " + file + " --format json", locale);
+            ASSERT_EQ(got.status, 0) << got.err;
+            EXPECT_EQ(got.err, "");
+            const std::size_t at = got.out.find(us);
+            ASSERT_NE(at, std::string::npos) << got.out.substr(0, 400);
+            got.out.replace(at, us.size(), own);
+            EXPECT_EQ(got.out, want.out);
+        }
+    }
+    const CliRun text = cli("calc " + example("rule78-loan.tm1"), "de_DE.UTF-8");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.err.find("read under the regional settings en_US.UTF-8"), std::string::npos)
+        << text.err;
+
+    const fs::path ambiguous =
+        editedExample("rule78-loan.tm1", "<EventDate>1/1/2025<", "<EventDate>10/11/2025<");
+    std::string bytes = readFile(ambiguous);
+    bytes = std::regex_replace(bytes, std::regex(">1/1/2025<"), ">10/11/2025<");
+    bytes = std::regex_replace(bytes, std::regex(">2/1/2025<"), ">11/11/2025<");
+    std::ofstream(ambiguous, std::ios::binary) << bytes;
+    const CliRun refused = cli("calc '" + ambiguous.string() + "' --format json", "de_DE.UTF-8");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("en_US.UTF-8, en_GB.UTF-8"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("TAMSEL_LOCALE="), std::string::npos) << refused.err;
+    fs::remove_all(ambiguous.parent_path());
 }

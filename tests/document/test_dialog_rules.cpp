@@ -665,6 +665,39 @@ TEST(RateChangeEdit, LoadsFromThePreviousRow) {
     EXPECT_TRUE(TRateChangeEdit::loadFrom(unknown, 3).unknownAmountElsewhere);
 }
 
+TEST(RateChangeEdit, DateIsWhereThePreviousRowEndsWhateverTheRowHolds) {
+    // A row made a Rate Change keeps the date it was appended with (one period after the
+    // series before it); the dialog still opens on the date that series ends.
+    struct Case {
+        const char* what;
+        int number;         // of the row before the change
+        bool unknownNumber; // its number Unknown: no end date yet
+        double expected;
+    };
+    const Case cases[] = {
+        {"a series of 12: its last date", 12, false, rows::d(2025, 1, 15)},
+        {"a single payment: its date", 1, false, rows::d(2024, 2, 15)},
+        {"an Unknown number: its first date", 12, true, rows::d(2024, 2, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TbufTamsel doc(nullptr);
+        buildRateChangeLoan(doc, "450");
+        TBufferInputClass& before = *doc.row(2);
+        before.number = static_cast<std::int16_t>(c.number);
+        before.endDate = c.number > 1 ? rows::d(2025, 1, 15) : 0;
+        if (c.unknownNumber) {
+            before.numberText = "Unknown";
+            before.endDate = 0;
+        }
+        TBufferInputClass& change = *doc.row(3);
+        change.eventType = EventType::RateChange;
+        change.date = rows::d(2025, 2, 15); // as appended after the series
+        change.amount = 7;
+        EXPECT_EQ(TRateChangeEdit::loadFrom(doc, 3).date, c.expected);
+    }
+}
+
 TEST(RateChangeEdit, UnknownRateIsSolvedAfterTheChange) {
     // Solve the payment with a change to 9 %, then give that payment and ask for the rate
     // of the change: it comes back as 9 % (to the precision of a payment in cents).

@@ -386,6 +386,13 @@ TEST(RowCommands, ReportRowTexts) {
 
     EXPECT_EQ(report.row(2)->periodText, "Monthly");
     EXPECT_EQ(report.row(3)->rateText, "Rate : 8.250 %    Compounding  : Quarterly");
+
+    // At 12 % the day's interest is 3.3333, charged as 3.33: ten days cost 33.30, the
+    // prepaid finance charge the schedule reports, not 33.33.
+    buf.setNominalRate(12);
+    commands.buildReportRows();
+    EXPECT_EQ(report.row(1)->aprTexts[1], "Prepaid Days 10 days @ $3.33");
+    EXPECT_EQ(report.row(1)->aprAmounts[1], "$33.30");
     EXPECT_EQ(report.row(3)->periodText, "");
     EXPECT_EQ(report.row(4)->ssTexts[0], "Months To Skip:  June July");
     EXPECT_EQ(report.row(4)->ssTexts[1], "Amount During Skip");

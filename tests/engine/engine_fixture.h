@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cash_compute.h"
-#include "cash_schedule.h"
+#include "equations.h"
 
 #include <cmath>
 #include <sstream>

@@ -140,7 +140,7 @@ TEST(Apr, ComputeEntryStatesTheAprOfItsSchedule) {
         s.pointsPercent = c.pointsPercent;
         const TComputeResults r = computeCashFlow(in, s);
         ASSERT_EQ(r.lines.size(), 13u);
-        EXPECT_NEAR(static_cast<double>(r.pointsAmount), static_cast<double>(c.points), 1e-9);
+        EXPECT_NEAR(static_cast<double>(r.prepaidCharges.points), static_cast<double>(c.points), 1e-9);
         EXPECT_NEAR(static_cast<double>(r.lines[0].interest), static_cast<double>(c.points), 1e-9);
         EXPECT_NEAR(static_cast<double>(r.lines[0].balance), 10000, 1e-9);
         EXPECT_NEAR(static_cast<double>(r.lines.back().payment), 888.47, 1e-9);
@@ -196,6 +196,31 @@ TEST(Apr, InterestPaidAtClosingIsAPrepaidFinanceCharge) {
     // The same loan and payments: odd days paid at closing cost more than odd days not
     // charged at all.
     EXPECT_GT(aprs[0], aprs[1] + 0.3L);
+}
+
+// Points are a share of the loan, so an Unknown loan carries them once it is solved.
+// 9 % with 2 points, 24 payments of 456.85 monthly from 15 February 2024 for a loan of
+// 15 January: the loan is 456.85 a24 at 0.75 %, a24 = (1 - 1.0075^-24) / 0.0075 =
+// 21.889146, so 10,000.06 (to the cent), and the points are 2 % of it, 200.0012. The APR
+// is the rate at which the 9,800.06 the borrower gets is repaid by the payments.
+TEST(Apr, PointsOfAnUnknownLoanComeFromTheSolvedLoan) {
+    TCashInputsList in =
+        fixture::list({fixture::unknownAmount(fixture::loan(day(2024, 1, 15), 0)),
+                       fixture::payments(day(2024, 2, 15), 456.85, 24)});
+    TComputeSettings s = fixture::settings(9);
+    s.pointsPercent = 2;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r.lines));
+    ASSERT_EQ(r.lines.size(), 25u);
+    EXPECT_NEAR(static_cast<double>(r.solvedAmount), 10000.06, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.prepaidCharges.points), 200.0012, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.lines[0].interest), 200.0012, 1e-9);
+    std::vector<HandFlow> flows{{-10000.06L + 200.0012L, 0, 0}};
+    for (std::size_t k = 1; k <= 24; ++k)
+        flows.push_back({r.lines[k].payment, static_cast<long double>(k), 0});
+    const long double expected = bisectRate(flows, 12);
+    EXPECT_NEAR(static_cast<double>(r.apr), static_cast<double>(expected), 1e-4);
+    EXPECT_NEAR(static_cast<double>(r.apr), 11.02, 0.005);
 }
 
 // No rate exists for a payment on the advance's own date; the schedule is still delivered

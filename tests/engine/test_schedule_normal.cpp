@@ -1,6 +1,7 @@
 // The Normal (compound interest) schedule: first-period classes and odd days, day-counted
 // compounding, rate changes, and the coded failures of the setup.
 #include "engine_exceptions.h"
+#include "cash_schedule.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>

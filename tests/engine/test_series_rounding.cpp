@@ -223,8 +223,7 @@ TEST(ExistingFixed, NotePaymentsAreValuedInTheWholeCashFlow) {
 
 // The note's payment Unknown: the note's own schedule solves it (434.94, as above), and
 // it is the cash flow's solved amount. A loan of 4,947.23 at 10 % is then repaid to within
-// the cent the payment was rounded by. With the loan also Unknown there are two unknowns:
-// refused (1009), not a schedule of zeros.
+// the cent the payment was rounded by.
 TEST(ExistingFixed, UnknownNotePaymentIsTheLevelPaymentOfTheNote) {
     TSpecialSeriesClass note;
     note.existingNoteBalance = 5000;
@@ -240,13 +239,50 @@ TEST(ExistingFixed, UnknownNotePaymentIsTheLevelPaymentOfTheNote) {
         EXPECT_NEAR(r.lines[k].payment, 434.94L, 1e-9);
     EXPECT_NEAR(in[1].amount, 434.94, 1e-9);
     EXPECT_LT(std::fabs(r.residual), 0.12L);
+}
 
-    TCashInputsList both = list({unknownAmount(loan(d(2024, 1, 1), 0)), notePayments});
-    try {
-        computeCashFlow(both, openBalance(10));
-        ADD_FAILURE() << "two unknowns were computed";
-    } catch (const ECashScheduleException& e) {
-        EXPECT_EQ(e.code(), 1009);
+// The note's payment Unknown with a second Unknown: refused, not a schedule of zeros, and
+// the message names the second Unknown (no term is Unknown with the loan).
+TEST(ExistingFixed, ASecondUnknownIsNamedInTheRefusal) {
+    TSpecialSeriesClass note;
+    note.existingNoteBalance = 5000;
+    note.existingNoteRate = 8;
+    const TCashInputClass notePayments = withSeries(unknownAmount(payments(d(2024, 2, 1), 0, 12)),
+                                                    SpecialSeries::ExistingFixed, note);
+    struct Case {
+        const char* name;
+        TCashInputsList inputs;
+        bool rateUnknown;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the loan",
+         list({unknownAmount(loan(d(2024, 1, 1), 0)), notePayments}), false, 1021,
+         "Both the existing note's payment and PV can't be unknowns."},
+        {"a number of payments",
+         list({loan(d(2024, 1, 1), 9000), notePayments,
+               unknownNumber(payments(d(2025, 2, 1), 500, 1))}),
+         false, 1022, "Both the existing note's payment and term can't be unknowns."},
+        {"another payment",
+         list({loan(d(2024, 1, 1), 9000), notePayments,
+               unknownAmount(payments(d(2025, 2, 1), 0, 6))}),
+         false, 1023, "Both the existing note's payment and another amount can't be unknowns."},
+        {"the rate", list({loan(d(2024, 1, 1), 4947.23), notePayments}), true, 1007,
+         "Both rate and amount can't be unknown."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCashInputsList in = c.inputs;
+        TComputeSettings s = openBalance(10);
+        s.rateUnknown = c.rateUnknown;
+        try {
+            computeCashFlow(in, s);
+            ADD_FAILURE() << "two unknowns were computed";
+        } catch (const ECashScheduleException& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_STREQ(e.what(), c.message);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // reached. Expected figures come from the annuity formulas, from amortizing by hand with
 // interest rounded to cents, or from solvers written here independently of the engine.
 #include "engine_exceptions.h"
+#include "cash_schedule.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>

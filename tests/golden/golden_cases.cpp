@@ -329,7 +329,8 @@ void writeResults(std::ostream& out, const TComputeResults& r) {
         << hex(r.solvedRate) << ' ' << r.rateChangeRateSolved << ' '
         << hex(r.solvedRateChangeRate) << ' ' << hex(r.totalPrincipal) << ' ' << hex(r.totalPayments)
         << ' ' << hex(r.totalInterest) << ' ' << hex(r.residual) << ' '
-        << hex(r.pointsAmount) << ' ' << hex(r.prepaidInterest) << ' ' << hex(r.otherCharges)
+        << hex(r.prepaidCharges.points) << ' ' << hex(r.prepaidCharges.prepaidInterest)
+        << ' ' << hex(r.prepaidCharges.fees)
         << ' ' << hex(r.finalPrincipal) << ' ' << hex(r.interestDue) << '\n';
     out << "APR " << hex(r.apr) << '\n';
     out << "M " << r.roundingMessage << '\n';

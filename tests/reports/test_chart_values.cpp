@@ -225,6 +225,36 @@ TEST(ChartValues, ShortSavingsPerLineShowDepositsWithdrawalsAndBalance) {
     EXPECT_EQ(ys(v, "Series5")[0], 100);
 }
 
+TEST(ChartAxis, SpansTheValuesInRoundSteps) {
+    // By hand: the step is the smallest of 1, 2, 2.5 and 5 times a power of ten that
+    // spans the values in at most eight steps from a multiple of it below them.
+    struct Case {
+        double low, high;
+        bool withZero;
+        double min, max, step;
+    };
+    const Case cases[] = {
+        {0, 100, true, 0, 100, 20},                // percentages
+        {0, 37500, true, 0, 40000, 5000},          // a year of payments with room above
+        {-30.14, 30000, true, -5000, 30000, 5000}, // a small negative: one step below 0
+        {-600, -100, true, -600, 0, 100},          // all below zero: up to 0
+        {0, 0, true, 0, 1, 0.2},                   // nothing to show
+        {1, 700, false, 0, 700, 100},              // line numbers
+        {2025, 2055, false, 2025, 2055, 5},        // years need not reach 0
+        {0.5, 0.75, true, 0, 0.8, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
+        const TAxisScale a = roundAxis(c.low, c.high, 8, c.withZero);
+        EXPECT_DOUBLE_EQ(a.step, c.step);
+        EXPECT_DOUBLE_EQ(a.min, c.min);
+        EXPECT_DOUBLE_EQ(a.max, c.max);
+        EXPECT_LE(a.ticks(), 9);
+        EXPECT_LE(a.min, c.low);
+        EXPECT_GE(a.max, c.high);
+    }
+}
+
 TEST(ChartValues, NoLinesNoPoints) {
     const TChartValues v = chartValues({}, false);
     for (const TChart& c : v.charts)

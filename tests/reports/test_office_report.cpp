@@ -8,10 +8,10 @@
 #include "report_from_document.h"
 #include "row_fixture.h"
 #include "word_report.h"
+#include "zip_entry.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,10 +54,10 @@ TOfficeReportInput input(const std::vector<rfix::Row>& rows, const TReportOption
     in.schedule.compute.nominalRate = 12;
     in.schedule.label = "  Test loan ";
     in.rows = reportRows(rows);
-    in.apr = 12.683;
-    in.totalPrincipal = 1000;
-    in.totalInterest = 20.07;
-    in.totalPayments = 1020.07;
+    in.disclosure.apr = 12.683L;
+    in.disclosure.amountFinanced = 1000;
+    in.disclosure.financeCharge = 20.07L;
+    in.disclosure.totalOfPayments = 1020.07L;
     return in;
 }
 
@@ -292,25 +292,6 @@ protected:
         doc.addRow(loan, true);
         doc.addRow(rows::unknownAmount(rows::payments(rows::d(2024, 2, 15), 0, 3)), false);
         doc.compute();
-    }
-
-    static std::string zipEntry(const fs::path& file, const char* name) {
-        int error = 0;
-        zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &error);
-        if (!z)
-            return "<not a zip>";
-        std::string out;
-        zip_stat_t st;
-        zip_file_t* f = zip_stat(z, name, 0, &st) == 0 ? zip_fopen(z, name, 0) : nullptr;
-        if (f) {
-            out.resize(st.size);
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        } else {
-            out = "<missing>";
-        }
-        zip_close(z);
-        return out;
     }
 };
 

@@ -2,9 +2,11 @@
 // column fitting, fonts, margins, page breaks, report variables and the text exports.
 // Texts are measured by a fixed-pitch measurer, so widths are easy to follow by hand.
 #include "report_fixture.h"
+#include "report_language.h"
 #include "report_text_export.h"
 #include "schedule_columns.h"
 #include "schedule_layout.h"
+#include "text_wrap.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +37,25 @@ TReportRowClass cashRow(int n, EventType type, const char* date, const char* amo
 }
 
 void build(Built& b, const rfix::Flow& flow, const TReportOptions& options,
-           ComputeMethod method = ComputeMethod::Normal) {
-    b.model.prepare(rfix::reportInput(flow, options, method));
+           ComputeMethod method = ComputeMethod::Normal, const std::string& label = {}) {
+    TScheduleReportInput in = rfix::reportInput(flow, options, method);
+    in.label = label;
+    b.model.prepare(in);
     b.model.build();
     b.data.model = &b.model;
     b.data.cashFlowRows = {cashRow(1, EventType::Loan, "01/15/2024", "1,000.00", "1"),
                            cashRow(2, EventType::Payment, "02/15/2024", "340.02", "3")};
     b.data.nominalRate = 12;
     b.data.now = d(2026, 12, 14) + 0.75; // 6 PM
+}
+
+// The APR box's figures of the one-loan flow: 12.683 % (12 % a month compounded),
+// 20.07 interest on 1,000.00 (report fixture, by hand).
+void withAprFigures(Built& b) {
+    b.data.disclosure.apr = 12.682503L;
+    b.data.disclosure.financeCharge = 20.07L;
+    b.data.disclosure.amountFinanced = 1000;
+    b.data.disclosure.totalOfPayments = 1020.07L;
 }
 
 // All texts of a page, top to bottom.
@@ -338,10 +351,7 @@ TEST(ScheduleLayout, AprBoxOnAPageOfItsOwn) {
     TReportOptions o;
     o.aprInfo = true;
     build(b, rfix::oneLoan(), o);
-    b.data.apr = 12.682503;
-    b.data.totalInterest = 20.07;
-    b.data.totalPrincipal = 1000;
-    b.data.totalPayments = 1020.07;
+    withAprFigures(b);
     const TReportDocument doc = layoutSchedule(b.data, TFixedPitchMeasurer());
     ASSERT_EQ(doc.pages.size(), 2u);
     const TReportPage& p = doc.pages[1];
@@ -351,14 +361,179 @@ TEST(ScheduleLayout, AprBoxOnAPageOfItsOwn) {
     EXPECT_FALSE(onPage(doc.pages[0], "ANNUAL"));
 }
 
+TEST(TextWrap, BreaksAtBlanksAndInsideOnlyTooLongWords) {
+    // Fixed pitch: 5 units a character at 10 points, so a width of 50 holds 10 characters.
+    const TFixedPitchMeasurer m;
+    TPageFont f;
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", 50, {"short"}},
+        {"", 50, {}},
+        {"the quick brown fox jumps", 50, {"the quick", "brown fox", "jumps"}},
+        {"exactly 10", 50, {"exactly 10"}},
+        {"Caption : ", 50, {"Caption : "}}, // a blank the text ends with stays
+        {"a   wide  gap here", 50, {"a   wide", "gap here"}},
+        {"Supercalifragilistic word", 50, {"Supercalif", "ragilistic", "word"}},
+        {"first\r\nsecond line here\n\nlast", 50, {"first", "second", "line here", "", "last"}},
+        {"trailing\r\n\r\n", 50, {"trailing"}},
+        {"M\xc3\xa4\xc3\x9figkeit", 25, {"M\xc3\xa4\xc3\x9fig", "keit"}}, // UTF-8: by characters
+        {"wide", 2, {"w", "i", "d", "e"}}, // narrower than a character: one a line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> lines = wrapText(m, f, c.text, c.width);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& l : lines) {
+            if (l.size() > 1) {
+                EXPECT_LE(m.textWidth(f, l), c.width) << l;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Where each text of the pages leaves the printable area, by the width the measurer
+// gives it and its alignment in its box; none when all are inside.
+std::vector<std::string> textsOutsideMargins(const TReportDocument& doc, const TTextMeasurer& m) {
+    std::vector<std::string> out;
+    const double left = doc.setup.left, right = doc.setup.width - doc.setup.right;
+    const double top = doc.setup.top, bottom = doc.setup.height - doc.setup.bottom;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p)
+        for (const TPageText& t : doc.pages[p].texts) {
+            const double w = m.textWidth(doc.fonts[static_cast<std::size_t>(t.font)], t.text);
+            const double x = t.align == TTextAlign::Left    ? t.x
+                             : t.align == TTextAlign::Right ? t.x + t.width - w
+                                                            : t.x + (t.width - w) / 2;
+            if (x < left - 0.01 || x + w > right + 0.01 || t.y < top - 0.01 ||
+                t.y + t.height > bottom + 0.01)
+                out.push_back("page " + std::to_string(p + 1) + ": " + t.text);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(ScheduleLayout, EveryTextWrapsInsideTheMarginsAtLargeFonts) {
+    // A long centred header, label and footer, points and fees, a rate change and the APR
+    // box, with one-inch margins, at the sizes users choose for reading.
+    for (const int points : {10, 14, 20}) {
+        SCOPED_TRACE(points);
+        Built b;
+        TReportOptions o;
+        o.topMargin = o.bottomMargin = o.leftMargin = o.rightMargin = 1;
+        o.headerText = "Prepared for Ann Lee - CONFIDENTIAL header text that is rather long to "
+                       "test wrapping and clipping at the right margin of the page";
+        o.headerAlignment = 2;
+        o.footerText = "Footer: First Example Bank, 1 Main St, Springfield, with a footer long "
+                       "enough to need a second line at any size";
+        o.footerAlignment = 2;
+        o.aprInfo = true;
+        o.roundingMessage = 2;
+        for (TReportFont& f : o.fonts)
+            f.setSize(points);
+        build(b,
+              rfix::compute({{EventType::Loan, d(2024, 1, 15), 1000},
+                             {EventType::Payment, d(2024, 2, 15), 340.02, 2},
+                             {EventType::RateChange, d(2024, 3, 15), 9},
+                             {EventType::Payment, d(2024, 4, 15), 340.02}},
+                            12),
+              o, ComputeMethod::Normal,
+              "Car loan with 1.5 points and fees, first payment 50 days after the loan, "
+              "for the family's second car");
+        TReportRowClass change = cashRow(3, EventType::RateChange, "03/15/2024", "", "1");
+        change.rateText = "Rate : 9.000 %    Compounding  : Monthly";
+        b.data.cashFlowRows.insert(b.data.cashFlowRows.begin() + 2, change);
+        b.data.cashFlowRows[0].aprTexts = {"Points 1.500 %", "Prepaid Days 5 days @ $0.33",
+                                           "Other Charges "};
+        b.data.cashFlowRows[0].aprAmounts = {"$15.00", "$1.65", "$295.00"};
+        b.data.roundingMessage = "The last payment was increased by $0.01 to pay off the "
+                                 "balance; the rounding amount is carried in the last payment.";
+        withAprFigures(b);
+        const TFixedPitchMeasurer m;
+        const TReportDocument doc = layoutSchedule(b.data, m);
+        const std::vector<std::string> outside = textsOutsideMargins(doc, m);
+        EXPECT_TRUE(outside.empty()) << outside.front();
+        // Nothing was dropped: the whole header and the last charge are on the first page.
+        std::string all;
+        for (const TPageText& t : doc.pages[0].texts)
+            all += t.text + " ";
+        EXPECT_NE(all.find("clipping at the right margin of the page"), std::string::npos);
+        EXPECT_NE(all.find("Other Charges"), std::string::npos);
+        EXPECT_NE(all.find("$295.00"), std::string::npos);
+        EXPECT_NE(all.find("for the family's second car"), std::string::npos);
+    }
+}
+
+TEST(ScheduleLayout, AprBoxTextsKeepTheirPaddingInAnyLanguage) {
+    // The German texts of the box's fourth cell are the longest; every text keeps 8 units
+    // (two millimetres) from the rules around its cell, wrapping when it must.
+    setReportTranslation([](const char* english) -> std::string {
+        const std::pair<const char*, const char*> german[] = {
+            {"The amount you will", "Der Betrag, den Sie"},
+            {"have paid after you", "gezahlt haben, wenn Sie"},
+            {"have made all payments", "alle Zahlungen"},
+            {"as scheduled.", "planm\xc3\xa4\xc3\x9fig geleistet haben."},
+            {"The cost of your credit", "Die Kosten Ihres"},
+            {"provided to you or on", "Ihnen oder f\xc3\xbcr Sie"},
+        };
+        for (const auto& [en, de] : german)
+            if (std::string(en) == english)
+                return de;
+        return english;
+    });
+    for (const int points : {10, 14}) {
+        SCOPED_TRACE(points);
+        Built b;
+        TReportOptions o;
+        o.aprInfo = true;
+        for (TReportFont& f : o.fonts)
+            f.setSize(points);
+        build(b, rfix::oneLoan(), o);
+        withAprFigures(b);
+        const TFixedPitchMeasurer m;
+        const TReportDocument doc = layoutSchedule(b.data, m);
+        const TReportPage& p = doc.pages.back();
+        ASSERT_EQ(p.boxes.size(), 1u);
+        const TPageBox& box = p.boxes[0];
+        std::vector<double> rules = {box.x, box.x + box.width};
+        for (const TPageLine& l : p.lines)
+            if (l.x1 == l.x2 && l.y1 >= box.y && l.y2 <= box.y + box.height)
+                rules.push_back(l.x1);
+        std::sort(rules.begin(), rules.end());
+        ASSERT_EQ(rules.size(), 5u); // four cells
+        bool german = false;
+        for (const TPageText& t : p.texts) {
+            if (t.y < box.y || t.y > box.y + box.height)
+                continue; // the page header
+            german = german || t.text.find("geleistet") != std::string::npos;
+            const double w = m.textWidth(doc.fonts[static_cast<std::size_t>(t.font)], t.text);
+            const double x = t.x + (t.width - w) / 2; // centred
+            // The rules on either side of the text.
+            const auto after = std::upper_bound(rules.begin(), rules.end(), x);
+            ASSERT_TRUE(after != rules.begin() && after != rules.end()) << t.text;
+            EXPECT_GE(x - *(after - 1), 8 - 0.01) << t.text;
+            EXPECT_GE(*after - (x + w), 8 - 0.01) << t.text;
+            EXPECT_GE(t.y, box.y) << t.text;
+            EXPECT_LE(t.y + t.height, box.y + box.height) << t.text;
+        }
+        EXPECT_TRUE(german);
+    }
+    setReportTranslation(nullptr);
+}
+
 TEST(ScheduleVariables, ValuesAndFormats) {
     Built b;
     TReportOptions o;
     build(b, rfix::oneLoan(), o);
     b.data.nominalRate = 8.5;
     b.data.effectiveRate = 8.83909;
-    b.data.apr = 1234.56789;
-    b.data.totalInterest = 1234567.891;
+    b.data.disclosure.apr = 1234.56789L;
+    b.data.disclosure.financeCharge = 1234567.891L;
     const TScheduleVariables v(b.data);
     const std::pair<const char*, std::string> cases[] = {
         {"nominal annual rate value", "8.5000%"},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -181,10 +182,12 @@ TEST(BalanceWindow, BalanceNeverReached) {
     EXPECT_EQ(w.queryDate(), rows::d(2024, 3, 1));
 }
 
-// Two payments of 300 leave a balance; on 15 May (after the last payment, 15 Mar) the
-// balloon pays it off: the calculated cash flow then ends at 0.
+// Two payments of 300 leave a balance open (rounding "Open Balance", so the schedule
+// shows it); on 15 May (after the last payment, 15 Mar) the balloon pays it off: the
+// calculated cash flow then ends at 0.
 TEST(BalanceWindow, CreateBalloonPaysOffTheBalance) {
     TbufTamsel doc(nullptr);
+    doc.setRoundingOption(RoundingOption::OpenBalance);
     threePaymentLoan(doc, 300, 2);
     TBalanceWindowLogic w(doc);
     // Not inside the payment series: 1 Mar lies before its last payment.
@@ -204,9 +207,37 @@ TEST(BalanceWindow, CreateBalloonPaysOffTheBalance) {
     EXPECT_EQ(r.number, 1);
     EXPECT_EQ(r.dateText, "5/15/2024");
 
-    doc.setRoundingOption(RoundingOption::OpenBalance);
     ASSERT_EQ(calculateDocument(doc, false), CalculateOutcome::Calculated);
     EXPECT_NEAR(doc.transactions().back().balance, 0, 0.005);
+}
+
+// The balance is the calculated schedule's. 200,000 at 6.5 % over 360 payments of
+// 1,264.14: the last payment is cut to 1,259.56 so that the schedule ends at 0.00 on
+// 1 January 2055. On that date and after it the balance is 0, with no interest accruing
+// on an overpayment the schedule never made; a balance left open by "Last Payment"
+// rounding does not exist. Before the end the schedule of the rows answers as always.
+TEST(BalanceWindow, APaidOffLoanHasNoBalanceAfterItsLastLine) {
+    TbufTamsel doc(nullptr);
+    doc.openFromFile(std::filesystem::path(TAMSEL_EXAMPLES) / "mortgage-30y-payment-unknown.tm1");
+    ASSERT_EQ(calculateDocument(doc, false), CalculateOutcome::Calculated);
+    ASSERT_NEAR(doc.transactions().back().payment, 1259.56, 1e-9);
+    ASSERT_EQ(doc.transactions().back().date, rows::d(2055, 1, 1));
+    TBalanceWindowLogic w(doc);
+    for (const double date : {rows::d(2055, 1, 1), rows::d(2055, 2, 1), rows::d(2060, 1, 1)}) {
+        SCOPED_TRACE(date);
+        const auto a = w.calculate(date, false, std::nullopt);
+        EXPECT_EQ(a.solved, TBalanceWindowLogic::Solved::Balance);
+        EXPECT_EQ(w.result().balance, 0);
+        EXPECT_EQ(w.result().principal, 0);
+        EXPECT_EQ(w.result().interest, 0);
+        EXPECT_FALSE(w.canCreateBalloon());
+    }
+    // The month before: the balance after the December payment, 1,252.77, as the schedule
+    // shows it.
+    w.calculate(rows::d(2054, 12, 1), false, std::nullopt);
+    const TTransactionsList& lines = doc.transactions();
+    EXPECT_NEAR(w.result().balance, lines[lines.size() - 2].balance, 1e-9);
+    EXPECT_NEAR(w.result().balance, 1252.77, 1e-9);
 }
 
 // A cash flow the engine refuses (a rate change under the Rule of 78) answers with the

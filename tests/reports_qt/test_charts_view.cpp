@@ -1,6 +1,7 @@
 // The charts widget on the offscreen platform: what each chart holds for a 30-year loan
 // and a savings plan, the axis labels, clearing, the dense form of thousands of points,
 // and saving the chart as PNG and PDF.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "charts_view.h"
@@ -134,6 +135,26 @@ private slots:
         QCOMPARE(line(amount, "Interest")->count(), 700);
     }
 
+    // The amount axis spans the values in round steps: a few cents below zero take one
+    // step below it, not a swing to minus a hundred thousand.
+    void amountAxisSpansTheValuesInRoundSteps() {
+        TChartValues values = chartValues({}, false);
+        TChartSeries& principal = values.charts[0].series[1]; // Series2, bars
+        for (int year = 2025; year <= 2054; ++year)
+            principal.points.push_back({double(year), 6000.0 + 250 * (year - 2025)});
+        principal.points.push_back({2055, -30.14});
+        TChartsView view;
+        view.showValues(values);
+        auto* axis = qobject_cast<QValueAxis*>(view.chart(0)->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        // Highest 13,250, and 8 % of the span of 13,280.14 above it: 14,312.41. Steps of
+        // 2,000 would take nine from -2,000 to 16,000; steps of 2,500 take seven.
+        QCOMPARE(axis->min(), -2500.0);
+        QCOMPARE(axis->max(), 15000.0);
+        QCOMPARE(axis->tickCount(), 8);
+        QCOMPARE(axis->tickType(), QValueAxis::TicksFixed);
+    }
+
     void saveAsPngAndPdf() {
         TChartsView view;
         TbufTamsel doc(nullptr);
@@ -157,12 +178,12 @@ private slots:
 
 private:
     static void open(TbufTamsel& doc, const char* name) {
-        doc.openFromFile(std::string(TAMSEL_EXAMPLES_DIR) + "/" + name);
+        doc.openFromFile(std::string(TAMSEL_EXAMPLES_DIR "/") + name);
         QCOMPARE(calculateDocument(doc, false), CalculateOutcome::Calculated);
     }
 
     QTemporaryDir m_data;
 };
 
-QTEST_MAIN(ChartsViewTest)
+TAMSEL_QTEST_SUITE(ChartsViewTest)
 #include "test_charts_view.moc"

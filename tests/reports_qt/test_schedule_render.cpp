@@ -1,17 +1,23 @@
 // The printed schedule rendered for real on the offscreen platform: the page count of a
 // 30-year mortgage, the PDF's text against the engine's figures, every image format,
 // the HTML tables, failed exports and the preview widget.
+#include "qtest_suites.h"
+#include "apr_disclosure.h"
+#include "apr_pages.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
+#include "report_from_document.h"
 #include "report_painter.h"
 #include "report_preview.h"
 #include "schedule_output.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,9 +46,10 @@ private:
     std::unique_ptr<TbufTamsel> m_doc;
     TReportDocument m_pages;
 
-    std::unique_ptr<TbufTamsel> openCalculated(const QString& name) {
+    std::unique_ptr<TbufTamsel> openCalculated(const QString& name,
+                                               const QString& dir = TAMSEL_EXAMPLES_DIR) {
         auto doc = std::make_unique<TbufTamsel>(nullptr);
-        doc->openFromFile(QDir(TAMSEL_EXAMPLES_DIR).filePath(name).toStdString());
+        doc->openFromFile(QDir(dir).filePath(name).toStdString());
         if (calculateDocument(*doc, true) != CalculateOutcome::Calculated)
             return nullptr;
         return doc;
@@ -68,11 +75,197 @@ private slots:
     }
 
     void mortgagePageCountAtDefaultMargins() {
+        // The document names Arial: the pages are set in it or in its metric twin, never
+        // in whatever else the machine would substitute (ctest runs this once more with
+        // only the bootstrap's Liberation fonts and once with LibreOffice's DejaVu beside
+        // them).
+        for (const TPageFont& f : m_pages.fonts) {
+            const QString named = QString::fromStdString(f.family);
+            const QString asked = TReportPainter::faceOf(f.family);
+            QVERIFY2(asked == named || asked == "Liberation Sans", qPrintable(asked));
+            QCOMPARE(QFontInfo(TReportPainter::qfont(f, kUnitsPerInch)).family(), asked);
+        }
         // 360 payments, the loan and 31 year totals under a 10-point face: about 50
         // schedule lines fit a letter page between half-inch margins, so 8 to 9 pages.
         QCOMPARE(m_pages.setup.left, 48.0);
         QVERIFY2(m_pages.pages.size() >= 8 && m_pages.pages.size() <= 9,
                  qPrintable(QString::number(m_pages.pages.size())));
+    }
+
+    // Every glyph of every page lies inside the printable area: the long centred header,
+    // the label, the points-and-fees line and the footer wrap within the margins, at the
+    // document's fonts and at the sizes users pick for reading.
+    void everyGlyphInsideThePrintableArea_data() {
+        QTest::addColumn<int>("points"); // all six fonts; 0 keeps the document's
+        QTest::newRow("as saved") << 0;
+        QTest::newRow("14 pt") << 14;
+        QTest::newRow("20 pt") << 20;
+    }
+    void everyGlyphInsideThePrintableArea() {
+        QFETCH(int, points);
+        auto doc = openCalculated("car-big.tm1", TAMSEL_FIXTURES_DIR);
+        QVERIFY(doc);
+        if (points > 0)
+            for (TReportFont& f : doc->report().fonts)
+                f.setSize(points);
+        TScheduleRenderOptions o;
+        o.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+        const TReportDocument pages = schedulePages(*doc, o);
+        QCOMPARE(pages.setup.left, kUnitsPerInch); // one-inch margins
+        const QRectF printable(pages.setup.left, pages.setup.top, pages.setup.usableWidth(),
+                               pages.setup.usableHeight());
+        QImage unit(1, 1, QImage::Format_RGB32);
+        unit.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
+        unit.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
+        QStringList outside;
+        QString all;
+        for (std::size_t p = 0; p < pages.pages.size(); ++p) {
+            for (const TPageText& t : pages.pages[p].texts) {
+                // Measured at ten times the size, as the painter sets it without hinting.
+                TPageFont big = pages.fonts[static_cast<std::size_t>(t.font)];
+                big.pointSize *= 10;
+                const QFontMetricsF fm(TReportPainter::qfont(big, kUnitsPerInch), &unit);
+                const QString text = QString::fromStdString(t.text);
+                const double advance = fm.horizontalAdvance(text) / 10;
+                const double start = t.align == TTextAlign::Left    ? t.x
+                                     : t.align == TTextAlign::Right ? t.x + t.width - advance
+                                                                    : t.x + (t.width - advance) / 2;
+                const double baseline = t.y + (t.height - fm.height() / 10) / 2 + fm.ascent() / 10;
+                const QRectF ink = fm.boundingRect(text);
+                const QRectF glyphs(start + ink.left() / 10, baseline + ink.top() / 10,
+                                    ink.width() / 10, ink.height() / 10);
+                if (!printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(glyphs))
+                    outside << QString("page %1: %2").arg(p + 1).arg(text);
+                all += text + ' ';
+            }
+            for (const TPageLine& l : pages.pages[p].lines)
+                if (!printable.adjusted(-1, -1, 1, 1).contains(QPointF(l.x1, l.y1)) ||
+                    !printable.adjusted(-1, -1, 1, 1).contains(QPointF(l.x2, l.y2)))
+                    outside << QString("page %1: a line").arg(p + 1);
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+        // Wrapped, not dropped.
+        QVERIFY(all.contains("clipping at the right margin of the page"));
+        QVERIFY(all.contains("Other Charges"));
+        QVERIFY(all.contains("$295.00"));
+    }
+
+    // The layout's widths of numbers, dates and amounts (summed from the characters and
+    // their pairs) are the shaper's, in every face the reports use; texts with letters
+    // are shaped as they are.
+    void measurerAgreesWithTheShaper() {
+        QStringList texts = {"1,264.14",    "$199,999.99",     "12/31/2054",        "(1,234.56)",
+                             "-30.14",      "6.5000%",         "1/1/2055 11:59:59", "Page: 10",
+                             "Grand Total", "AVAWAY 1,111.11", "fifty-one"};
+        for (const TScheduleClass& r : [&] {
+                 TAmortScheduleReportClass model;
+                 prepareScheduleReport(model, *m_doc);
+                 model.build();
+                 return model.rows();
+             }())
+            texts << QString::fromStdString(r.dAmortDate) << QString::fromStdString(r.dTotal)
+                  << QString::fromStdString(r.dinterest) << QString::fromStdString(r.dType[0]);
+        QImage unit(1, 1, QImage::Format_RGB32);
+        unit.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
+        unit.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
+        const TQtTextMeasurer measurer;
+        for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+            for (const bool bold : {false, true}) {
+                TPageFont f;
+                f.family = family;
+                f.pointSize = 9;
+                f.bold = bold;
+                TPageFont big = f;
+                big.pointSize *= 10;
+                const QFontMetricsF shaper(TReportPainter::qfont(big, kUnitsPerInch), &unit);
+                for (const QString& t : texts)
+                    QVERIFY2(std::fabs(measurer.textWidth(f, t.toStdString()) -
+                                       shaper.horizontalAdvance(t) / 10) < 1e-3,
+                             qPrintable(QString(family) + ": " + t));
+            }
+    }
+
+    // No two texts of the loan disclosure run into each other on a line: the label
+    // "Itemization:" keeps a space before the sentence after it, in the faces printed.
+    void disclosureTextsKeepApart() {
+        auto doc = openCalculated("car-loan-points-odd-first.tm1");
+        QVERIFY(doc);
+        TfrmAprInfoTransferClass info;
+        info.firstName = "Ann";
+        info.lastName = "Carter";
+        info.creditor = "First Prairie Bank";
+        info.itemizationYes = true;
+        const TAprDetailFormat format(doc->textFormat().masks());
+        const TReportDocument printed =
+            aprDisclosureReport(disclosureTextsOf(*doc, info, format), info);
+        // As printed, and in a wider face, as a machine without Arial's twin would set it.
+        std::vector<TReportDocument> faces = {printed};
+        if (QFontDatabase::families().contains("DejaVu Sans")) {
+            faces.push_back(printed);
+            for (TPageFont& f : faces.back().fonts)
+                f.family = "DejaVu Sans";
+        }
+        const TQtTextMeasurer measurer;
+        QStringList touching;
+        bool itemization = false;
+        for (const TReportDocument& pages : faces)
+            for (const TReportPage& page : pages.pages) {
+                struct Ink {
+                    double left, right, y;
+                    QString text;
+                };
+                std::vector<Ink> inks;
+                for (const TPageText& t : page.texts) {
+                    const double w =
+                        measurer.textWidth(pages.fonts[static_cast<std::size_t>(t.font)], t.text);
+                    const double x = t.align == TTextAlign::Left    ? t.x
+                                     : t.align == TTextAlign::Right ? t.x + t.width - w
+                                                                    : t.x + (t.width - w) / 2;
+                    inks.push_back({x, x + w, t.y + t.height / 2, QString::fromStdString(t.text)});
+                    itemization = itemization || t.text == "Itemization:";
+                }
+                for (std::size_t i = 0; i < inks.size(); ++i)
+                    for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                        const Ink& a = inks[i];
+                        const Ink& b = inks[j];
+                        // On one line, a word space (a third of 9 points) at least between them.
+                        if (std::fabs(a.y - b.y) < 6 && a.left < b.right + 4 &&
+                            b.left < a.right + 4)
+                            touching << a.text + " | " + b.text;
+                    }
+            }
+        QVERIFY(itemization);
+        QVERIFY2(touching.isEmpty(), qPrintable(touching.join('\n')));
+    }
+
+    // TIFF pages are compressed as TIFF readers expect (LZW), not 6 MB of raw pixels.
+    void tiffPagesAreCompressed() {
+        const QString path = m_tmp.filePath("compressed.tif");
+        QCOMPARE(exportReport(m_pages, path), QString());
+        QFile f(imageExportPaths(path, int(m_pages.pages.size())).first());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray tiff = f.readAll();
+        QVERIFY2(tiff.size() < 1024 * 1024, qPrintable(QString::number(tiff.size())));
+        // The first directory's Compression tag (259): 5 is LZW, 8 and 32946 Deflate.
+        QVERIFY(tiff.startsWith("II*") || tiff.startsWith("MM"));
+        const bool little = tiff.startsWith("II");
+        const auto number = [&](qsizetype at, int bytes) {
+            quint32 v = 0;
+            for (int i = 0; i < bytes; ++i) {
+                const auto b = static_cast<quint8>(tiff[at + (little ? i : bytes - 1 - i)]);
+                v |= quint32(b) << (8 * i);
+            }
+            return v;
+        };
+        const quint32 ifd = number(4, 4);
+        int compression = -1;
+        for (quint32 i = 0; i < number(ifd, 2); ++i) {
+            const qsizetype entry = ifd + 2 + 12 * i;
+            if (number(entry, 2) == 259)
+                compression = int(number(entry + 8, 2));
+        }
+        QVERIFY2(compression == 5 || compression == 8 || compression == 32946,
+                 qPrintable(QString::number(compression)));
     }
 
     void pdfTextHoldsHeadingPaymentAndEveryTotal() {
@@ -194,6 +387,29 @@ private slots:
         QCOMPARE(outside, 0);
     }
 
+    // A schedule of hundreds of pages paints the page in sight, not all of them; paging
+    // paints the page it goes to.
+    void previewPaintsOnlyThePagesInSight() {
+        auto doc = openCalculated("daily-30y.tm1", TAMSEL_FIXTURES_DIR);
+        QVERIFY(doc);
+        QCOMPARE(doc->transactions().size(), std::size_t(10958));
+        auto pages = std::make_shared<const TReportDocument>(schedulePages(*doc));
+        QVERIFY2(pages->pages.size() > 200, qPrintable(QString::number(pages->pages.size())));
+        TReportPreview preview;
+        preview.resize(800, 600);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.setReport(pages);
+        QCOMPARE(preview.sharedReport(), pages); // shared, not copied
+        preview.viewport()->repaint();
+        QVERIFY2(preview.pagesPainted() >= 1 && preview.pagesPainted() <= 2,
+                 qPrintable(QString::number(preview.pagesPainted())));
+        preview.lastPage();
+        preview.viewport()->repaint();
+        QCOMPARE(preview.currentPage(), int(pages->pages.size()));
+        QVERIFY2(preview.pagesPainted() <= 4, qPrintable(QString::number(preview.pagesPainted())));
+    }
+
     void previewShowsAndPagesThrough() {
         TReportPreview preview;
         preview.resize(800, 600);
@@ -218,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScheduleRenderTest)
+TAMSEL_QTEST_SUITE(ScheduleRenderTest)
 #include "test_schedule_render.moc"

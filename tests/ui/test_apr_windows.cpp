@@ -1,6 +1,7 @@
 // The Totals, Balance, APR detail and APR disclosure windows through the classic
 // window's commands: the unknowns question, the balloon row the grid shows, the APR
 // detail text on the clipboard, and the two printed pages read back from PDF.
+#include "qtest_suites.h"
 #include "apr_commands.h"
 #include "apr_detail_form.h"
 #include "apr_info_dlg.h"
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -71,6 +73,7 @@ private slots:
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
     void printedPagesCarryTheEngineFigures();
+    void titlesAndMnemonicsFromTheClassicWindow();
 };
 
 // Yes calculates and opens the window; No opens nothing and leaves the Unknown.
@@ -128,18 +131,26 @@ void TestAprWindows::totalsShowTheSums() {
     QCOMPARE(cents(t->edtTotalLoan->numValue()), 25000.00);
     QCOMPARE(cents(t->edtTotalPmt->numValue()), 30489.25);
     QCOMPARE(cents(t->edtInterest->numValue()), cents(w.doc.totalInterest()));
+    // The disclosure of the loan: 25,000 less 375 points and 295 fees is financed, and
+    // the payments cost 30,489.25 - 24,330.00 beyond it.
+    QCOMPARE(t->gbAmountFinanced->title(), QStringLiteral(" Amount Financed "));
+    QCOMPARE(t->gbFinanceCharge->title(), QStringLiteral(" Finance Charge "));
+    QVERIFY(!t->gbAmountFinanced->isHidden());
+    QCOMPARE(cents(t->edtAmountFinanced->numValue()), 24330.00);
+    QCOMPARE(cents(t->edtFinanceCharge->numValue()), 6159.25);
     QVERIFY(t->gbLoan[0]->isHidden());
     QVERIFY(t->gbIntPaid->isHidden());
     QVERIFY(t->btnOk->geometry().bottom() < t->height());
 }
 
-// Two payments of 300 leave a balance; Create Balloon on 15 May appends the payment
-// that pays it off, and the window's grid shows the new row.
+// Two payments of 300 leave a balance open (rounding "Open Balance"); Create Balloon on
+// 15 May appends the payment that pays it off, and the window's grid shows the new row.
 void TestAprWindows::balloonRowReachesTheGrid() {
     Window w;
     w.doc.setNominalRate(12);
     w.doc.setClock([] { return serialFromCivil(2024, 1, 15); });
     w.c.newDocument();
+    w.doc.setRoundingOption(RoundingOption::OpenBalance);
     w.doc.row(1)->date = serialFromCivil(2024, 1, 15);
     w.doc.row(1)->amount = 1000;
     w.doc.row(1)->amountText = "1000";
@@ -335,5 +346,33 @@ void TestAprWindows::printedPagesCarryTheEngineFigures() {
     }
 }
 
-QTEST_MAIN(TestAprWindows)
+// The windows opened from the classic window are titled with the product's name, not
+// the wizard's; no label of the APR information dialog shows its accelerator's "&".
+void TestAprWindows::titlesAndMnemonicsFromTheClassicWindow() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    QVERIFY(w.c.calculate());
+    w.doc.report().aprInfo = true;
+    w.c.requestPage(TcalcController::SchedulePage);
+    QMap<QString, QString> titles;
+    QStringList bareAmpersands;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        titles[d.objectName()] = d.windowTitle();
+        // A label shows its "&" as text unless it has a buddy to take the accelerator.
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().remove(QStringLiteral("&&")).contains('&') && !l->buddy())
+                bareAmpersands << d.objectName() + ": " + l->text();
+        return int(QDialog::Accepted);
+    };
+    for (const C id : {C::Totals, C::Balance, C::FileAprDisclosure})
+        w.c.trigger(id);
+    QCOMPARE(titles.value("frmTotals"), QStringLiteral("Tamsel! Totals"));
+    QCOMPARE(titles.value("frmBalanceDlg"), QStringLiteral("Tamsel! Balance"));
+    QCOMPARE(titles.value("frmReportPreview"),
+             QStringLiteral("Tamsel! - Truth-in-Lending Disclosure Statement"));
+    QVERIFY(titles.contains("frmAprInfo"));
+    QVERIFY2(bareAmpersands.isEmpty(), qPrintable(bareAmpersands.join('\n')));
+}
+
+TAMSEL_QTEST_SUITE(TestAprWindows)
 #include "test_apr_windows.moc"

@@ -2,6 +2,7 @@
 // captions, help texts, a second copy kept in step) and the document file commands (New,
 // Open, Save, Save As, recent files, closing with the last document), with the open and
 // save dialogs and every question answered by script.
+#include "qtest_suites.h"
 #include "box_rules.h"
 #include "calc_boxes.h"
 #include "calc_dialogs.h"
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -134,6 +136,7 @@ private slots:
     void closingSavesLastAndNextStartLoadsIt();
     void closingWritesNoLastDocumentLinkThatLeadsElsewhere();
     void closingAsksForANeverSavedDocument();
+    void filesFromOtherRegionalSettings();
     void shortcutsReachTheirCommands();
 };
 
@@ -523,6 +526,66 @@ void TestBoxesFiles::openOfAFifoSaysItIsNotARegularFile() {
     QVERIFY(!w.c.hasFileName());
 }
 
+// A German user opens an American example: it reads under the American settings, the
+// status bar says so until the file is saved (in German). A file that reads as two cash
+// flows is refused with both settings named; an event that cannot be read is reported
+// under one heading.
+void TestBoxesFiles::filesFromOtherRegionalSettings() {
+    WindowTestEnv env;
+    env.store = std::make_unique<TAppInfoXML>(env.dir.path().toStdString() + "/",
+                                              RegionalSettings::fromLocale("de_DE.UTF-8"));
+    TcalcTamsel window{env.store.get(), &env.prompts, &env.dialogs};
+    TcalcController& c = window.controller();
+    const QString path = copyOfExample(env, kMortgage);
+    QVERIFY(c.openPath(path));
+    QVERIFY2(env.prompts.shown().isEmpty(), qPrintable(env.shownTexts()));
+    QCOMPARE(c.readAs(), QStringLiteral("en_US.UTF-8"));
+    QCOMPARE(window.statusPanel(3)->text(),
+             QStringLiteral("mortgage-30y-payment-unknown.tm1 (read as en_US.UTF-8)"));
+    QVERIFY(window.statusPanel(3)->toolTip().contains(QStringLiteral("en_US.UTF-8")));
+    QCOMPARE(QString::fromStdString(c.document().row(2)->dateText), QStringLiteral("01.02.2025"));
+
+    c.markEdited();
+    c.trigger(C::FileSave);
+    QVERIFY(!c.isModified());
+    QVERIFY(bytesOf(path).contains("<EventDate>01.02.2025</EventDate>"));
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("mortgage-30y-payment-unknown.tm1"));
+    QVERIFY(window.statusPanel(3)->toolTip().isEmpty());
+
+    QByteArray text = bytesOf(WindowTestEnv::example("rule78-loan.tm1"));
+    text.replace(">1/1/2025<", ">10/11/2025<").replace(">2/1/2025<", ">11/11/2025<");
+    const QString ambiguous = env.dir.path() + QStringLiteral("/ambiguous.tm1");
+    {
+        QFile f(ambiguous);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QVERIFY(!c.openPath(ambiguous));
+    QCOMPARE(env.prompts.shown().size(), 1);
+    const QString refusal = env.prompts.shown()[0].text;
+    QVERIFY2(refusal.contains(QStringLiteral("en_US.UTF-8, en_GB.UTF-8")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("TAMSEL_LOCALE=en_US.UTF-8")), qPrintable(refusal));
+    QVERIFY(c.readAs().isEmpty());
+    QVERIFY(window.statusPanel(3)->text().isEmpty());
+
+    // German numbers with one date no setting writes: that event alone is left out.
+    text = bytesOf(path);
+    text.replace("<EventDate>01.02.2025</EventDate>", "<EventDate>31.02.2025</EventDate>");
+    const QString damaged = env.dir.path() + QStringLiteral("/damaged-event.tm1");
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    env.prompts.clear();
+    QVERIFY(c.openPath(damaged));
+    QCOMPARE(env.prompts.shown().size(), 1);
+    const QString eventError = env.prompts.shown()[0].text;
+    QCOMPARE(eventError.count(QStringLiteral("Could not load all the details")), 1);
+    QVERIFY2(eventError.contains(QStringLiteral("31.02.2025")), qPrintable(eventError));
+    QCOMPARE(c.document().rowCount(), 1);
+}
+
 void TestBoxesFiles::saveAsChecksTheNameAndAsksToReplace() {
     TestWindow w;
     QVERIFY(w.c.openPath(copyOfExample(w.env, kMortgage)));
@@ -694,8 +757,27 @@ void TestBoxesFiles::recentFilesRotateAndOpen() {
             texts << (w.c.action(id)->isVisible() ? w.c.action(id)->text() : QString());
         return texts;
     };
+    // What the File menu shows between "Export Schedule..." and "Wizard...": the recent
+    // files between two separators, or nothing at all.
+    auto between = [&w] {
+        const auto* file = w.window.findChild<QMenu*>(QStringLiteral("menuFile"));
+        QStringList shown;
+        bool after = false;
+        for (QAction* a : file->actions()) {
+            if (a == w.c.action(C::FileWizard))
+                break;
+            if (after && a->isVisible())
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            after = after || a == w.c.action(C::FileExport);
+        }
+        return shown;
+    };
     QCOMPARE(items(), (QStringList{{}, {}, {}, {}}));
-    for (int i = 0; i < 4; ++i)
+    QCOMPARE(between(), QStringList());
+    QVERIFY(w.c.openPath(paths[0]));
+    QCOMPARE(between(), (QStringList{QStringLiteral("-"), QStringLiteral("&1. ") + paths[0],
+                                     QStringLiteral("-")}));
+    for (int i = 1; i < 4; ++i)
         QVERIFY(w.c.openPath(paths[i]));
     QCOMPARE(items(), (QStringList{QStringLiteral("&1. ") + paths[3], QStringLiteral("&2. ") + paths[2],
                                    QStringLiteral("&3. ") + paths[1], QStringLiteral("&4. ") + paths[0]}));
@@ -834,5 +916,5 @@ void TestBoxesFiles::shortcutsReachTheirCommands() {
     }
 }
 
-QTEST_MAIN(TestBoxesFiles)
+TAMSEL_QTEST_SUITE(TestBoxesFiles)
 #include "test_boxes_files.moc"

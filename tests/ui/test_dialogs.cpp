@@ -2,6 +2,7 @@
 // dialog's results back (and the caller's copy step writes them into the document or
 // row), Cancel leaves the document as it was, and every refusal keeps the dialog open
 // with its message shown through the prompts.
+#include "qtest_suites.h"
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
@@ -657,6 +658,40 @@ void TestDialogs::windowCommandsRunTheDialogs() {
     QCOMPARE(doc.longInterestPmtMthd(), OddDaysPaid::WithFirst);
     QVERIFY(c.isModified());
 
+    // Every opening starts from the settings: a box ticked, a page visited or a choice
+    // left there by the last opening is gone, whether that one was confirmed or not.
+    for (const bool confirm : {false, true}) {
+        dialogs.answer = [confirm](QDialog& d) {
+            auto& setup = static_cast<TfrmSetup&>(d);
+            setup.control<QCheckBox>("chkSaveDefault")->setChecked(true);
+            setup.control<QComboBox>("cbxYearLength")->setCurrentIndex(0);
+            setup.pages()->setCurrentIndex(TfrmSetup::EventPage);
+            if (!confirm)
+                return int(QDialog::Rejected);
+            setup.accept();
+            return setup.result();
+        };
+        c.trigger(CalcCommand::InputSetup);
+        bool fresh = false;
+        dialogs.answer = [&fresh, &doc](QDialog& d) {
+            auto& setup = static_cast<TfrmSetup&>(d);
+            fresh = !setup.control<QCheckBox>("chkSaveDefault")->isChecked() &&
+                    setup.control<QComboBox>("cbxYearLength")->currentIndex() == doc.yearLength() &&
+                    setup.pages()->currentIndex() == TfrmSetup::ComputePage;
+            return int(QDialog::Rejected);
+        };
+        c.trigger(CalcCommand::ComputeSetup);
+        QVERIFY2(fresh, confirm ? "after OK" : "after Cancel");
+    }
+    dialogs.answer = [](QDialog& d) {
+        auto& setup = static_cast<TfrmSetup&>(d);
+        setup.control<QComboBox>("cbxYearLength")->setCurrentIndex(2);
+        setup.accept();
+        return setup.result();
+    };
+    c.trigger(CalcCommand::ComputeSetup);
+    QCOMPARE(doc.yearLength(), 2);
+
     // Rounding: Ignore.
     dialogs.answer = [](QDialog& d) {
         auto& round = static_cast<TfrmRoundDlg&>(d);
@@ -715,11 +750,6 @@ void TestDialogs::windowRowDialogByRow() {
     QCOMPARE(doc.row(2)->seriesKind, 0);
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestDialogs t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestDialogs)
 
 #include "test_dialogs.moc"

@@ -3,6 +3,7 @@
 // shown with and without the focus. Expected values are worked out by hand from the
 // typing rules (a first digit replaces the value, later ones append to the whole part,
 // the decimal separator toggles entry of the decimals).
+#include "qtest_suites.h"
 #include "ez_num_ed.h"
 #include "ui_test_env.h"
 
@@ -341,11 +342,6 @@ void TestEzNumEd::onChangeAfterEveryChange() {
     QCOMPARE(double(f.edit->numValue()), 0.0);
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestEzNumEd t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestEzNumEd)
 
 #include "test_ez_num_ed.moc"

@@ -3,6 +3,7 @@
 // messages, the date-sequence and compounding questions, appending rows up to the line
 // limit, keyboard and mouse behaviour. Every test that changes rows runs the model
 // under QAbstractItemModelTester. Amounts are checked against hand computations.
+#include "qtest_suites.h"
 #include "calc_controller.h"
 #include "ez_num_ed.h"
 #include "input_grid.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -124,6 +126,7 @@ private slots:
     void lineLimit();
     void rowSelectionWithTheMouse();
     void keyboard();
+    void enterOnARateChangeRow();
     void bandsFollowTheViewOption();
 };
 
@@ -393,6 +396,19 @@ void TestInputGrid::lineLimit() {
     QCOMPARE(f.lastMessage(), QString(TGridRules::kOverMaxText));
     QCOMPARE(f.doc().rowCount(), 1609);
     QCOMPARE(f.grid->model()->rowCount(), TGridRules::kMaxLines);
+    // The "#" column shows four-digit line numbers whole, in a narrow window too.
+    for (int gridWidth : {600, 860}) {
+        f.grid->resize(gridWidth, 400);
+        QApplication::processEvents();
+        const QModelIndex last = f.index(1609, C::LineColumn);
+        QCOMPARE(last.data().toString(), QString("1609"));
+        const QFont font = last.data(Qt::FontRole).value<QFont>();
+        const int margin =
+            f.grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.grid) + 1;
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(QString("1609")) + 2 * margin <=
+                     f.grid->columnWidth(C::LineColumn),
+                 qPrintable(QString::number(f.grid->columnWidth(C::LineColumn))));
+    }
 
     // Appending the 25th row of a short document brings five more lines.
     Fixture g;
@@ -468,6 +484,37 @@ void TestInputGrid::keyboard() {
     QCOMPARE(deleted.count(), f.controller.action(CalcCommand::EditDelete)->isEnabled() ? 1 : 0);
 }
 
+// Enter on a Rate Change row: from the rate it goes on to the next line; on the empty
+// "# Periods" cell it stays where it is and appends nothing.
+void TestInputGrid::enterOnARateChangeRow() {
+    Fixture f;
+    f.loanAndPayments();
+    f.doc().rows().items.push_back(row(EventType::RateChange, d(2028, 1, 15), 7.25));
+    f.doc().rows().items.push_back(row(EventType::Payment, d(2028, 2, 15), 500, 12));
+    f.doc().renumberRows();
+    f.grid->refresh();
+    QVERIFY(f.shown());
+    QCOMPARE(f.cell(3, C::NumberColumn), QString());
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::NumberColumn));
+    QCOMPARE(f.doc().rowCount(), 4);
+    f.grid->gotoCell(3, C::AmountColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 4);
+    QCOMPARE(f.grid->currentIndex().column(), int(C::EventColumn));
+
+    // The same cell as the last row: still no new row.
+    f.doc().rows().items.pop_back();
+    f.doc().renumberRows();
+    f.grid->refresh();
+    f.grid->gotoCell(3, C::NumberColumn);
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.grid->currentLine(), 3);
+    QCOMPARE(f.doc().rowCount(), 3);
+}
+
 void TestInputGrid::bandsFollowTheViewOption() {
     Fixture f;
     f.loanAndPayments();
@@ -478,11 +525,6 @@ void TestInputGrid::bandsFollowTheViewOption() {
     QVERIFY(!f.index(1, C::DateColumn).data(Qt::BackgroundRole).isValid());
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TestInputGrid t;
-    return QTest::qExec(&t, argc, argv);
-}
+TAMSEL_QTEST_SUITE(TestInputGrid)
 
 #include "test_input_grid.moc"

@@ -2,6 +2,7 @@
 // refused without a schedule and filled after Calculate, cleared when the page is left;
 // Print Chart away from the charts; the exports ask about Unknowns first, write into the
 // cache folder, and offer a save dialog when no program opens the file.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "charts_view.h"
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOfficeCharts)
+TAMSEL_QTEST_SUITE(TestOfficeCharts)
 #include "test_office_charts.moc"

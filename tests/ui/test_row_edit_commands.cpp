@@ -2,6 +2,7 @@
 // Paste, Insert Line, Expand, Sort and Select All on the grid's selection, the captions
 // of Undo, the system clipboard between two windows and the text commands of the label
 // box.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_dialogs.h"
@@ -572,5 +573,5 @@ void TestRowEditCommands::labelTypingUndoes() {
     QVERIFY(!w.c.action(C::EditUndo)->isEnabled());
 }
 
-QTEST_MAIN(TestRowEditCommands)
+TAMSEL_QTEST_SUITE(TestRowEditCommands)
 #include "test_row_edit_commands.moc"

@@ -1,5 +1,6 @@
 // The printed schedule in the classic window: the preview follows the page box, the
 // report setup dialogs work on copies, the exports ask and say why they fail.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "report_preview.h"
@@ -42,6 +43,7 @@ private:
 
 private slots:
     void previewFollowsThePageBox();
+    void layoutIsKeptUntilTheNextCalculation();
     void headerFooterWorksOnCopies();
     void fontsResetAndCancel();
     void marginsAndRange();
@@ -64,6 +66,29 @@ void TestSchedulePage::previewFollowsThePageBox() {
     w.preview.setCurrentPage(2); // scrolling the preview moves the page box
     QCOMPARE(w.c.previewPage(), 2);
     QCOMPARE(w.window.pageBox()->text(), QStringLiteral("2"));
+}
+
+// One layout per calculation: paging, the Charts page and back, and the exports use the
+// pages laid out when the schedule page was shown; a calculation lays them out anew.
+void TestSchedulePage::layoutIsKeptUntilTheNextCalculation() {
+    Window w;
+    w.openMortgage();
+    QCOMPARE(w.c.requestPage(TcalcController::SchedulePage), int(TcalcController::SchedulePage));
+    const std::shared_ptr<const TReportDocument> laidOut = w.preview.sharedReport();
+    QVERIFY(laidOut && !laidOut->pages.empty());
+    w.c.trigger(C::PageLast);
+    w.c.trigger(C::PageFirst);
+    QCOMPARE(w.preview.sharedReport(), laidOut);
+    QCOMPARE(w.c.requestPage(TcalcController::ChartsPage), int(TcalcController::ChartsPage));
+    QCOMPARE(w.c.requestPage(TcalcController::SchedulePage), int(TcalcController::SchedulePage));
+    QCOMPARE(w.preview.sharedReport(), laidOut);
+    QCOMPARE(w.preview.currentPage(), 1);
+
+    // Leaving for the data page and coming back calculates: new pages.
+    QCOMPARE(w.c.requestPage(TcalcController::DataPage), int(TcalcController::DataPage));
+    QCOMPARE(w.c.requestPage(TcalcController::SchedulePage), int(TcalcController::SchedulePage));
+    QVERIFY(w.preview.sharedReport() != laidOut);
+    QCOMPARE(w.preview.pageCount(), int(laidOut->pages.size()));
 }
 
 void TestSchedulePage::headerFooterWorksOnCopies() {
@@ -223,5 +248,5 @@ void TestSchedulePage::printRunsThePrintDialog() {
     QCOMPARE(w.env.dialogs.ran.last(), QStringLiteral("printPreviewDialog"));
 }
 
-QTEST_MAIN(TestSchedulePage)
+TAMSEL_QTEST_SUITE(TestSchedulePage)
 #include "test_schedule_page.moc"

@@ -1,6 +1,7 @@
 // The classic calculator window: its commands with their captions and keys, the
 // enabling rules, Calculate and Restore Unknowns through the window, the page rules and
 // the default size.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "main_true.h"
@@ -295,6 +296,16 @@ void TestTamselCalc::rateChangeOnLastRowStops() {
                             "when calculating."));
     QCOMPARE(w.c.page(), int(TcalcController::DataPage));
     QVERIFY(!w.c.calculationSucceeded());
+
+    // F4 runs the same calculation for the page change: its failure is the page change's
+    // warning, and the data page stays.
+    w.c.trigger(C::SwitchPage);
+    QCOMPARE(w.env.prompts.shown().size(), 2);
+    QCOMPARE(w.env.prompts.shown()[1].kind, PromptKind::Warning);
+    QCOMPARE(w.env.prompts.shown()[1].text,
+             QStringLiteral("Error in calculation : A rate change event can not be on the last "
+                            "line in the cash flow when calculating."));
+    QCOMPARE(w.c.page(), int(TcalcController::DataPage));
 }
 
 void TestTamselCalc::outOfOrderCancelCalculatesNothing() {
@@ -410,5 +421,5 @@ void TestTamselCalc::pathArgumentIsOpened() {
              QStringLiteral("30-year mortgage: 200,000 at 6.5 %, solve for the monthly payment"));
 }
 
-QTEST_MAIN(TestTamselCalc)
+TAMSEL_QTEST_SUITE(TestTamselCalc)
 #include "test_tamsel_calc.moc"

@@ -1,5 +1,6 @@
 // The windows in German: run with LANGUAGE=de (set by CTest), the catalogue compiled
 // from po/de.po in the build tree is found and used, and Qt's own buttons follow.
+#include "qtest_suites.h"
 #include "apr_info_dlg.h"
 #include "calc_commands.h"
 #include "calc_controller.h"
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslation)
+TAMSEL_QTEST_SUITE(TestTranslation)
 #include "test_translation.moc"

@@ -1,6 +1,7 @@
 // The frame around the calculator: help pages and F1, the web and e-mail items, skins,
 // the tip of the day, the about box, view options, the status-bar hint and the window's
 // placement.
+#include "qtest_suites.h"
 #include "about_dlg.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
@@ -327,17 +328,27 @@ void TestWindowShell::statusBarShowsHintUnderMouse() {
     QCOMPARE(w.window.statusPanel(1)->text(), QStringLiteral(" Tamsel! v.2.0g  09/04/2011"));
     QCOMPARE(w.c.action(C::Calculate)->statusTip(), QStringLiteral("Solve for unknowns"));
 
-    // A long hint (German ones often are) takes the room of the first three panels rather
-    // than being cut short; the panels come back with "Ready".
+    // A hint keeps to panel 0: panels 0 to 2 each stay 170/868 of the bar and the
+    // version text stays in sight. A hint longer than the panel ends in an ellipsis and
+    // its tooltip holds all of it.
     w.window.resize(900, 600);
-    const QString longHint = QStringLiteral("Die Symbolleiste ein- oder ausblenden");
+    const int single = qRound(w.window.statusBar()->width() * 170.0 / 868.0);
+    const QString longHint = QStringLiteral(
+        "Die Symbolleiste ein- oder ausblenden und die Werkzeuge dieses Fensters neu ordnen");
     QStatusTipEvent longTip(longHint);
     QApplication::sendEvent(&w.window, &longTip);
-    QCOMPARE(w.window.statusPanel(0)->text(), longHint);
-    QVERIFY(!w.window.statusPanel(1)->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(w.window.statusPanel(i)->isVisible());
+        QCOMPARE(w.window.statusPanel(i)->width(), single);
+    }
+    QCOMPARE(w.window.statusPanel(1)->text(), QStringLiteral(" Tamsel! v.2.0g  09/04/2011"));
+    const QString shown = w.window.statusPanel(0)->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < longHint.size(), qPrintable(shown));
+    QVERIFY(w.window.statusPanel(0)->fontMetrics().horizontalAdvance(shown) <= single);
+    QCOMPARE(w.window.statusPanel(0)->toolTip(), longHint);
     QApplication::sendEvent(&w.window, &none);
-    QVERIFY(w.window.statusPanel(1)->isVisible());
-    QCOMPARE(w.window.statusPanel(0)->width(), w.window.statusPanel(1)->width());
+    QCOMPARE(w.window.statusPanel(0)->text(), QStringLiteral("Ready"));
+    QCOMPARE(w.window.statusPanel(0)->width(), single);
 }
 
 void TestWindowShell::placementIsSavedAndBroughtBackOnScreen() {
@@ -384,5 +395,5 @@ void TestWindowShell::closingAsksForAChangedDocument() {
     QCOMPARE(QFileInfo(w.c.filePath()).fileName(), QStringLiteral("Last.tm1"));
 }
 
-QTEST_MAIN(TestWindowShell)
+TAMSEL_QTEST_SUITE(TestWindowShell)
 #include "test_window_shell.moc"

@@ -1,6 +1,7 @@
 // The wizard window: its five steps and what each answer writes into rows 1 and 2 and
 // into the document, the refusals, the two copies of the boxes, Step 5's grid with the
 // first-two-events rule, the schedule, and the switch to the classic window and back.
+#include "qtest_suites.h"
 #include "buf_tamsel.h"
 #include "calc_controller.h"
 #include "calc_windows.h"
@@ -525,5 +526,5 @@ void TestWizardCalc::closingAsksOnlyWithoutAutomaticSave() {
     QVERIFY(w.window.close());
 }
 
-QTEST_MAIN(TestWizardCalc)
+TAMSEL_QTEST_SUITE(TestWizardCalc)
 #include "test_wizard_calc.moc"
