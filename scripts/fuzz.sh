@@ -62,7 +62,7 @@ cmake --build "$build" --target $programs >"$build/build.log" 2>&1 ||
 cpu_seconds() {
     command -v /usr/bin/time >/dev/null 2>&1 || return 0
     (cd "$build" && /usr/bin/time -f 'cpu %U %S' "$1" -timeout=600 -rss_limit_mb=1024 "$2") 2>&1 |
-        awk '/^cpu / { printf "%.0f\n", $2 + $3 + 0.5 }' | tail -1
+        awk '/^cpu / { printf "%.2f\n", $2 + $3 }' | tail -1
 }
 
 found=0
@@ -94,14 +94,16 @@ for t in $targets; do
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
     find "$findings" -type f -name 'timeout-*' -newer "$log.start" | while read -r f; do
         cpu=$(cpu_seconds "$program" "$f")
-        if [ -n "$cpu" ] && [ "$cpu" -lt 2 ]; then
+        if [ -n "$cpu" ] && awk "BEGIN { exit !($cpu < 2) }"; then
             mv "$f" "$findings/slow-under-load-${f##*/timeout-}"
             echo "  $t: ${f##*/} needs ${cpu}s of CPU alone: the machine's load, not a finding" >&2
         fi
     done
     n=$(find "$findings" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' \
         -o -name 'leak-*' \) -newer "$log.start" 2>/dev/null | wc -l)
-    if [ "$status" -ne 0 ] && [ "$n" -eq 0 ]; then
+    # The worker's status is that of its last finding; without "exiting" in the log the
+    # run itself stopped short.
+    if [ "$status" -ne 0 ] && [ "$n" -eq 0 ] && ! grep -q '^INFO: exiting: ' "$log"; then
         n=1 # stopped without an artifact: the log says why
     fi
     printf '%-10s %8s %12s %10s %9s\n' "$t" "$seconds" "${runs:-?}" "${cov:-?}" "$n"
