@@ -511,12 +511,23 @@ void TestBoxesFiles::openOfADamagedFileLeavesANewDocument() {
     QCOMPARE(w.doc.fileOpenFilter(), 4);
 }
 
-// A FIFO picked in the Open dialog gets the message the command line gives, at once.
+// A FIFO typed into the Open dialog's name box gets the message the command line gives,
+// at once: the dialog itself takes the name (it exists), the reader refuses it unread.
 void TestBoxesFiles::openOfAFifoSaysItIsNotARegularFile() {
     TestWindow w;
     const QString fifo = w.env.dir.path() + QStringLiteral("/pipe.tm1");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    answerFileDialog(w.env, fifo, 4);
+    w.env.dialogs.answer = [fifo](QDialog& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        auto* name =
+            f == nullptr ? nullptr : f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr)
+            return int(QDialog::Rejected);
+        f->selectNameFilter(f->nameFilters().value(3));
+        name->setText(fifo);
+        d.accept(); // as Return in the name box: the file dialog's own checks decide
+        return f->result();
+    };
     w.c.trigger(C::FileOpen);
     QCOMPARE(w.env.dialogs.ran, QStringList{QStringLiteral("dlgOpenFile")});
     QCOMPARE(w.env.prompts.shown().size(), 1);
