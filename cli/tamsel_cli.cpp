@@ -178,7 +178,7 @@ bool calculate(TbufTamsel& doc, bool sort) {
             std::cerr << kDatesOutOfOrderQuestion << "\n(run again with --sort to sort them)\n";
             return false;
         case CalculateOutcome::TooFewRows:
-            std::cerr << "The cash flow needs at least two events to calculate.\n";
+            std::cerr << kTooFewRowsText << "\n";
             return false;
         }
     } catch (const std::exception& e) {

@@ -1,0 +1,36 @@
+// Scenarios side by side: each document calculated as it stands (an Unknown is solved
+// first) on a copy, so the documents themselves stay as they are; their figures, the
+// differences against the first scenario, and the balance and cumulative-interest series
+// of the charts.
+//
+// Conventions: dates are day serials, amounts currency units, the APR in percent; a
+// difference is the scenario's value minus the first scenario's (negative: less interest,
+// paid off sooner).
+#pragma once
+
+#include "loan_figures.h"
+
+#include <string>
+#include <vector>
+
+struct TScenario {
+    std::string label;
+    TLoanFigures figures;
+    double interestDifference = 0; // against the first scenario
+    int payoffDifferenceMonths = 0;
+    int payoffDifferenceDays = 0;
+    std::vector<TDatedValue> balance;
+    std::vector<TDatedValue> cumulativeInterest;
+};
+
+class TScenarioComparison {
+public:
+    // Calculates a copy of `doc` and adds it as the next scenario. ECalculateError or the
+    // engine's exceptions when it cannot be calculated; nothing is added then.
+    void add(const TCash_Buffer& doc, const std::string& label);
+    const std::vector<TScenario>& scenarios() const { return m_scenarios; }
+    bool empty() const { return m_scenarios.empty(); }
+
+private:
+    std::vector<TScenario> m_scenarios;
+};
