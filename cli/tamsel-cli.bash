@@ -7,7 +7,7 @@ _tamsel_cli() {
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            calc | export | balance)
+            calc | export | balance | compare | extra)
                 command=${words[i]}
                 break
                 ;;
@@ -15,16 +15,32 @@ _tamsel_cli() {
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'calc export balance --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'calc export balance compare extra --help --version' -- "$cur"))
         return
     fi
 
     case $prev in
         --format)
-            COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+            if [[ $command == extra ]]; then
+                COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+            fi
             return
             ;;
-        --date | --amount)
+        --every)
+            COMPREPLY=($(compgen -W 'once month year' -- "$cur"))
+            return
+            ;;
+        --keep)
+            COMPREPLY=($(compgen -W 'payment date' -- "$cur"))
+            return
+            ;;
+        --out)
+            _filedir '@(tm1|rv5|TM1|RV5)'
+            return
+            ;;
+        --date | --amount | --from | --times)
             return
             ;;
     esac
@@ -33,7 +49,7 @@ _tamsel_cli() {
     local files=0
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
-            --format | --date | --amount) ((i++)) ;;
+            --format | --date | --amount | --from | --every | --times | --keep | --out) ((i++)) ;;
             -*) ;;
             *) ((files++)) ;;
         esac
@@ -44,11 +60,16 @@ _tamsel_cli() {
             calc) COMPREPLY=($(compgen -W '--format --sort --help' -- "$cur")) ;;
             balance) COMPREPLY=($(compgen -W '--date --amount --help' -- "$cur")) ;;
             export) COMPREPLY=($(compgen -W '--help' -- "$cur")) ;;
+            compare) COMPREPLY=($(compgen -W '--format --help' -- "$cur")) ;;
+            extra)
+                COMPREPLY=($(compgen -W '--amount --from --every --times --keep --out --format --help' \
+                    -- "$cur"))
+                ;;
         esac
         return
     fi
 
-    if ((files == 0)); then
+    if ((files == 0)) || [[ $command == compare ]]; then
         _filedir '@(tm1|rv5|TM1|RV5)'
     elif [[ $command == export ]] && ((files == 1)); then
         _filedir '@(xml|xlsx|docx|tm1|rv5)'
