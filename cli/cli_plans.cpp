@@ -38,9 +38,40 @@ std::string signedMoney(double v) {
     return v > 0.004 ? "+" + m : m;
 }
 
+// A figure of the comparison as the text table shows it.
+std::string figureText(const TScenario& s, ComparisonLine line) {
+    const TLoanFigures& f = s.figures;
+    switch (line) {
+    case ComparisonLine::Label:
+        return s.label;
+    case ComparisonLine::FirstPayment:
+        return money(f.firstPayment);
+    case ComparisonLine::RegularPayment:
+        return money(f.regularPayment);
+    case ComparisonLine::Payments:
+        return std::to_string(f.payments);
+    case ComparisonLine::PayoffDate:
+        return isoDate(f.payoffDate);
+    case ComparisonLine::TotalPaid:
+        return money(f.totalPaid);
+    case ComparisonLine::TotalInterest:
+        return money(f.totalInterest);
+    case ComparisonLine::Apr: {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f %%", f.apr);
+        return buf;
+    }
+    case ComparisonLine::InterestDifference:
+        return signedMoney(s.interestDifference);
+    case ComparisonLine::PayoffDifference:
+        return (s.payoffDifferenceMonths > 0 ? "+" : "") + std::to_string(s.payoffDifferenceMonths);
+    }
+    return {};
+}
+
 // One line of the text tables: a caption and a column per value.
 void textLine(std::ostream& out, const std::string& caption, const std::vector<std::string>& values) {
-    out << std::left << std::setw(24) << caption << std::right;
+    out << std::left << std::setw(30) << caption << std::right;
     for (const std::string& v : values)
         out << std::setw(16) << v;
     out << "\n";
@@ -92,22 +123,9 @@ void writeComparisonText(std::ostream& out, const TScenarioComparison& c,
             v.push_back(value(s));
         textLine(out, caption, v);
     };
-    row("First payment", [](const TScenario& s) { return money(s.figures.firstPayment); });
-    row("Regular payment", [](const TScenario& s) { return money(s.figures.regularPayment); });
-    row("Number of payments", [](const TScenario& s) { return std::to_string(s.figures.payments); });
-    row("Payoff date", [](const TScenario& s) { return isoDate(s.figures.payoffDate); });
-    row("Total paid", [](const TScenario& s) { return money(s.figures.totalPaid); });
-    row("Total interest", [](const TScenario& s) { return money(s.figures.totalInterest); });
-    row("APR", [](const TScenario& s) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3f %%", s.figures.apr);
-        return std::string(buf);
-    });
-    row("Interest difference", [](const TScenario& s) { return signedMoney(s.interestDifference); });
-    row("Payoff difference", [](const TScenario& s) {
-        const int m = s.payoffDifferenceMonths;
-        return (m > 0 ? "+" : "") + std::to_string(m) + " mo";
-    });
+    for (const TComparisonLineInfo& info : kComparisonLines)
+        if (info.line != ComparisonLine::Label)
+            row(info.caption, [&](const TScenario& s) { return figureText(s, info.line); });
     out << "\n";
     for (std::size_t i = 0; i < c.scenarios().size(); ++i)
         out << heads[i] << ": " << (i < files.size() ? files[i] : std::string())

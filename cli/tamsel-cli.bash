@@ -37,7 +37,11 @@ _tamsel_cli() {
             return
             ;;
         --out)
-            _filedir '@(tm1|rv5|TM1|RV5)'
+            if [[ $command == compare ]]; then
+                _filedir '@(xlsx|XLSX)'
+            else
+                _filedir '@(tm1|rv5|TM1|RV5)'
+            fi
             return
             ;;
         --date | --amount | --from | --times)
@@ -60,7 +64,7 @@ _tamsel_cli() {
             calc) COMPREPLY=($(compgen -W '--format --sort --help' -- "$cur")) ;;
             balance) COMPREPLY=($(compgen -W '--date --amount --help' -- "$cur")) ;;
             export) COMPREPLY=($(compgen -W '--help' -- "$cur")) ;;
-            compare) COMPREPLY=($(compgen -W '--format --help' -- "$cur")) ;;
+            compare) COMPREPLY=($(compgen -W '--format --out --help' -- "$cur")) ;;
             extra)
                 COMPREPLY=($(compgen -W '--amount --from --every --times --keep --out --format --help' \
                     -- "$cur"))

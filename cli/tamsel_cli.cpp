@@ -17,6 +17,7 @@
 #include "calculate_command.h"
 #include "cli_output.h"
 #include "cli_plans.h"
+#include "comparison_report.h"
 #include "report_from_document.h"
 #include "engine_exceptions.h"
 #include "schedule_report.h"
@@ -45,7 +46,7 @@ constexpr const char* kCalcUsage = "tamsel-cli calc FILE [--format text|csv|json
 constexpr const char* kExportUsage = "tamsel-cli export FILE OUT";
 constexpr const char* kBalanceUsage = "tamsel-cli balance FILE --date YYYY-MM-DD | --amount X";
 constexpr const char* kCompareUsage =
-    "tamsel-cli compare A.tm1 B.tm1 [C.tm1 ...] [--format text|csv|json]";
+    "tamsel-cli compare A.tm1 B.tm1 [C.tm1 ...] [--format text|csv|json] [--out OUT.xlsx]";
 constexpr const char* kExtraUsage =
     "tamsel-cli extra FILE --amount X --from YYYY-MM-DD [--every once|month|year]\n"
     "                  [--times N] [--keep payment|date] [--out NEW.tm1] [--format text|json]";
@@ -119,6 +120,7 @@ int commandHelp(const std::string& command) {
                      "\n"
                      "  --format FORMAT  text (a table, the default), csv (one line per scenario)\n"
                      "                   or json (with the balance and cumulative-interest series)\n"
+                     "  --out OUT.xlsx   also write the table as a spreadsheet (numbers as numbers)\n"
                      "  -h, --help       print this help and exit\n";
     else if (command == "extra")
         std::cout << "usage: " << kExtraUsage
@@ -378,10 +380,12 @@ std::string scenarioLabel(const TbufTamsel& doc) {
 
 int commandCompare(const std::vector<std::string>& args) {
     std::vector<std::string> files;
-    std::string format = "text";
+    std::string format = "text", out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--format" && i + 1 < args.size())
             format = args[++i];
+        else if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
         else if (args[i].rfind("--format=", 0) == 0)
             format = args[i].substr(9);
         else if (args[i].rfind("-", 0) != 0)
@@ -393,7 +397,10 @@ int commandCompare(const std::vector<std::string>& args) {
         return usage("compare needs at least two FILEs");
     if (format != "text" && format != "csv" && format != "json")
         return usage("unknown format: " + format);
+    if (!out.empty() && lowerExtension(out) != ".xlsx")
+        return usage("--out takes an .xlsx file: " + out);
     TScenarioComparison comparison;
+    std::optional<TMasks> masks;
     for (const std::string& file : files) {
         TbufTamsel doc(nullptr);
         if (!openDocument(doc, file))
@@ -402,6 +409,19 @@ int commandCompare(const std::vector<std::string>& args) {
             comparison.add(doc, scenarioLabel(doc));
         } catch (const std::exception& e) {
             std::cerr << file << ": " << e.what() << "\n";
+            return kFailed;
+        }
+        if (!masks)
+            masks.emplace(doc.textFormat().regional());
+    }
+    if (!out.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& f : files)
+            names.push_back(std::filesystem::path(f).filename().string());
+        try {
+            exportComparisonWorkbook(comparison, names, *masks, out);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
             return kFailed;
         }
     }

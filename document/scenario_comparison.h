@@ -9,9 +9,41 @@
 #pragma once
 
 #include "loan_figures.h"
+#include "text_marker.h"
 
 #include <string>
 #include <vector>
+
+// The lines of the comparison table, in order, with their captions.
+enum class ComparisonLine {
+    Label,
+    FirstPayment,
+    RegularPayment,
+    Payments,
+    PayoffDate,
+    TotalPaid,
+    TotalInterest,
+    Apr,
+    InterestDifference,
+    PayoffDifference,
+};
+struct TComparisonLineInfo {
+    ComparisonLine line;
+    const char* caption;
+};
+inline constexpr TComparisonLineInfo kComparisonLines[] = {
+    {ComparisonLine::Label, N_("Label")},
+    {ComparisonLine::FirstPayment, N_("First payment")},
+    {ComparisonLine::RegularPayment, N_("Regular payment")},
+    {ComparisonLine::Payments, N_("Number of payments")},
+    {ComparisonLine::PayoffDate, N_("Payoff date")},
+    {ComparisonLine::TotalPaid, N_("Total paid")},
+    {ComparisonLine::TotalInterest, N_("Total interest")},
+    {ComparisonLine::Apr, N_("APR")},
+    {ComparisonLine::InterestDifference, N_("Difference in total interest")},
+    {ComparisonLine::PayoffDifference, N_("Difference in payoff (months)")},
+};
+inline constexpr const char* kComparisonTitle = N_("Comparison of scenarios");
 
 struct TScenario {
     std::string label;

@@ -856,9 +856,12 @@ TEST_F(Cli, CompareTwoScenarios) {
     EXPECT_EQ(r.out.rfind("label,file,first_payment,regular_payment,payments,payoff_date,", 0), 0U);
     EXPECT_NE(r.out.find(",1135.58,1135.58,360,2055-01-01,"), std::string::npos) << r.out;
 
-    r = cli(args);
+    const fs::path sheet = dir() / "compare.xlsx";
+    r = cli(args + " --out '" + sheet.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Interest difference"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Difference in total interest"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(sheet).rfind("PK", 0), 0U); // a zip container: the workbook
+    EXPECT_EQ(cli(args + " --out compare.csv").status, 2);
 
     // Too few files, a bad format, a file that is not there, one that cannot be calculated.
     EXPECT_EQ(cli("compare " + example("mortgage-30y-payment-unknown.tm1")).status, 2);
