@@ -49,6 +49,7 @@ enum class CalcCommand {
     CalcKey,
     RestoreUnknowns,
     Balance,
+    ExtraPayments,
     Totals,
     Rounding,
     SwitchPage,

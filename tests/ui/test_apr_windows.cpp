@@ -13,6 +13,7 @@
 #include "schedule_output.h"
 #include "tamsel_balance_dlg.h"
 #include "tamsel_calc.h"
+#include "tamsel_extra_payments_dlg.h"
 #include "tamsel_totals.h"
 #include "window_test_env.h"
 
@@ -20,6 +21,8 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -69,6 +72,7 @@ private slots:
     void totalsShowTheSums();
     void balloonRowReachesTheGrid();
     void balanceMessagesGoThroughThePrompts();
+    void extraPaymentsShowBeforeAndAfterAndUndoAsOneStep();
     void aprDetailNeedsAprInformation();
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
@@ -192,6 +196,42 @@ void TestAprWindows::balloonRowReachesTheGrid() {
     QVERIFY2(row3.join('|').contains(QLatin1String("5/15/2024")), qPrintable(row3.join('|')));
     QVERIFY(grid->model()->index(3, 3).data().toString().isEmpty());
     QVERIFY(w.c.isModified());
+}
+
+// 10,000 once with payment 12 of the 30-year example, keeping the payment: before 360
+// payments and 255,085.82 of interest, after 315 payments, the last 236.23, 47,909.63
+// saved (the document tests check these against an amortization by hand). OK puts the
+// rows in; one Undo takes them all back.
+void TestAprWindows::extraPaymentsShowBeforeAndAfterAndUndoAsOneStep() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    const int rowsBefore = w.doc.rowCount();
+    QString shown;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& x = dynamic_cast<TfrmExtraPaymentsDlg&>(d);
+        x.edtAmount->setValue(0);
+        if (x.buttons->button(QDialogButtonBox::Ok)->isEnabled() || x.lblMessage->text().isEmpty())
+            return int(QDialog::Rejected); // no amount: a message, and no OK
+        x.edtAmount->setValue(10000);
+        x.dtpFrom->setDate(QDate(2026, 1, 1));
+        x.rbKeepPayment->setChecked(true);
+        QStringList figures;
+        for (int line = 0; line < 6; ++line)
+            figures << x.figureText(line, false) + " -> " + x.figureText(line, true);
+        shown = figures.join(QStringLiteral(" | "));
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::ExtraPayments);
+    QCOMPARE(shown, QStringLiteral("1/1/2055 -> 4/1/2051 | 360 -> 315 | 1,264.14 -> 1,264.14 | "
+                                   "1,259.56 -> 236.23 | 255,085.82 -> 207,176.19 |  -> 47,909.63"));
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QVERIFY(w.doc.rowCount() > rowsBefore);
+    QCOMPARE(w.doc.row(w.doc.rowCount())->amount, 236.23);
+    QVERIFY(w.c.isModified());
+    QCOMPARE(w.c.action(C::EditUndo)->text(), QStringLiteral("&Undo Extra Payments"));
+    w.c.trigger(C::EditUndo);
+    QCOMPARE(w.doc.rowCount(), rowsBefore);
+    QVERIFY(w.doc.row(2)->amountIsUnknown());
 }
 
 void TestAprWindows::balanceMessagesGoThroughThePrompts() {
