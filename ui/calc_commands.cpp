@@ -38,6 +38,9 @@ constexpr std::array kCommands = {
     CalcCommandInfo{
         C::FileExport, "actFileExport", QT_TRANSLATE_NOOP("Tamsel", "Export Schedule..."), "",
         QT_TRANSLATE_NOOP("Tamsel", "Export the amortization schedule to a file"), M::File},
+    CalcCommandInfo{C::FileCompare, "actFileCompare", QT_TRANSLATE_NOOP("Tamsel", "Co&mpare..."), "",
+                    QT_TRANSLATE_NOOP("Tamsel", "Compare this cash flow with others side by side"),
+                    M::File},
     CalcCommandInfo{C::FileRecent1, "actFileRecent1", "1. ", "",
                     QT_TRANSLATE_NOOP("Tamsel", "Open this recent cash flow"), M::File},
     CalcCommandInfo{C::FileRecent2, "actFileRecent2", "2. ", "",

@@ -18,6 +18,7 @@ enum class CalcCommand {
     FileAprDisclosure,
     FilePrintChart,
     FileExport,
+    FileCompare,
     FileRecent1,
     FileRecent2,
     FileRecent3,
