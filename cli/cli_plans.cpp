@@ -40,31 +40,22 @@ std::string signedMoney(double v) {
 
 // A figure of the comparison as the text table shows it.
 std::string figureText(const TScenario& s, ComparisonLine line) {
-    const TLoanFigures& f = s.figures;
-    switch (line) {
-    case ComparisonLine::Label:
+    const double v = comparisonValue(s, line);
+    switch (comparisonValueKind(line)) {
+    case ComparisonValueKind::Text:
         return s.label;
-    case ComparisonLine::FirstPayment:
-        return money(f.firstPayment);
-    case ComparisonLine::RegularPayment:
-        return money(f.regularPayment);
-    case ComparisonLine::Payments:
-        return std::to_string(f.payments);
-    case ComparisonLine::PayoffDate:
-        return isoDate(f.payoffDate);
-    case ComparisonLine::TotalPaid:
-        return money(f.totalPaid);
-    case ComparisonLine::TotalInterest:
-        return money(f.totalInterest);
-    case ComparisonLine::Apr: {
+    case ComparisonValueKind::Amount:
+        return line == ComparisonLine::InterestDifference ? signedMoney(v) : money(v);
+    case ComparisonValueKind::Count:
+        return (line == ComparisonLine::PayoffDifference && v > 0 ? "+" : "") +
+               std::to_string(static_cast<long long>(v));
+    case ComparisonValueKind::Date:
+        return isoDate(v);
+    case ComparisonValueKind::Percent: {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3f %%", f.apr);
+        std::snprintf(buf, sizeof buf, "%.3f %%", v);
         return buf;
     }
-    case ComparisonLine::InterestDifference:
-        return signedMoney(s.interestDifference);
-    case ComparisonLine::PayoffDifference:
-        return (s.payoffDifferenceMonths > 0 ? "+" : "") + std::to_string(s.payoffDifferenceMonths);
     }
     return {};
 }

@@ -55,6 +55,12 @@ struct TScenario {
     std::vector<TDatedValue> cumulativeInterest;
 };
 
+// What a line of the table holds, so that every output formats it alike.
+enum class ComparisonValueKind { Text, Amount, Count, Date, Percent };
+ComparisonValueKind comparisonValueKind(ComparisonLine line);
+// The number a line shows for a scenario (0 for the label).
+double comparisonValue(const TScenario& s, ComparisonLine line);
+
 class TScenarioComparison {
 public:
     // Calculates a copy of `doc` and adds it as the next scenario. ECalculateError or the

@@ -16,32 +16,18 @@ TOfficeCell numberCell(double value, TOfficeFormat format, const std::string& te
 }
 
 TOfficeCell figureCell(const TScenario& s, ComparisonLine line, const TMasks& masks) {
-    const TLoanFigures& f = s.figures;
-    const auto amount = [&](double v) {
-        return numberCell(v, TOfficeFormat::Amount, masks.formatNumber(v, 2));
-    };
-    switch (line) {
-    case ComparisonLine::Label:
+    const double v = comparisonValue(s, line);
+    switch (comparisonValueKind(line)) {
+    case ComparisonValueKind::Text:
         return TOfficeCell::label(s.label);
-    case ComparisonLine::FirstPayment:
-        return amount(f.firstPayment);
-    case ComparisonLine::RegularPayment:
-        return amount(f.regularPayment);
-    case ComparisonLine::Payments:
-        return numberCell(f.payments, TOfficeFormat::Count, std::to_string(f.payments));
-    case ComparisonLine::PayoffDate:
-        return numberCell(f.payoffDate, TOfficeFormat::Date, masks.formatDate(f.payoffDate));
-    case ComparisonLine::TotalPaid:
-        return amount(f.totalPaid);
-    case ComparisonLine::TotalInterest:
-        return amount(f.totalInterest);
-    case ComparisonLine::Apr:
-        return numberCell(f.apr, TOfficeFormat::Percent3, masks.formatNumber(f.apr, 3) + "%");
-    case ComparisonLine::InterestDifference:
-        return amount(s.interestDifference);
-    case ComparisonLine::PayoffDifference:
-        return numberCell(s.payoffDifferenceMonths, TOfficeFormat::Count,
-                          std::to_string(s.payoffDifferenceMonths));
+    case ComparisonValueKind::Amount:
+        return numberCell(v, TOfficeFormat::Amount, masks.formatNumber(v, 2));
+    case ComparisonValueKind::Count:
+        return numberCell(v, TOfficeFormat::Count, std::to_string(static_cast<long long>(v)));
+    case ComparisonValueKind::Date:
+        return numberCell(v, TOfficeFormat::Date, masks.formatDate(v));
+    case ComparisonValueKind::Percent:
+        return numberCell(v, TOfficeFormat::Percent3, masks.formatNumber(v, 3) + "%");
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "gettext_translator.h"
 #include "masks.h"
 #include "prompts.h"
+#include "tamsel_rate_change_dlg.h"
 
 #include <QApplication>
 #include <QChart>
@@ -26,12 +27,7 @@
 
 namespace {
 
-constexpr qint64 kSerialOfQtEpoch = 2; // 1 Jan 1900 is serial 2
-
-QDateTime dateTimeOf(double serial) {
-    return QDateTime(QDate(1900, 1, 1).addDays(static_cast<qint64>(serial) - kSerialOfQtEpoch),
-                     QTime(0, 0));
-}
+QDateTime dateTimeOf(double serial) { return QDateTime(dateOfSerial(serial), QTime(0, 0)); }
 
 // The colours of the schedule's charts, one per scenario.
 QColor scenarioColour(int i) {
@@ -181,19 +177,25 @@ void TfrmCompareDlg::refresh() {
         table->setVerticalHeaderItem(r, new QTableWidgetItem(tr(kComparisonLines[r].caption)));
         for (int col = 0; col < table->columnCount(); ++col) {
             const TScenario& s = m_comparison.scenarios()[static_cast<std::size_t>(col)];
-            const TLoanFigures& f = s.figures;
+            const ComparisonLine line = kComparisonLines[r].line;
+            const double v = comparisonValue(s, line);
             QString text;
-            switch (kComparisonLines[r].line) {
-            case ComparisonLine::Label: text = QString::fromStdString(s.label); break;
-            case ComparisonLine::FirstPayment: text = QString::fromStdString(masks.formatNumber(f.firstPayment, 2)); break;
-            case ComparisonLine::RegularPayment: text = QString::fromStdString(masks.formatNumber(f.regularPayment, 2)); break;
-            case ComparisonLine::Payments: text = QString::number(f.payments); break;
-            case ComparisonLine::PayoffDate: text = QString::fromStdString(masks.formatDate(f.payoffDate)); break;
-            case ComparisonLine::TotalPaid: text = QString::fromStdString(masks.formatNumber(f.totalPaid, 2)); break;
-            case ComparisonLine::TotalInterest: text = QString::fromStdString(masks.formatNumber(f.totalInterest, 2)); break;
-            case ComparisonLine::Apr: text = QString::fromStdString(masks.formatNumber(f.apr, 3)) + QStringLiteral(" %"); break;
-            case ComparisonLine::InterestDifference: text = QString::fromStdString(masks.formatNumber(s.interestDifference, 2)); break;
-            case ComparisonLine::PayoffDifference: text = QString::number(s.payoffDifferenceMonths); break;
+            switch (comparisonValueKind(line)) {
+            case ComparisonValueKind::Text:
+                text = QString::fromStdString(s.label);
+                break;
+            case ComparisonValueKind::Amount:
+                text = QString::fromStdString(masks.formatNumber(v, 2));
+                break;
+            case ComparisonValueKind::Count:
+                text = QString::number(static_cast<long long>(v));
+                break;
+            case ComparisonValueKind::Date:
+                text = QString::fromStdString(masks.formatDate(v));
+                break;
+            case ComparisonValueKind::Percent:
+                text = QString::fromStdString(masks.formatNumber(v, 3)) + QStringLiteral(" %");
+                break;
             }
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(r == 0 ? Qt::AlignLeft | Qt::AlignVCenter

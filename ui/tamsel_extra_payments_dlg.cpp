@@ -7,6 +7,7 @@
 #include "gettext_translator.h"
 #include "masks.h"
 #include "row_edit_commands.h"
+#include "tamsel_rate_change_dlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,16 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr qint64 kSerialOfQtEpoch = 2; // 1 Jan 1900 is serial 2
-
-double serialOf(const QDate& d) {
-    return static_cast<double>(QDate(1900, 1, 1).daysTo(d) + kSerialOfQtEpoch);
-}
-
-QDate dateOf(double serial) {
-    return QDate(1900, 1, 1).addDays(static_cast<qint64>(serial) - kSerialOfQtEpoch);
-}
 
 // The before -> after lines.
 constexpr const char* kFigureCaptions[] = {
@@ -64,8 +55,7 @@ TfrmExtraPaymentsDlg::TfrmExtraPaymentsDlg(const TbufTamsel& doc, QWidget* paren
     dtpFrom = new QDateEdit(this);
     dtpFrom->setObjectName("dtpFrom");
     dtpFrom->setCalendarPopup(true);
-    dtpFrom->setDisplayFormat(
-        QString::fromStdString(doc.textFormat().masks().dateMask()).replace('m', 'M'));
+    dtpFrom->setDisplayFormat(qtDateFormat(QString::fromStdString(doc.textFormat().masks().dateMask())));
     form->addRow(tr("&From:"), dtpFrom);
     cboEvery = new QComboBox(this);
     cboEvery->setObjectName("cboEvery");
@@ -137,7 +127,7 @@ void TfrmExtraPaymentsDlg::restart() {
     edtAmount->setValue(100);
     // The first payment's date: the first row after the loan.
     const TBufferInputClass* second = m_doc.row(2);
-    dtpFrom->setDate(dateOf(second != nullptr ? second->date : m_doc.today()));
+    dtpFrom->setDate(dateOfSerial(second != nullptr ? second->date : m_doc.today()));
     cboEvery->setCurrentIndex(0);
     spnTimes->setValue(12);
     {
@@ -151,7 +141,7 @@ void TfrmExtraPaymentsDlg::restart() {
 TExtraPaymentPlan TfrmExtraPaymentsDlg::plan() const {
     TExtraPaymentPlan p;
     p.amount = edtAmount->value();
-    p.from = serialOf(dtpFrom->date());
+    p.from = serialOfDate(dtpFrom->date());
     p.every = static_cast<ExtraRepeat>(cboEvery->currentIndex());
     p.times = p.every != ExtraRepeat::Once && rbTimes->isChecked() ? spnTimes->value() : 0;
     p.keep = rbKeepDate->isChecked() ? ExtraKeep::EndDate : ExtraKeep::Payment;
