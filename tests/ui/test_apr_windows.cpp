@@ -13,6 +13,7 @@
 #include "schedule_output.h"
 #include "tamsel_balance_dlg.h"
 #include "tamsel_calc.h"
+#include "tamsel_compare_dlg.h"
 #include "tamsel_extra_payments_dlg.h"
 #include "tamsel_totals.h"
 #include "window_test_env.h"
@@ -20,7 +21,11 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QChart>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -73,6 +78,7 @@ private slots:
     void balloonRowReachesTheGrid();
     void balanceMessagesGoThroughThePrompts();
     void extraPaymentsShowBeforeAndAfterAndUndoAsOneStep();
+    void compareShowsTheScenariosSideBySide();
     void aprDetailNeedsAprInformation();
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
@@ -231,6 +237,45 @@ void TestAprWindows::extraPaymentsShowBeforeAndAfterAndUndoAsOneStep() {
     QCOMPARE(w.c.action(C::EditUndo)->text(), QStringLiteral("&Undo Extra Payments"));
     w.c.trigger(C::EditUndo);
     QCOMPARE(w.doc.rowCount(), rowsBefore);
+    QVERIFY(w.doc.row(2)->amountIsUnknown());
+}
+
+// The example beside a copy at 5.5 %: the table shows both payments (1,264.14 and the
+// annuity 1,135.58), both totals and the difference; each chart has a line per scenario;
+// the workbook is written. The window's document keeps its Unknown.
+void TestAprWindows::compareShowsTheScenariosSideBySide() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QFile in(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString lower = w.env.dir.filePath(QStringLiteral("lower.tm1"));
+    QFile out(lower);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(in.readAll().replace("<NominalAnnualRate>0.065", "<NominalAnnualRate>0.055"));
+    out.close();
+    const QString sheet = w.env.dir.filePath(QStringLiteral("compare.xlsx"));
+    QStringList column[2];
+    int lines[2] = {};
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& x = dynamic_cast<TfrmCompareDlg&>(d);
+        if (!x.addFile(lower) || !x.exportWorkbook(sheet))
+            return int(QDialog::Rejected);
+        for (int col = 0; col < 2; ++col)
+            for (int r = 1; r < x.table->rowCount(); ++r)
+                column[col] << x.table->item(r, col)->text();
+        lines[0] = static_cast<int>(x.balanceChart->series().size());
+        lines[1] = static_cast<int>(x.interestChart->series().size());
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::FileCompare);
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QCOMPARE(column[0].join('|'), QStringLiteral("1,264.14|1,264.14|360|1/1/2055|455,085.82|"
+                                                 "255,085.82|6.500 %|0.00|0"));
+    QCOMPARE(column[1].join('|'), QStringLiteral("1,135.58|1,135.58|360|1/1/2055|408,806.90|"
+                                                 "208,806.90|5.500 %|-46,278.92|0"));
+    QCOMPARE(lines[0], 2);
+    QCOMPARE(lines[1], 2);
+    QVERIFY(QFileInfo(sheet).size() > 0);
     QVERIFY(w.doc.row(2)->amountIsUnknown());
 }
 
