@@ -105,9 +105,20 @@ public:
         r.numberText = std::to_string(head);
         rows().items.insert(rows().items.begin() + k, std::move(tail));
         renumberRows();
-        recomputeEndDate(k);
-        recomputeEndDate(k + 1);
+        setSeriesEnd(k);
+        setSeriesEnd(k + 1);
         return k + 1;
+    }
+
+    // A row split to one occurrence is a single flow: it keeps no end date.
+    void setSeriesEnd(int i) {
+        TBufferInputClass& r = *row(i);
+        if (r.number > 1) {
+            recomputeEndDate(i);
+        } else {
+            r.endDate = 0;
+            r.endDateText.clear();
+        }
     }
 
     // Appends one single extra payment per date, shaped after the loan's payment row.

@@ -81,23 +81,26 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     : QDialog(parent), m_doc(doc), m_prompts(prompts) {
     setObjectName("frmCompareDlg");
     setWindowTitle(tr("Tamsel! Compare"));
-    resize(900, 640);
+    resize(900, 720);
     auto* layout = new QVBoxLayout(this);
     table = new QTableWidget(this);
     table->setObjectName("tblComparison");
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(table, 2);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every line of the table in view without scrolling.
+    table->setMinimumHeight(250);
+    layout->addWidget(table, 1);
     auto* charts = new QHBoxLayout;
     balanceChart = newChart(tr("Balance"));
     interestChart = newChart(tr("Cumulative interest"));
     for (QChart* chart : {balanceChart, interestChart}) {
         auto* view = new QChartView(chart, this);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(260);
+        view->setMinimumHeight(280);
         charts->addWidget(view);
     }
-    layout->addLayout(charts, 3);
+    layout->addLayout(charts, 2);
     auto* buttons = new QHBoxLayout;
     btnAddFile = new QPushButton(tr("&Add File..."), this);
     btnAddFile->setObjectName("btnAddFile");

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -51,6 +52,10 @@ TfrmExtraPaymentsDlg::TfrmExtraPaymentsDlg(const TbufTamsel& doc, QWidget* paren
     edtAmount->setRange(0, 1e12);
     edtAmount->setDecimals(2);
     edtAmount->setGroupSeparatorShown(true);
+    // The amount reads and shows numbers as the document's regional settings do.
+    edtAmount->setLocale(doc.textFormat().regional().decimalSeparator == ","
+                             ? QLocale(QLocale::German, QLocale::Germany)
+                             : QLocale(QLocale::English, QLocale::UnitedStates));
     form->addRow(tr("&Amount:"), edtAmount);
     dtpFrom = new QDateEdit(this);
     dtpFrom->setObjectName("dtpFrom");

@@ -179,6 +179,19 @@ TEST_F(ExtraPayments, TheRowsCalculateToThePlannedSchedule) {
     }
 }
 
+// With the first payment itself, keeping the end date: the first payment stays a single
+// row of 1,264.14, the other 359 are solved again for the balance 200,000 - 180.81 - 100 =
+// 199,719.19 (payment 1 takes 1,083.33 of interest, 180.81 of principal).
+TEST_F(ExtraPayments, KeepingTheEndDateFromTheFirstPayment) {
+    const TExtraPaymentOutcome out =
+        planExtraPayments(doc(), {100, date(2025, 2, 1), ExtraRepeat::Once, 0, ExtraKeep::EndDate});
+    EXPECT_DOUBLE_EQ(out.after.regularPayment, annuity(199719.19, 0.065, 359));
+    EXPECT_DOUBLE_EQ(out.after.payoffDate, date(2055, 1, 1));
+    EXPECT_EQ(out.after.payments, 360);
+    EXPECT_EQ(out.rows[1].number, 1);
+    EXPECT_EQ(out.rows[1].endDate, 0);
+}
+
 TEST_F(ExtraPayments, PlansThatDoNotFitTheLoanAreRefused) {
     struct Case {
         const char* name;
