@@ -5,6 +5,7 @@
 #pragma once
 
 #include "office_report.h"
+#include "report_page.h"
 #include "scenario_comparison.h"
 
 #include <filesystem>
@@ -16,6 +17,11 @@
 TOfficeReport comparisonOfficeReport(const TScenarioComparison& comparison,
                                      const std::vector<std::string>& names, const TMasks& masks,
                                      TTextTranslation translate = untranslatedText);
+
+// The printed comparison: the table of `comparisonOfficeReport` on a page, for
+// the preview, the printer and PDF through the report painter, with the same table in the
+// report's flow for the text exports.
+TReportDocument comparisonPages(const TOfficeReport& table);
 
 // Writes the comparison as an .xlsx workbook; EOfficeExportError when it cannot.
 void exportComparisonWorkbook(const TScenarioComparison& comparison,

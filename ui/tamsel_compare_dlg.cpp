@@ -8,6 +8,7 @@
 #include "gettext_translator.h"
 #include "masks.h"
 #include "prompts.h"
+#include "report_preview_dlg.h"
 #include "tamsel_rate_change_dlg.h"
 
 #include <QApplication>
@@ -106,14 +107,18 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     btnAddFile->setObjectName("btnAddFile");
     btnExport = new QPushButton(tr("Save as &Spreadsheet..."), this);
     btnExport->setObjectName("btnExport");
+    btnPrint = new QPushButton(tr("&Print..."), this);
+    btnPrint->setObjectName("btnPrint");
     auto* close = new QPushButton(tr("&Close"), this);
     buttons->addWidget(btnAddFile);
     buttons->addWidget(btnExport);
+    buttons->addWidget(btnPrint);
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(btnAddFile, &QPushButton::clicked, this, &TfrmCompareDlg::chooseFiles);
     connect(btnExport, &QPushButton::clicked, this, &TfrmCompareDlg::chooseWorkbook);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmCompareDlg::print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -152,10 +157,28 @@ bool TfrmCompareDlg::addFile(const QString& path) {
     return m_comparison.scenarios().size() > before;
 }
 
+namespace {
+std::vector<std::string> stdNames(const QStringList& names) {
+    std::vector<std::string> out;
+    for (const QString& n : names)
+        out.push_back(n.toStdString());
+    return out;
+}
+} // namespace
+
+TReportDocument TfrmCompareDlg::report() const {
+    return comparisonPages(comparisonOfficeReport(m_comparison, stdNames(m_names),
+                                                  m_doc.textFormat().masks(), translateText));
+}
+
+void TfrmCompareDlg::print() {
+    TfrmReportPreview preview(m_prompts, this);
+    preview.setReport(report());
+    preview.exec();
+}
+
 bool TfrmCompareDlg::exportWorkbook(const QString& path) {
-    std::vector<std::string> names;
-    for (const QString& n : m_names)
-        names.push_back(n.toStdString());
+    const std::vector<std::string> names = stdNames(m_names);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         exportComparisonWorkbook(m_comparison, names, m_doc.textFormat().masks(),
@@ -209,6 +232,7 @@ void TfrmCompareDlg::refresh() {
     fill(balanceChart, m_comparison, m_names, true);
     fill(interestChart, m_comparison, m_names, false);
     btnExport->setEnabled(!m_comparison.empty());
+    btnPrint->setEnabled(!m_comparison.empty());
 }
 
 void TfrmCompareDlg::chooseFiles() {

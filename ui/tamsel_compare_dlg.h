@@ -5,6 +5,7 @@
 // workbook export is the reports library's.
 #pragma once
 
+#include "report_page.h"
 #include "scenario_comparison.h"
 
 #include <QDialog>
@@ -37,12 +38,16 @@ public:
     QChart* interestChart = nullptr;
     QPushButton* btnAddFile = nullptr;
     QPushButton* btnExport = nullptr;
+    QPushButton* btnPrint = nullptr;
+    // The printed comparison, as Print... previews it.
+    TReportDocument report() const;
 
 private:
     void addScenario(const TbufTamsel& doc, const QString& name);
     void refresh();
     void chooseFiles();
     void chooseWorkbook();
+    void print();
 
     const TbufTamsel& m_doc;
     TPrompts& m_prompts;

@@ -72,3 +72,39 @@ TEST(ComparisonReport, WorkbookHoldsTheFiguresAsNumbers) {
     EXPECT_EQ(cell("C11"), "n:-46278.92");
     EXPECT_EQ(cell("C12"), "n:0");
 }
+
+// The printed comparison: one page, the title, a caption per line and the
+// scenarios' figures right-aligned in their columns; the flow holds the same table.
+TEST(ComparisonReport, PrintedPageHoldsTheTable) {
+    TbufTamsel doc(nullptr);
+    doc.openFromFile(std::string(TAMSEL_EXAMPLES) + "/mortgage-30y-payment-unknown.tm1");
+    TScenarioComparison comparison;
+    comparison.add(doc, "at 6.5 %");
+    doc.setNominalRate(5.5);
+    comparison.add(doc, "at 5.5 %");
+    const TMasks masks(doc.textFormat().regional());
+    const TReportDocument r =
+        comparisonPages(comparisonOfficeReport(comparison, {"a.tm1", "b.tm1"}, masks));
+    ASSERT_EQ(r.pages.size(), 1U);
+    // Every text inside the paper's margins, long labels cut to their column.
+    for (const TPageText& t : r.pages[0].texts)
+        EXPECT_LE(t.x + t.width, r.setup.width - r.setup.right + 0.01) << t.text;
+    EXPECT_EQ(r.title, "Comparison of scenarios");
+    const auto textAt = [&](const std::string& text) -> const TPageText* {
+        for (const TPageText& t : r.pages[0].texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    };
+    for (const char* text : {"a.tm1", "b.tm1", "Regular payment", "1,264.14", "1,135.58",
+                             "255,085.82", "-46,278.92", "at 5.5 %"})
+        EXPECT_NE(textAt(text), nullptr) << text;
+    // The 5.5 % payment stands right of the 6.5 % one, on the same line.
+    ASSERT_NE(textAt("1,135.58"), nullptr);
+    EXPECT_GT(textAt("1,135.58")->x, textAt("1,264.14")->x);
+    EXPECT_EQ(textAt("1,135.58")->y, textAt("1,264.14")->y);
+    EXPECT_EQ(textAt("1,135.58")->align, TTextAlign::Right);
+    ASSERT_EQ(r.flow.size(), 2U);
+    EXPECT_EQ(r.flow[1].table.headers, (std::vector<std::string>{"", "a.tm1", "b.tm1"}));
+    EXPECT_EQ(r.flow[1].table.rows.size(), std::size(kComparisonLines));
+}

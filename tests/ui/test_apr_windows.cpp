@@ -254,6 +254,7 @@ void TestAprWindows::compareShowsTheScenariosSideBySide() {
     out.write(in.readAll().replace("<NominalAnnualRate>0.065", "<NominalAnnualRate>0.055"));
     out.close();
     const QString sheet = w.env.dir.filePath(QStringLiteral("compare.xlsx"));
+    const QString pdf = w.env.dir.filePath(QStringLiteral("compare.pdf"));
     QStringList column[2];
     int lines[2] = {};
     w.env.dialogs.answer = [&](QDialog& d) {
@@ -263,6 +264,8 @@ void TestAprWindows::compareShowsTheScenariosSideBySide() {
         for (int col = 0; col < 2; ++col)
             for (int r = 1; r < x.table->rowCount(); ++r)
                 column[col] << x.table->item(r, col)->text();
+        if (!exportReport(x.report(), pdf).isEmpty())
+            return int(QDialog::Rejected);
         lines[0] = static_cast<int>(x.balanceChart->series().size());
         lines[1] = static_cast<int>(x.interestChart->series().size());
         return int(QDialog::Accepted);
@@ -276,6 +279,15 @@ void TestAprWindows::compareShowsTheScenariosSideBySide() {
     QCOMPARE(lines[0], 2);
     QCOMPARE(lines[1], 2);
     QVERIFY(QFileInfo(sheet).size() > 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* expected : {"Comparison of scenarios", "Regular payment", "1,135.58",
+                                     "255,085.82", "-46,278.92"})
+            QVERIFY2(printed.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1String(" in ") + printed.right(900)));
+    }
     QVERIFY(w.doc.row(2)->amountIsUnknown());
 }
 
