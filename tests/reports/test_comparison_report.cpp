@@ -38,11 +38,8 @@ private:
     std::vector<std::string> m_shared;
 };
 
-} // namespace
-
-// The mortgage example at 6.5 % and a copy at 5.5 %: 1,264.14 and 1,135.58 a month (the
-// annuity formula), both paid off on 1/1/2055, 255,085.82 and 208,806.90 of interest.
-TEST(ComparisonReport, WorkbookHoldsTheFiguresAsNumbers) {
+// The mortgage example as it stands and at 5.5 %.
+TScenarioComparison exampleAtTwoRates() {
     setenv("TAMSEL_LOCALE", "en_US.UTF-8", 1);
     TbufTamsel doc(nullptr);
     doc.openFromFile(std::string(TAMSEL_EXAMPLES) + "/mortgage-30y-payment-unknown.tm1");
@@ -50,11 +47,19 @@ TEST(ComparisonReport, WorkbookHoldsTheFiguresAsNumbers) {
     comparison.add(doc, "at 6.5 %");
     doc.setNominalRate(5.5);
     comparison.add(doc, "at 5.5 %");
+    return comparison;
+}
 
+} // namespace
+
+// The mortgage example at 6.5 % and a copy at 5.5 %: 1,264.14 and 1,135.58 a month (the
+// annuity formula), both paid off on 1/1/2055, 255,085.82 and 208,806.90 of interest.
+TEST(ComparisonReport, WorkbookHoldsTheFiguresAsNumbers) {
+    const TScenarioComparison comparison = exampleAtTwoRates();
     const ScopedTempDir dir("tamsel-compare");
     const std::filesystem::path file = dir.path() / "compare.xlsx";
     exportComparisonWorkbook(comparison, {"offer-a.tm1", "offer-b.tm1"},
-                             TMasks(doc.textFormat().regional()), file);
+                             TMasks(RegionalSettings::unitedStates()), file);
     const Sheet cell(file);
     EXPECT_EQ(cell("A1"), "s:Comparison of scenarios");
     EXPECT_EQ(cell("B2"), "s:offer-a.tm1");
@@ -76,13 +81,8 @@ TEST(ComparisonReport, WorkbookHoldsTheFiguresAsNumbers) {
 // The printed comparison: one page, the title, a caption per line and the
 // scenarios' figures right-aligned in their columns; the flow holds the same table.
 TEST(ComparisonReport, PrintedPageHoldsTheTable) {
-    TbufTamsel doc(nullptr);
-    doc.openFromFile(std::string(TAMSEL_EXAMPLES) + "/mortgage-30y-payment-unknown.tm1");
-    TScenarioComparison comparison;
-    comparison.add(doc, "at 6.5 %");
-    doc.setNominalRate(5.5);
-    comparison.add(doc, "at 5.5 %");
-    const TMasks masks(doc.textFormat().regional());
+    const TScenarioComparison comparison = exampleAtTwoRates();
+    const TMasks masks(RegionalSettings::unitedStates());
     const TReportDocument r =
         comparisonPages(comparisonOfficeReport(comparison, {"a.tm1", "b.tm1"}, masks));
     ASSERT_EQ(r.pages.size(), 1U);
