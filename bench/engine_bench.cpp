@@ -1,6 +1,9 @@
-// Speed of the engine: rounding and date steps, and whole computations against the floor: a bare 80-bit loop that amortizes the
-// same 361-line loan with cent rounding. Every benchmark reports, besides its time,
-//   x_floor  its CPU time per calculation over the floor's, measured in the same run;
+// Speed of the engine: rounding and date steps, and whole computations against two floors
+// that amortize the same 361-line loan in 80-bit arithmetic with cent rounding: the bare
+// loop (the balance and a running total, nothing else) and the floor loop (which also
+// writes a line record). Every benchmark reports, besides its time,
+//   x_bare   its CPU time per calculation over the bare loop's, measured in the same run;
+//   x_floor  its CPU time per calculation over the floor loop's, likewise;
 //   allocs   heap allocations per calculation;
 //   faults   minor page faults per calculation (after the first, which warms up).
 // Run under glibc's default allocator settings: no MALLOC_* variables, no tuning.
@@ -75,27 +78,56 @@ long double floorLoop(std::array<FloorLine, 361>& lines) {
     return balance;
 }
 
-// CPU seconds of one floor loop: the median of five runs of 20 ms each.
+// The plainest schedule of the same loan: 360 times the interest in cents and the new
+// balance, nothing stored but the balance and the interest so far.
+long double bareLoop(long double payment) {
+    const long double rate = 0.065L / 12;
+    long double balance = 200000, total = 0;
+    for (int k = 1; k <= 360; ++k) {
+        const long double interest = roundCents(balance * rate);
+        balance += interest - payment;
+        total += interest;
+    }
+    return balance + total;
+}
+
+// CPU seconds of one run of `loop`: the median of five runs of 20 ms each.
+template <class Loop> double medianSeconds(Loop loop) {
+    std::array<double, 5> runs{};
+    for (double& run : runs) {
+        long long count = 0;
+        const double start = cpuSeconds();
+        double now = start;
+        while (now - start < 0.02) {
+            for (int i = 0; i < 100; ++i)
+                loop();
+            count += 100;
+            now = cpuSeconds();
+        }
+        run = (now - start) / static_cast<double>(count);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
 double floorSeconds() {
     static const double seconds = [] {
         std::array<FloorLine, 361> lines{};
-        std::array<double, 5> runs{};
-        for (double& run : runs) {
-            long long count = 0;
-            const double start = cpuSeconds();
-            double now = start;
-            while (now - start < 0.02) {
-                for (int i = 0; i < 100; ++i) {
-                    benchmark::DoNotOptimize(floorLoop(lines));
-                    benchmark::ClobberMemory();
-                }
-                count += 100;
-                now = cpuSeconds();
-            }
-            run = (now - start) / static_cast<double>(count);
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[2];
+        return medianSeconds([&] {
+            benchmark::DoNotOptimize(floorLoop(lines));
+            benchmark::ClobberMemory();
+        });
+    }();
+    return seconds;
+}
+
+double bareSeconds() {
+    static const double seconds = [] {
+        long double payment = 1264.14L;
+        return medianSeconds([&] {
+            benchmark::DoNotOptimize(payment);
+            benchmark::DoNotOptimize(bareLoop(payment));
+        });
     }();
     return seconds;
 }
@@ -104,6 +136,7 @@ double floorSeconds() {
 template <class Body> void measured(benchmark::State& state, Body body) {
     body(); // the first calculation of a document may fault its buffers in
     const double floor = floorSeconds();
+    const double bare = bareSeconds();
     const long long allocsBefore = g_allocations.load();
     const long faultsBefore = minorFaults();
     const double start = cpuSeconds();
@@ -112,6 +145,7 @@ template <class Body> void measured(benchmark::State& state, Body body) {
     const double seconds = cpuSeconds() - start;
     const double n = static_cast<double>(state.iterations());
     state.counters["x_floor"] = seconds / n / floor;
+    state.counters["x_bare"] = seconds / n / bare;
     state.counters["allocs"] = static_cast<double>(g_allocations.load() - allocsBefore) / n;
     state.counters["faults"] = static_cast<double>(minorFaults() - faultsBefore) / n;
 }
@@ -221,6 +255,15 @@ static void BM_Floor361(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Floor361)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareLoop361(benchmark::State& state) {
+    long double payment = 1264.14L;
+    measured(state, [&] {
+        benchmark::DoNotOptimize(payment);
+        benchmark::DoNotOptimize(bareLoop(payment));
+    });
+}
+BENCHMARK(BM_BareLoop361)->Unit(benchmark::kMicrosecond);
 
 static void BM_Loan361NoApr(benchmark::State& state) {
     const Case c = monthly361();

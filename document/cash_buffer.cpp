@@ -510,17 +510,26 @@ int TCash_Buffer::writeBackRows() {
     std::size_t k = 0;
     const int rows = rowCount();
     for (int i = 1; i <= rows; ++i) {
-        if (k >= n)
-            throw std::runtime_error("Error");
         TBufferInputClass* r = row(i);
         if (r == nullptr)
             throw std::runtime_error(N_("Error in calculation "));
-        const TCashInputClass& in = m_inputs[k];
         if (r->numberIsUnknown()) {
             r->number = static_cast<std::int16_t>(m_totalPeriods);
             r->numberText = std::to_string(m_totalPeriods);
             r->valueUnknown = 0;
         }
+        // A loan paid off early: the engine dropped the occurrences after the one that
+        // paid it off, so the series ends there and later rows are not needed.
+        if (k >= n && m_results.paidOffEarly) {
+            m_rows.items.erase(m_rows.items.begin() + (i - 1), m_rows.items.end());
+            m_rows.renumber();
+            break;
+        }
+        if (k >= n)
+            throw std::runtime_error("Error");
+        const TCashInputClass& in = m_inputs[k];
+        if (r->number > 1 && k + static_cast<std::size_t>(r->number) > n && m_results.paidOffEarly)
+            r->number = static_cast<std::int16_t>(n - k);
         if (r->number <= 1) {
             setAmountFromEngine(*r, in.amount);
             r->valueUnknown = 0;

@@ -62,9 +62,41 @@ bool daysCanBeOnePeriod(double earlier, double later, Frequency code) {
     return days >= kSpans[c].low && days <= kSpans[c].high;
 }
 
+// Calendar months in one period of a month-based code, 0 for the others.
+int monthsPerPeriod(Frequency code) {
+    switch (code) {
+    case Frequency::Monthly:
+        return 1;
+    case Frequency::BiMonthly:
+        return 2;
+    case Frequency::Quarterly:
+        return 3;
+    case Frequency::FourMonth:
+        return 4;
+    case Frequency::Semiannually:
+        return 6;
+    case Frequency::Annually:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+long long monthIndex(const CivilDate& d) {
+    return static_cast<long long>(d.year) * 12 + d.month;
+}
+
 bool isExactlyOnePeriod(double earlier, double later, Frequency code) {
     if (!daysCanBeOnePeriod(earlier, later, code))
         return false;
+    // Two dates on one day of month that every month has, whole periods of months apart:
+    // no count needed.
+    if (const int months = monthsPerPeriod(code); months != 0) {
+        const CivilDate e = civilFromSerial(earlier);
+        const CivilDate l = civilFromSerial(later);
+        if (e.day == l.day && e.day <= 28)
+            return monthIndex(l) - monthIndex(e) == months;
+    }
     const TPeriodCount c = countFrom(earlier, later, code);
     return c.whole == 1 && c.periods - c.whole < apr::kOneDayOfYear;
 }
@@ -108,8 +140,7 @@ struct TMonthsBack {
     long double days = 0;
 };
 
-TMonthsBack monthsBackFrom(double origin, double date) {
-    const CivilDate o = civilFromSerial(origin);
+TMonthsBack monthsBackFrom(double origin, const CivilDate& o, double date) {
     const CivilDate d = civilFromSerial(date);
     long long months = (static_cast<long long>(d.year) * 12 + d.month) -
                        (static_cast<long long>(o.year) * 12 + o.month);
@@ -120,19 +151,27 @@ TMonthsBack monthsBackFrom(double origin, double date) {
     return {std::max(0LL, months), daysBetween(origin, startSerial)};
 }
 
-// Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin`, as
-// the actuarial method counts it: whole unit periods back from the flow's own date, the
-// days left over to the advance a fraction of a unit period. Weeks count days; months
-// are counted back on the flow's day of month, each as 30 days; a year is twelve months,
-// and what is left of it months / 12 or, when it is no whole number of months, days / 365.
-long double periodsFrom(double origin, double date, Frequency unit) {
+// Months counted back and the days left, in unit periods of a month-based `unit` below a
+// year: 30-day months plus the days.
+long double monthPeriods(const TMonthsBack& back, Frequency unit) {
+    return (static_cast<long double>(back.months) * kDaysPerMonth + back.days) /
+           daysPerPeriod(unit);
+}
+
+// Time of a flow at `date` in unit periods of `unit` (Weekly..Annually) from `origin` (the
+// civil date `o`), as the actuarial method counts it: whole unit periods back from the
+// flow's own date, the days left over to the advance a fraction of a unit period. Weeks
+// count days; months are counted back on the flow's day of month, each as 30 days; a year
+// is twelve months, and what is left of it months / 12 or, when it is no whole number of
+// months, days / 365.
+long double periodsFrom(double origin, const CivilDate& o, double date, Frequency unit) {
     switch (unit) {
     case Frequency::Weekly:
     case Frequency::BiWeekly:
     case Frequency::Every4Weeks:
         return daysBetween(origin, date) / daysPerPeriod(unit);
     case Frequency::Annually: {
-        const TMonthsBack back = monthsBackFrom(origin, date);
+        const TMonthsBack back = monthsBackFrom(origin, o, date);
         const long long years = back.months / 12;
         if (back.days == 0)
             return years + static_cast<long double>(back.months % 12) / 12;
@@ -141,12 +180,9 @@ long double periodsFrom(double origin, double date, Frequency unit) {
                daysBetween(origin, serialFromCivil(start.year, start.month, start.day)) /
                    kDaysInYear;
     }
-    default: {
+    default:
         // Monthly, Twice Monthly and BiMonthly..Semiannually: 30-day months plus the days.
-        const TMonthsBack back = monthsBackFrom(origin, date);
-        return (static_cast<long double>(back.months) * kDaysPerMonth + back.days) /
-               daysPerPeriod(unit);
-    }
+        return monthPeriods(monthsBackFrom(origin, o, date), unit);
     }
 }
 
@@ -255,14 +291,33 @@ void measureFlowTimes(TAPRCashFlowList& flows, Frequency unit) {
     if (flows.empty())
         return;
     const double origin = flows.front().date;
+    const CivilDate originDate = civilFromSerial(origin);
+    // A flow one calendar month after the one before on the same day (one every month
+    // has) counts back to where that one did, a month more.
+    const bool byMonths = monthsPerPeriod(unit) != 0 && unit != Frequency::Annually;
+    CivilDate before{};
+    TMonthsBack beforeBack;
+    bool beforeKnown = false;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         TAPRCashFlowRec& flow = flows[k];
         if (unit == Frequency::Daily) {
             flow.days = static_cast<std::int32_t>(daysBetween(origin, flow.date));
             flow.wholePeriods = 0;
             flow.fraction = 0;
+        } else if (byMonths) {
+            const CivilDate d = civilFromSerial(flow.date);
+            TMonthsBack back;
+            if (beforeKnown && d.day == before.day && d.day <= 28 &&
+                monthIndex(d) == monthIndex(before) + 1)
+                back = {beforeBack.months + 1, beforeBack.days};
+            else
+                back = monthsBackFrom(origin, originDate, flow.date);
+            before = d;
+            beforeBack = back;
+            beforeKnown = true;
+            setTime(flow, monthPeriods(back, unit));
         } else {
-            setTime(flow, periodsFrom(origin, flow.date, unit));
+            setTime(flow, periodsFrom(origin, originDate, flow.date, unit));
         }
     }
 }
@@ -320,17 +375,27 @@ long double presentValue(const TAPRCashFlowList& flows, const TAprBasis& basis, 
         return 0;
     const long double i = x / basis.periodsPerYear; // rate per unit period
     TInversePowers discount(1 + i);
+    // The flows come in time order, mostly one unit period apart: the discount of a flow
+    // one period after the last is that one's times 1 / (1 + i), one multiplication
+    // instead of a power.
+    const long double onePeriod = 1 / (1 + i);
+    long double lastTime = 0; // no time, no discount
+    long double lastDiscount = 1;
     long double sum = flows.front().amount;
     for (std::size_t k = 1; k < flows.size(); ++k) {
         const TAPRCashFlowRec& flow = flows[k];
         if (flow.amount == 0)
             continue;
-        if (basis.inDays) {
-            sum += flow.amount * discount.of(static_cast<long double>(flow.days));
-        } else {
-            sum += flow.amount * discount.of(static_cast<long double>(flow.wholePeriods)) /
-                   (1 + static_cast<long double>(flow.fraction) * i);
+        const auto time = static_cast<long double>(basis.inDays ? flow.days : flow.wholePeriods);
+        if (time != lastTime) {
+            lastDiscount = !basis.inDays && time == lastTime + 1 ? lastDiscount * onePeriod
+                                                                 : discount.of(time);
+            lastTime = time;
         }
+        if (basis.inDays || flow.fraction == 0)
+            sum += flow.amount * lastDiscount;
+        else
+            sum += flow.amount * lastDiscount / (1 + static_cast<long double>(flow.fraction) * i);
     }
     return sum;
 }

@@ -27,7 +27,7 @@ private:
     void splitInterest(TTransactionClass& k, const TTransactionClass& p,
                        bool advanceAfterSecondLine);
     void principalFirstLine(TTransactionClass& k, const TTransactionClass& p);
-    long double residualAt(long double amount, const TCashInputsList& base);
+    long double exactZero(long double estimate, const TCashInputsList& base);
 };
 
 class TCash_Schedule_Rule78 : public TCash_Schedule_Normal {
@@ -37,6 +37,7 @@ public:
 
 protected:
     void calculate() override;
+    bool amortizeIsTheSchedule() const override { return false; }
     void allocate();
 
 private:

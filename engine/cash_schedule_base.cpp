@@ -516,6 +516,14 @@ void TCash_Schedule_Base::buildTransactions() {
         // A merged series steps from its first date as a series starting there.
         const TSeriesAnchor anchor = x.number > 1 ? TSeriesAnchor::of(x.date) : TSeriesAnchor{};
         TSeriesStepper stepper;
+        // Every occurrence pays the same amount: rounded once for the series.
+        const long double payment =
+            !x.isRepayment() ? 0
+            : m_exactAmounts ? static_cast<long double>(x.amount)
+                             : roundCents(x.amount);
+        // A series counted in its own period steps exactly one period at a time.
+        const Frequency counted = std::min(x.period, x.compounding);
+        const bool onePeriodSteps = counted == x.period && isPeriodic(counted);
         for (int occurrence = 0; occurrence < x.number; ++occurrence) {
             TTransactionClass t;
             if (occurrence == 0) {
@@ -527,9 +535,10 @@ void TCash_Schedule_Base::buildTransactions() {
                 date = stepper.next(x.period, previous, anchor);
                 if (x.simpleInterest) {
                     t.oddDays = static_cast<std::int16_t>(dayDiff(date, previous));
+                } else if (onePeriodSteps) {
+                    t.wholePeriods = 1;
                 } else {
-                    const TPeriodCount c = TcalcDateMathEx::count(
-                        std::min(x.period, x.compounding), date, previous, anchor);
+                    const TPeriodCount c = TcalcDateMathEx::count(counted, date, previous, anchor);
                     t.wholePeriods = c.whole;
                     t.oddDays = static_cast<std::int16_t>(c.oddDays);
                 }
@@ -548,8 +557,7 @@ void TCash_Schedule_Base::buildTransactions() {
             t.solvedAmount = x.wasUnknown != 0 ? 1 : 0;
             t.rate = rateInForce;
             if (x.isRepayment())
-                t.payment =
-                    m_exactAmounts ? static_cast<long double>(x.amount) : roundCents(x.amount);
+                t.payment = payment;
             else if (x.isAdvance())
                 t.advance = x.amount;
             if (m_lines.empty())
@@ -656,7 +664,8 @@ void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransa
                                              long double interest) {
     if (!p.rateUnknown)
         interest = roundCents(interest);
-    k.advance = roundCents(k.advance);
+    if (k.advance != 0)
+        k.advance = roundCents(k.advance);
     k.interest = interest;
     switch (k.specialSeries) {
     case SpecialSeries::InterestOnly:
@@ -674,6 +683,10 @@ void TCash_Schedule_Base::settleCompoundLine(TTransactionClass& k, const TTransa
         k.principal = k.payment - interest;
         break;
     }
+    // A line of the rate search only carries its balance on to the residual; the schedule
+    // shown is built again at the rate found.
+    if (p.rateUnknown)
+        return;
     k.netChange = k.advance - k.payment + interest;
     k.interestPaid = interest;
     k.principalBalance = k.balance;
@@ -698,6 +711,15 @@ void TCash_Schedule_Base::originationLine() {
     first.totalInterest = first.interest;
 }
 
+namespace {
+// The daily interest of the odd days, in cents; unrounded while the rate is searched, as
+// the line's own interest is, so that the search meets a residual without jumps.
+long double oddDaysDailyInterest(long double base, const TTransactionClass& p) {
+    const long double daily = base * p.dailyRate;
+    return p.rateUnknown ? daily : roundCents(daily);
+}
+} // namespace
+
 long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
                                                         const TTransactionClass& p,
                                                         long double interest,
@@ -707,7 +729,7 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         return interest;
     if (m_firstPeriod == FirstPeriod::Long && settings.oddDaysPaid == OddDaysPaid::WithFirst) {
         const long double base = m_firstRepaymentIndex > 1 ? p.balance + interest : p.balance;
-        const long double b = m_oddDays * roundCents(base * p.dailyRate);
+        const long double b = m_oddDays * oddDaysDailyInterest(base, p);
         interest += b;
         pending = b;
         if (k.solvedAmount) {
@@ -725,7 +747,7 @@ long double TCash_Schedule_Base::firstPeriodOddDaysStep(TTransactionClass& k,
         if (!p.rateUnknown)
             whole = roundCents(whole);
         const long double actual =
-            whole + m_oddDays * roundCents(oddDaysBase(p, whole) * p.dailyRate);
+            whole + m_oddDays * oddDaysDailyInterest(oddDaysBase(p, whole), p);
         k.wholePeriods = m_shortWholePeriods;
         k.oddDays = static_cast<std::int16_t>(m_oddDays);
         if (settings.shortPeriodPaid == ShortPeriodPaid::ReduceFirst && k.solvedAmount) {
@@ -782,7 +804,8 @@ void TCash_Schedule_Base::finishAmortize(const AmortizeEnding& ending) {
     if (!ending.roundingWaitsForNumber || m_inputs->back().number != -1)
         applyRounding();
     if (ending.splitLastLine) {
-        setPrincipalInterestSplit(lastLoopLine);
+        // A loan paid off early has lost the lines after the one that paid it off.
+        setPrincipalInterestSplit(std::min(lastLoopLine, m_lines.size() - 1));
     } else {
         m_results.finalPrincipal = 0;
         m_results.interestDue = 0;

@@ -3,6 +3,7 @@
 // object is dropped. The methods derive from it in cash_schedule.h.
 #pragma once
 
+#include "bracketed_search.h"
 #include "equations.h"
 #include "schedule_records.h"
 
@@ -63,6 +64,9 @@ protected:
     void requireCompounding(Frequency compounding) const;
     virtual void calculate() = 0;
     virtual void amortize() = 0;
+    // Whether amortize() builds the schedule shown, so that its residual is the one to
+    // settle; Rule of 78 spreads its finance charge afterwards.
+    virtual bool amortizeIsTheSchedule() const { return true; }
     virtual void buildTransactions();
     virtual long double discountKnown();
     virtual long double discountUnknown();
@@ -93,10 +97,20 @@ protected:
     void finishInputsAfterSolve();
     void refuseSeries(SpecialSeries kind) const;
     void resolveFirstLoanRounding();
+    // The residual of the schedule with every unknown amount set to `amount`, built from
+    // `base` (the inputs as they stand, unknown amounts unset), which it leaves in place.
+    long double residualWithAmount(long double amount, const TCashInputsList& base);
+    // From the cent `start`, the cent whose schedule leaves the smallest residual.
+    long double bestCent(long double start, const std::function<long double(long double)>& residual);
     // The lines of the rate search, built once; the lines of one trial, amortized at its
     // rates.
     void buildTrialLines();
     void amortizeTrial();
+    long double residualAtRate(long double rate);
+    long double trialGrowth(long double rate) const;
+    long double settlingValue(long double rate);
+    bool rateKeepsBalancesSigned(long double rate);
+    TBracket bracketRate();
     void remeasure();
     int countBeforeNextFlow(std::size_t seriesIndex, std::size_t nextIndex);
     // Where a count-down stops: the count t, its residual u and the residual o one above.
@@ -124,6 +138,7 @@ protected:
     // Rounding of the residual at the end of Amortize.
     void applyRounding();
     void appendBalloonLine(long double residual);
+    bool payOffEarly();
 
     // Common line steps shared by the methods' Amortize.
     void originationLine();
@@ -172,6 +187,9 @@ protected:
     bool m_trialMode = false;
     bool m_exactAmounts = false;
     bool m_setupDone = false;
+    // The periods and odd days the unknown rate is charged over in the rate search.
+    long double m_trialPeriods = 0;
+    long double m_trialDays = 0;
 
     TTransactionsList m_lines;
     TScheduleResults m_results;

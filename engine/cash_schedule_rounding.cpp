@@ -2,6 +2,7 @@
 // rounding every line to cents leaves on the last line.
 #include "cash_schedule_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TCash_Schedule_Base::applyRounding() {
@@ -25,6 +26,8 @@ void TCash_Schedule_Base::applyRounding() {
             last.principalBalance -= r;
             last.balance -= r;
         } else {
+            if (payOffEarly())
+                break;
             last.payment += r;
             last.principal += r;
             last.principalBalance += std::fabs(r);
@@ -37,6 +40,8 @@ void TCash_Schedule_Base::applyRounding() {
         break;
     case RoundingOption::Balloon:
         if (r < 0.01L) {
+            if (r < 0 && payOffEarly())
+                break;
             last.payment += r;
             last.principal += r;
             last.principalBalance -= r;
@@ -67,6 +72,51 @@ void TCash_Schedule_Base::applyRounding() {
     case RoundingOption::OpenBalance:
         break;
     }
+}
+
+// An overpayment larger than the last payment: the balance was paid off before the last
+// line. The payment that pays it off is cut to what is owed and the lines after it, which
+// only repay, are not needed; their inputs go too. False where no line pays it off (an
+// advance comes later), and in trial schedules, which must keep their lines.
+bool TCash_Schedule_Base::payOffEarly() {
+    const TTransactionClass& last = m_lines.back();
+    if (m_trialMode || !(last.payment + m_results.residual < 0))
+        return false;
+    std::size_t lastAdvance = 0;
+    for (std::size_t k = 0; k < m_lines.size(); ++k)
+        if (m_lines[k].advance != 0)
+            lastAdvance = k;
+    std::size_t j = lastAdvance + 1;
+    while (j < m_lines.size() && m_lines[j].balance > 0)
+        ++j;
+    if (j >= m_lines.size() - 1 || m_lines[j].payment + m_lines[j].balance < 0)
+        return false;
+    TTransactionClass& paid = m_lines[j];
+    const long double over = paid.balance;
+    paid.payment += over;
+    paid.principal += over;
+    paid.principalBalance -= over;
+    paid.balance = 0;
+    paid.netChange -= over;
+    paid.totalPayments += over;
+    paid.totalPrincipal += over;
+    m_lines.resize(j + 1);
+
+    // The input that made line j: one line per input, or per occurrence of a merged one.
+    auto& in = m_inputs->items;
+    std::size_t q = 0, before = 0;
+    while (q + 1 < in.size() &&
+           before + static_cast<std::size_t>(std::max<int>(in[q].number, 1)) <= j) {
+        before += static_cast<std::size_t>(std::max<int>(in[q].number, 1));
+        ++q;
+    }
+    if (in[q].number > 1)
+        in[q].number = static_cast<std::int16_t>(j - before + 1);
+    else
+        in[q].amount = static_cast<double>(paid.payment);
+    in.erase(in.begin() + static_cast<std::ptrdiff_t>(q) + 1, in.end());
+    m_results.paidOffEarly = true;
+    return true;
 }
 
 // A balloon line one compounding period after the last line pays the residual with its

@@ -1,23 +1,42 @@
 // Solving for the unknown. The final balance is linear in an unknown amount, so amounts
 // come from two present-value sums at the first input's date; a number of occurrences
-// comes from a closed form or from counting trial schedules; a rate from a secant search
-// on the final balance.
+// comes from a closed form or from counting trial schedules; a rate from a search inside
+// a bracket where the final balance, discounted to the start, changes sign. Rates are
+// annual fractions; a rate per period must stay above -100 %.
 #include "cash_schedule.h"
 
+#include "bracketed_search.h"
 #include "engine_exceptions.h"
-#include "secant_search.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
 namespace {
 constexpr long double kRateSearchStart = 0.1L;
-constexpr long double kRateSearchStep = 0.000009L;
-constexpr long double kRateSearchTolerance = 0.00001L;
+// The rate bracket: a probe a hair above the start for the first widening's aim, which
+// goes a little past the zero it points at (at most 1,000 %); widenings of 10 % where the
+// aim finds nothing. Each further widening doubles.
+constexpr long double kRateProbe = 0.0001L;
+constexpr long double kRateAimPast = 1.1L;
+constexpr long double kRateAimMost = 10;
+constexpr long double kRateBracketStep = 0.1L;
+constexpr int kBracketWidenings = 64;
+// The rate bracket closes at the precision of the rate itself (or below this width near
+// 0 %), unless a residual below a twentieth of a cent is met first.
+constexpr long double kRateTolerance = 1e-18L;
+constexpr long double kRateResidualZero = 0.0005L;
+// A solved value settles the cash flow when its residual is within a cent a payment.
+constexpr long double kSettledPerPayment = 0.01L;
+// The most evaluations the rate search makes once bracketed.
 constexpr int kSearchIterationLimit = 200;
-constexpr long double kSlopeThreshold = 0.005L;
+// The growth factor of the rate search stays within e^±11,000 (long double reaches e^11,356).
+constexpr long double kGrowthExponentCap = 11000;
+// A residual that leaves no cent, and how many cents beyond an amount's first estimate are
+// looked at for a smaller residual.
+constexpr long double kResidualZero = 0.005L;
+constexpr int kCentWalkLimit = 8;
 constexpr int kNumberSearchLimit = 1560;
 
 long long wholeDay(double serial) {
@@ -172,12 +191,16 @@ long double TCash_Schedule_Base::solveAmount() {
     if (!anyUnknown)
         return 0;
 
-    // Odd days paid with the first payment are not part of the amortized amount.
+    // Odd days paid with the first payment are not part of the amortized amount: an
+    // entered first payment carries them, so they come off it for the solve. A payment
+    // solved earlier (the loan solved again for "First Loan") carries none yet: Amortize
+    // adds them to it.
     TCashInputClass* firstRepayment =
         m_firstRepaymentIndex > 0 ? &in[static_cast<std::size_t>(m_firstRepaymentIndex)] : nullptr;
     long double subtracted = 0;
     if (firstRepayment && m_firstPeriod == FirstPeriod::Long &&
         settings.oddDaysPaid == OddDaysPaid::WithFirst && m_oddDays > 0 &&
+        firstRepayment->wasUnknown == 0 &&
         (firstRepayment->amountUnknown == 0 || m_unknownKind == UnknownKind::FirstAmount)) {
         subtracted = m_oddDaysInterest;
         firstRepayment->amount -= static_cast<double>(subtracted);
@@ -240,6 +263,112 @@ void TCash_Schedule_Base::amortizeTrial() {
     amortize();
 }
 
+// The residual of one rate trial: the schedule amortized at `rate` with its interest
+// unrounded and its residual left open.
+long double TCash_Schedule_Base::residualAtRate(long double rate) {
+    setTrialRate(rate);
+    const bool first = m_inputs->spare.lines.empty() && m_lines.empty();
+    if (first)
+        buildTrialLines();
+    amortizeTrial();
+    if (first) {
+        // The periods and days the unknown rate is charged over, for trialGrowth().
+        m_trialPeriods = m_trialDays = 0;
+        for (std::size_t k = 1; k < m_lines.size(); ++k)
+            if (m_lines[k - 1].rateUnknown) {
+                m_trialPeriods += m_lines[k].wholePeriods;
+                m_trialDays += m_lines[k].oddDays;
+            }
+    }
+    return m_results.residual;
+}
+
+// About what one unit grows to over the schedule at `rate`: the final balance is the cash
+// flow's value at its start grown by this much, so the residual over it is near that
+// value, which moves with the rate nearly along a line. Taken at the rates of the first
+// input the rate is unknown at; capped where the factor would leave the range of numbers.
+long double TCash_Schedule_Base::trialGrowth(long double rate) const {
+    const auto& in = m_inputs->items;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i].rateUnknown != 0) {
+            const TPeriodicRates r = ratesFor(ratePeriod(i), in[i].compounding, rate);
+            const long double exponent =
+                m_trialPeriods * std::log1p(r.periodic) + m_trialDays * std::log1p(r.daily);
+            return std::exp(std::clamp(exponent, -kGrowthExponentCap, kGrowthExponentCap));
+        }
+    return 1;
+}
+
+// What the rate search settles: the residual at `rate` discounted to the start. It has
+// the residual's sign and zeros.
+long double TCash_Schedule_Base::settlingValue(long double rate) {
+    const long double residual = residualAtRate(rate);
+    return residual / trialGrowth(rate);
+}
+
+// Whether `rate` charges every interval of an unknown rate more than -100 %: below, a
+// balance would change its sign from interest alone and the residual would mean nothing.
+bool TCash_Schedule_Base::rateKeepsBalancesSigned(long double rate) {
+    setTrialRate(rate);
+    int longestOdd = 1;
+    for (const TCashInputClass& x : m_inputs->items)
+        longestOdd = std::max(longestOdd, x.oddDays);
+    for (const TCashInputClass& x : m_inputs->items)
+        if (x.rateUnknown != 0 &&
+            !(x.periodicRate > -1 && x.dailyRate > -1 && 1 + x.dailyRate * longestOdd > 0))
+            return false;
+    return true;
+}
+
+// Widens an interval from the search start until the settling value changes sign in it.
+// The first widening aims a little past where the line through the value at the start and
+// at a hair above it crosses zero: the value is nearly linear in the rate, so that mostly
+// brackets the rate at once. Further widenings double. Where that aim finds nothing (a
+// value that bends back), the widening starts over by 10 % steps, first the way the flows
+// of the first date point: at high rates they outweigh the rest, so a start of their sign
+// lies above the rate. Downwards the widening approaches -100 % a period without reaching.
+TBracket TCash_Schedule_Base::bracketRate() {
+    const long double start = kRateSearchStart;
+    const long double atStart = settlingValue(start);
+    if (atStart == 0)
+        return {start, atStart, start, atStart};
+    auto value = [this](long double rate) { return settlingValue(rate); };
+    // Below, a step that passes -100 % a period is pulled back half way, again and again.
+    auto admit = [this](long double next, long double from) {
+        for (int halving = 0; halving < 64 && !rateKeepsBalancesSigned(next); ++halving)
+            next = (from + next) / 2;
+        return rateKeepsBalancesSigned(next) ? next : from;
+    };
+    const long double nearby = start + kRateProbe;
+    const long double atNearby = value(nearby);
+    if (atNearby == 0 || (atNearby > 0) != (atStart > 0))
+        return {start, atStart, nearby, atNearby};
+    const long double aim = -atStart * kRateProbe / (atNearby - atStart) * kRateAimPast;
+    long double opening = 0;
+    for (const TTransactionClass& t : m_lines)
+        if (t.date == m_lines.front().date)
+            opening += t.advance - t.payment;
+    const bool startAbove = (atStart > 0) == (opening > 0) && opening != 0;
+    const long double fixed = startAbove ? -kRateBracketStep : kRateBracketStep;
+    const bool aimed = std::isfinite(aim) && aim != 0;
+    const long double firstSteps[] = {aimed ? std::clamp(aim, -kRateAimMost, kRateAimMost) : 0,
+                                      fixed, -fixed};
+    for (const long double step : firstSteps) {
+        if (step == 0)
+            continue;
+        auto bracket = widenBracket(value, start, atStart, step, kBracketWidenings, admit);
+        if (!bracket)
+            continue;
+        if (bracket->a == start) {
+            bracket->hasEarlier = true;
+            bracket->earlier = nearby;
+            bracket->fEarlier = atNearby;
+        }
+        return *bracket;
+    }
+    throw ECashScheduleException(1020);
+}
+
 long double TCash_Schedule_Base::solveRate() {
     // Money that only goes one way has no rate: payments of 0 repay nothing at any rate.
     bool repays = false, advances = false;
@@ -252,41 +381,41 @@ long double TCash_Schedule_Base::solveRate() {
     if (!repays || !advances)
         throw ECashScheduleException(1020);
     prepareRates();
-    TSecantResult found;
+    TBracketedRoot found;
+    std::size_t payments = 0;
     {
         // Trials leave their residual open: the rounding option would settle it.
         const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
-        TSecantOptions o;
-        o.start = kRateSearchStart;
-        o.step = kRateSearchStep;
-        o.tolerance = kRateSearchTolerance;
-        o.cap = kSearchIterationLimit;
-        o.iterateMustBeFinite = true;
-        bool built = false;
-        found = secantSearch(
-            [&](long double rate) {
-                setTrialRate(rate);
-                if (!built)
-                    buildTrialLines();
-                built = true;
-                amortizeTrial();
-                return m_results.residual;
-            },
-            o);
+        struct DropTrialLines {
+            TCashInputsList& inputs;
+            ~DropTrialLines() { inputs.spare.lines.clear(); }
+        } dropTrialLines{*m_inputs};
+        m_lines.clear();
         m_inputs->spare.lines.clear();
+        const TBracket bracket = bracketRate();
+        // The residual at a rate the search has met: its discounted value grown again.
+        auto residualOf = [this](long double rate, long double value) {
+            return value * trialGrowth(rate);
+        };
+        found = bracket.fb == 0
+                    ? TBracketedRoot{bracket.b, 0, 0, true}
+                    : brentRoot([this](long double rate) { return settlingValue(rate); }, bracket,
+                                kRateTolerance,
+                                [&](long double rate, long double value) {
+                                    return std::fabs(residualOf(rate, value)) < kRateResidualZero;
+                                },
+                                kSearchIterationLimit);
+        found.value = residualOf(found.root, found.value);
+        for (const TTransactionClass& t : m_lines)
+            payments += t.flowKind == FlowKind::Repayment ? 1 : 0;
     }
-    // The search ran away (an overflowing balance), or ended on a slope it could not
-    // follow: no rate to report.
-    if (!found.finite ||
-        (found.iterations > kSearchIterationLimit && std::fabs(found.lastDifference) >= kSlopeThreshold))
+    // A rate is one at which the schedule settles: within a cent a payment. A bracket that
+    // closed on a jump of the residual instead of a zero holds no such rate.
+    if (!found.converged ||
+        std::fabs(found.value) >
+            kSettledPerPayment * static_cast<long double>(std::max<std::size_t>(payments, 1)))
         throw ECashScheduleException(1020);
     const long double r = found.root;
-    // A rate that takes more than the whole balance per period would change the sign of
-    // money: the search ended on a root with no meaning.
-    setTrialRate(r);
-    for (const auto& x : m_inputs->items)
-        if (x.rateUnknown != 0 && !(x.periodicRate > -1 && x.dailyRate > -1))
-            throw ECashScheduleException(1020);
 
     for (auto& x : m_inputs->items) {
         if (x.amountUnknown != 0) {
@@ -578,7 +707,7 @@ int TCash_Schedule_Base::countUpLastSeries(std::size_t seriesIndex) {
 }
 
 // The rounding option "First Loan": the loan absorbs the residual by solving it again
-// against the payments as they now stand.
+// against the payments as they now stand, to the cent that leaves the least behind.
 void TCash_Schedule_Base::resolveFirstLoanRounding() {
     auto& in = m_inputs->items;
     std::size_t target = in.size() - 1;
@@ -593,11 +722,60 @@ void TCash_Schedule_Base::resolveFirstLoanRounding() {
     in[target].amount = 0;
     const UnknownKind savedKind = m_unknownKind;
     m_unknownKind = UnknownKind::FirstAmount;
-    const long double a = solveAmount();
+    long double a = solveAmount();
+    if (amortizeIsTheSchedule()) {
+        const TCashInputsList base = *m_inputs;
+        const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
+        a = bestCent(a, [&](long double loan) { return residualWithAmount(loan, base); });
+        m_lines.clear();
+    }
     in[target].amount = static_cast<double>(a);
     in[target].amountUnknown = 0;
     m_unknownKind = savedKind;
     computeOddDaysInterest();
+}
+
+long double TCash_Schedule_Base::residualWithAmount(long double amount,
+                                                    const TCashInputsList& base) {
+    *m_inputs = base;
+    for (auto& x : m_inputs->items)
+        if (x.amountUnknown != 0)
+            x.amount = static_cast<double>(amount);
+    // The interest of the odd days follows the loan.
+    computeOddDaysInterest();
+    if (hasAnySeries())
+        applySeriesAmounts();
+    m_lines.clear();
+    buildTransactions();
+    amortize();
+    const long double residual = m_results.residual;
+    *m_inputs = base;
+    return residual;
+}
+
+// The residual moves with the cents of the amount: the cents either side of `start` are
+// tried, then on in the direction where it shrinks, while it shrinks.
+long double TCash_Schedule_Base::bestCent(long double start,
+                                          const std::function<long double(long double)>& residual) {
+    long double best = roundCents(start);
+    long double least = std::fabs(residual(best));
+    if (least < kResidualZero)
+        return best;
+    for (const long double step : {0.01L, -0.01L}) {
+        bool moved = false;
+        for (int k = 0; k < kCentWalkLimit; ++k) {
+            const long double next = roundCents(best + step);
+            const long double r = std::fabs(residual(next));
+            if (!(r < least))
+                break;
+            best = next;
+            least = r;
+            moved = true;
+        }
+        if (moved)
+            break;
+    }
+    return best;
 }
 
 double dateForBalance(const TTransactionsList& lines, long double amount, bool growing) {

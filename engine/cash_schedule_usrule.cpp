@@ -1,16 +1,25 @@
 // The U.S. Rule method: simple interest on the principal balance. Interest a payment
 // does not cover is carried as unpaid interest and never earns interest itself; the
 // next payment pays it first. The balance column is principal balance + unpaid interest.
-// Amounts are solved by a secant search on the final balance with unrounded payments,
-// since the unpaid-interest rule makes the balance only piecewise linear in the amount.
+// Amounts are searched on the final balance, since the unpaid-interest rule makes the
+// balance only piecewise linear in the amount.
 #include "cash_schedule.h"
 
 #include "engine_exceptions.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 constexpr int kAmountSearchLimit = 200;
+// A residual below a cent settles the cash flow.
+constexpr long double kSettled = 0.01L;
+// The bracket of the exact amount widens from one unit of money, doubling each time; it
+// closes within a ten-thousandth of a cent.
+constexpr long double kFirstAmountStep = 1;
+constexpr int kAmountWidenings = 64;
+constexpr long double kAmountTolerance = 0.000001L;
 // Unpaid interest below this counts as none.
 constexpr long double kNoUnpaidInterest = 0.009L;
 } // namespace
@@ -158,23 +167,10 @@ void TCash_Schedule_USRule::amortize() {
     finishAmortize({.roundingWaitsForNumber = true, .splitLastLine = false});
 }
 
-// Final balance of the schedule with every unknown amount set to `amount`. The inputs are
-// put back as they were, so the search can try again.
-long double TCash_Schedule_USRule::residualAt(long double amount, const TCashInputsList& base) {
-    *m_inputs = base;
-    for (auto& x : m_inputs->items)
-        if (x.amountUnknown != 0)
-            x.amount = static_cast<double>(amount);
-    if (hasAnySeries())
-        applySeriesAmounts();
-    m_lines.clear();
-    buildTransactions();
-    amortize();
-    const long double residual = m_results.residual;
-    *m_inputs = base;
-    return residual;
-}
-
+// The amount is searched: the residual is only piecewise linear in it (interest a payment
+// does not cover is carried apart). First the exact zero of the residual with amounts
+// unrounded, inside a bracket; then the cent whose schedule, as it will be built, leaves
+// the smallest residual.
 long double TCash_Schedule_USRule::solveAmount() {
     bool anyUnknown = false;
     for (const auto& x : m_inputs->items)
@@ -185,56 +181,67 @@ long double TCash_Schedule_USRule::solveAmount() {
 
     // Each trial starts from the inputs as they are now, unknown amounts unset.
     const TCashInputsList base = *m_inputs;
-    long double a = TCash_Schedule_Base::solveAmount();
+    const long double estimate = TCash_Schedule_Base::solveAmount();
     *m_inputs = base;
-    const RoundingOption savedOption = settings.roundingOption;
     const bool savedTrial = m_trialMode;
     // The residual must stay on the last line while the search looks at it.
-    settings.roundingOption = RoundingOption::OpenBalance;
+    const TScopedRounding openBalance(settings.roundingOption, RoundingOption::OpenBalance);
     m_trialMode = false;
     struct Restore {
         TCash_Schedule_USRule& s;
-        RoundingOption option;
         bool trial;
         ~Restore() {
-            s.settings.roundingOption = option;
             s.m_trialMode = trial;
             s.m_exactAmounts = false;
             s.m_lines.clear();
         }
-    } restore{*this, savedOption, savedTrial};
+    } restore{*this, savedTrial};
 
-    const long double first = residualAt(a, base);
-    if (std::fabs(first) < 0.01L)
-        return a;
-    if (first < 0 && m_firstPeriod == FirstPeriod::Short &&
-        settings.shortPeriodPaid == ShortPeriodPaid::NoReduction)
-        return a;
+    auto inCents = [&](long double amount) {
+        m_exactAmounts = false;
+        return residualWithAmount(amount, base);
+    };
+    const long double atEstimate = inCents(estimate);
+    if (std::fabs(atEstimate) < kSettled)
+        return estimate;
+    // A first payment solved as a full one over a short first period that is not reduced
+    // overpays by design; the payments stay level and the loan is paid off early.
+    const int s = m_firstRepaymentIndex;
+    if (atEstimate < 0 && m_firstPeriod == FirstPeriod::Short &&
+        settings.shortPeriodPaid == ShortPeriodPaid::NoReduction && s > 0 &&
+        base[static_cast<std::size_t>(s)].amountUnknown != 0)
+        return estimate;
 
-    m_exactAmounts = true;
-    const bool firstAmountUnknown = base[0].amountUnknown != 0;
-    long double c = a + 1;
-    int iterations = 0;
-    bool firstRound = true;
-    while (iterations < kAmountSearchLimit) {
-        const long double d = residualAt(c, base);
-        a = c + 0.0001L;
-        const long double e = residualAt(a, base);
-        if (e != d) {
-            c = a - d * 0.00001L / (e - d);
-            ++iterations;
-            if (std::fabs(e) < 0.005L || std::fabs(a - c) < 0.0001L)
-                break;
-        } else {
-            if (!firstRound && std::fabs(d) < 0.005L)
-                break;
-            c = firstAmountUnknown ? a - d : a + d;
-            if (!firstRound)
-                ++iterations;
-        }
-        firstRound = false;
+    return bestCent(roundCents(exactZero(estimate, base)), inCents);
+}
+
+// The amount at which the residual of the schedule with unrounded amounts is zero.
+long double TCash_Schedule_USRule::exactZero(long double estimate, const TCashInputsList& base) {
+    auto exact = [&](long double amount) {
+        m_exactAmounts = true;
+        return residualWithAmount(amount, base);
+    };
+    auto anywhere = [](long double next, long double) { return next; };
+    const long double atEstimate = exact(estimate);
+    if (atEstimate == 0)
+        return estimate;
+    // The slope over one unit of money points the way to the zero; a flat residual (an
+    // amount that changes nothing) is tried in both directions.
+    const long double slope = exact(estimate + 1) - atEstimate;
+    const long double towards = slope == 0 ? 1 : (atEstimate > 0) == (slope > 0) ? -1 : 1;
+    std::optional<TBracket> bracket;
+    for (const long double direction : {towards, -towards}) {
+        bracket = widenBracket(exact, estimate, atEstimate, direction * kFirstAmountStep,
+                               kAmountWidenings, anywhere);
+        if (bracket)
+            break;
     }
-    if (iterations >= kAmountSearchLimit && std::fabs(a - c) > 0.99L)
+    if (!bracket)
         throw ECashScheduleException(1020);
-    return roundCents(c);
+    const TBracketedRoot found = brentRoot(
+        exact, *bracket, kAmountTolerance, [](long double, long double) { return false; },
+        kAmountSearchLimit);
+    if (!found.converged)
+        throw ECashScheduleException(1020);
+    return found.root;
 }

@@ -34,6 +34,8 @@ long double perYear(Frequency f, int daysInYear) {
 // from zero). Integer arithmetic on the 64-bit mantissa keeps both steps exact; the
 // result is the long double nearest to the decimal result.
 long double roundTo(int decimals, long double x) {
+    if (x == 0)
+        return x; // the lines without an advance or a payment, at no cost
     // Read the x87 layout straight from x: bytes 0-7 the mantissa with its explicit
     // integer bit, bytes 8-9 sign and biased exponent.
     std::uint64_t mantissa;

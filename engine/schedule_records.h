@@ -254,6 +254,9 @@ struct TScheduleResults {
     long double finalPrincipal = 0; // principal-and-interest split of the last line
     long double interestDue = 0;
     int trialSchedules = 0; // schedules the number search built to find its count
+    // The balance was paid off before the last occurrence: the lines and inputs after the
+    // one that paid it off were dropped.
+    bool paidOffEarly = false;
 };
 
 // Amount shaping of the amount-step, percent-step, skip and monthly-skip series while a

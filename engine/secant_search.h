@@ -1,6 +1,6 @@
-// The secant search the engine solves rates with: the APR's nominal rate and a cash
-// flow's unknown rate. Each step evaluates the function at x and at x + step and moves to
-// where the line through the two values crosses zero.
+// The secant search the APR's nominal rate is solved with (a cash flow's unknown rate is
+// searched inside a bracket, bracketed_search.h). Each step evaluates the function at x
+// and at x + step and moves to where the line through the two values crosses zero.
 #pragma once
 
 #include <cmath>

@@ -81,6 +81,8 @@ const TbufTamsel& TInputGrid::document() const {
 void TInputGrid::refresh() {
     m_rules.rewriteRateChangeNotes();
     m_model->refresh();
+    if (columnWidth(C::LineColumn) < lineColumnWidth())
+        fitColumns();
     // A refresh shows every line unselected.
     selectionModel()->clearSelection();
     m_allSelected = false;
@@ -93,6 +95,8 @@ void TInputGrid::resetLines() {
     m_snapshot.reset();
     m_model->resetLines();
     m_allSelected = false;
+    if (columnWidth(C::LineColumn) < lineColumnWidth())
+        fitColumns();
 }
 
 int TInputGrid::appendRow() {
@@ -549,10 +553,12 @@ void TInputGrid::resizeEvent(QResizeEvent* event) {
 }
 
 int TInputGrid::lineColumnWidth() const {
-    // Room for the four digits of the highest line number and the item's text margins.
+    // Room for the digits of the highest line number (four at least: the grid's own
+    // limit; a file may hold more rows) and the item's text margins.
     const QFont cellFont = m_model->index(0, C::LineColumn).data(Qt::FontRole).value<QFont>();
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return QFontMetrics(cellFont).horizontalAdvance(QStringLiteral("0000")) + 2 * margin + 2;
+    const auto digits = std::max<qsizetype>(4, QString::number(m_model->lineCount()).size());
+    return QFontMetrics(cellFont).horizontalAdvance(QString(digits, '0')) + 2 * margin + 2;
 }
 
 void TInputGrid::fitColumns() {

@@ -415,6 +415,14 @@ void TRowEditCommands::reshapeAll(UndoKind kind, const std::function<void()>& ch
         error(QString::fromStdString(e.what()));
         return;
     }
+    // An expansion past the lines the grid can show is refused whole.
+    const int rows = m_c.document().rowCount();
+    if (rows > static_cast<int>(before.size()) &&
+        rows + TGridRules::kLineStep > TGridRules::kMaxLines) {
+        replaceRows(before);
+        error(tr(TGridRules::kOverMaxText));
+        return;
+    }
     normalizeEventIndexes();
     m_undoRows.clear();
     for (const TBufferInputClass& r : before)

@@ -17,7 +17,9 @@ namespace {
 // Measuring at ten times the size keeps the widths free of rounding to whole pixels.
 constexpr double kMeasureScale = 10.0;
 
-QColor colorOf(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
+QColor colorOf(std::uint32_t rgb) {
+    return QColor::fromRgb(rgb);
+}
 
 // A paint device of 96 dots per inch, the report unit.
 const QImage& unitDevice() {
@@ -183,20 +185,26 @@ void TReportPainter::paintPage(QPainter& p, const TReportDocument& doc, int inde
         p.setPen(pen);
         p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
     }
+    // Texts are set at ten times their size and scaled back, as the layout measured them:
+    // at the page's own size the font engine rounds each advance, and a line grows by up
+    // to two percent, past its neighbour or the margin.
+    p.scale(1 / kMeasureScale, 1 / kMeasureScale);
     int current = -1;
     for (const TPageText& t : page.texts) {
         if (t.font != current && t.font >= 0 && t.font < static_cast<int>(doc.fonts.size())) {
-            const TPageFont& f = doc.fonts[static_cast<std::size_t>(t.font)];
-            p.setFont(qfont(f, dpiY));
-            p.setPen(colorOf(f.rgb));
+            TPageFont big = doc.fonts[static_cast<std::size_t>(t.font)];
+            big.pointSize *= kMeasureScale;
+            p.setFont(qfont(big, dpiY));
+            p.setPen(colorOf(big.rgb));
             current = t.font;
         }
         const Qt::Alignment h = t.align == TTextAlign::Right    ? Qt::AlignRight
                                 : t.align == TTextAlign::Center ? Qt::AlignHCenter
                                                                 : Qt::AlignLeft;
         // No clipping: a text a little wider than its box still prints whole.
-        p.drawText(QRectF(t.x, t.y, t.width, t.height), h | Qt::AlignVCenter | Qt::TextSingleLine |
-                                                            Qt::TextDontClip,
+        const QRectF box(t.x * kMeasureScale, t.y * kMeasureScale, t.width * kMeasureScale,
+                         t.height * kMeasureScale);
+        p.drawText(box, h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                    QString::fromStdString(t.text));
     }
     p.restore();

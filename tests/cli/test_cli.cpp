@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -949,4 +950,71 @@ TEST_F(Cli, ExtraPaymentsRefuseBadPlansAndUsage) {
     r = cli("extra " + mortgage + " --amount -5 --from 2025-02-01");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("The extra payment must be more than zero."), std::string::npos) << r.err;
+}
+
+// Documents of ordinary loans whose solve failed or came out wrong, through the command
+// line as scripts run them. Each must calculate (exit 0) to the figure that was computed
+// apart from the program:
+// - 10,000 with 240 payments of 154.33 (the annuity at 18 %): the rate is 18 % (it exited
+//   with "Can't calculate unknown rate");
+// - 10,000, 100 quarterly payments of 628.99 at daily compounding: 24 % (the payment at
+//   24 %), where -12,596.71 % came out with a first interest of -10,000;
+// - "Reduce First" under daily compounding: the first payment is reduced below the
+//   regular one (it was 156.87 against 103.59) and the residual stays within the cents
+//   of the payment grown over 360 months (0.01 s(360) at 1 %, 34.9), not 116.33;
+// - "No Reduction": no payment below 0 (the last was -1,438.14), the loan paid off early;
+// - U.S. Rule, the loan of 360 x 600 at 1 % a month: the present value, 58,331.00, to
+//   the cent the schedule's own cents settle best;
+// - U.S. Rule, "No Reduction", 40 quarterly payments of 3,000: the residual within a cent
+//   a payment (it was -1,066.10);
+// - "First Loan" with the odd days "With First": the loan near 100,000 (it was 99,717.93)
+//   and the last balance within the cents a cent of the loan moves it, 0.06;
+// - U.S. Rule payment of 100,000 over 360 months at 12 %: 1,031.54 (+6.81), not 1,031.55.
+TEST_F(Cli, OrdinaryLoansSolveToTheCent) {
+    struct Case {
+        const char* file;
+        std::function<void(const std::string& json)> check;
+    };
+    const Case cases[] = {
+        {"rate-unknown-18pct-240.tm1",
+         [](const std::string& json) { EXPECT_NEAR(jsonNumber(json, "rate"), 18, 0.001); }},
+        {"rate-unknown-daily-quarterly.tm1",
+         [](const std::string& json) {
+             EXPECT_NEAR(jsonNumber(json, "rate"), 24, 0.001);
+             EXPECT_GT(jsonNumbers(json, "interest").at(2), 0); // line 1, after the totals
+         }},
+        {"daily-reduce-first-360.tm1",
+         [](const std::string& json) {
+             const std::vector<double> payments = jsonNumbers(json, "payment");
+             EXPECT_LT(payments.at(1), payments.at(2));
+             EXPECT_LT(std::fabs(jsonNumber(json, "residual")), 34.9);
+         }},
+        {"no-reduction-paid-off-early.tm1",
+         [](const std::string& json) {
+             const std::vector<double> payments = jsonNumbers(json, "payment");
+             EXPECT_LT(payments.size(), 361u);
+             EXPECT_GE(*std::min_element(payments.begin(), payments.end()), 0);
+             EXPECT_NEAR(jsonNumbers(json, "balance").back(), 0, 0.001);
+         }},
+        {"usrule-loan-unknown-360.tm1",
+         [](const std::string& json) { EXPECT_NEAR(jsonNumber(json, "amount"), 58331.00, 0.0101); }},
+        {"usrule-no-reduction-loan-unknown.tm1",
+         [](const std::string& json) {
+             EXPECT_LE(std::fabs(jsonNumber(json, "residual")), 0.01 * 40);
+         }},
+        {"first-loan-odd-days-with-first.tm1",
+         [](const std::string& json) {
+             EXPECT_NEAR(jsonNumbers(json, "amount").at(1), 100000, 1.0); // the loan row
+             EXPECT_LE(std::fabs(jsonNumbers(json, "balance").back()), 0.03);
+         }},
+        {"usrule-payment-cent.tm1",
+         [](const std::string& json) { EXPECT_NEAR(jsonNumber(json, "amount"), 1031.54, 0.001); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun r =
+            cli("calc '" + std::string(TAMSEL_FIXTURES) + "/" + c.file + "' --format json");
+        ASSERT_EQ(r.status, 0) << r.err;
+        c.check(r.out);
+    }
 }

@@ -614,6 +614,30 @@ TEST(CashBufferCompute, BalloonLineEndsWithAnExtraPaymentRow) {
     EXPECT_EQ(buf.row(2)->number, 12);
 }
 
+TEST(CashBufferCompute, LoanPaidOffEarlyEndsTheSeries) {
+    // Twelve payments of 1,000 on 10,000 at 1 % a month, then 500 in March 2025: by hand
+    // (interest to cents) ten payments leave 584.01, and the eleventh, on 1 December,
+    // pays the 584.01 and its 5.84 of interest. The twelfth payment and the row after the
+    // series are not needed (the last payment, the 500, was -1,442.68).
+    Buffer buf;
+    buf.setNominalRate(12);
+    buf.addRow(rows::loan(d(2024, 1, 1), 10000), true);
+    buf.addRow(rows::payments(d(2024, 2, 1), 1000, 12), false);
+    buf.addRow(rows::payments(d(2025, 3, 1), 500, 1), false);
+    buf.compute();
+    ASSERT_EQ(buf.transactions().size(), 12u);
+    EXPECT_NEAR(static_cast<double>(buf.transactions()[10].balance), 584.01, 0.001);
+    EXPECT_NEAR(static_cast<double>(buf.transactions().back().payment), 589.85, 0.001);
+    EXPECT_NEAR(static_cast<double>(buf.transactions().back().balance), 0, 0.001);
+    ASSERT_EQ(buf.rowCount(), 2);
+    const TBufferInputClass& r = *buf.row(2);
+    EXPECT_EQ(r.number, 11);
+    EXPECT_EQ(r.numberText, "11");
+    EXPECT_EQ(r.endDate, d(2024, 12, 1));
+    EXPECT_DOUBLE_EQ(r.amount, 1000);
+    EXPECT_NEAR(buf.totalPrincipal(), 10000, 0.005);
+}
+
 TEST(CashBufferCompute, SolvedNominalRateIsKeptAsAFraction) {
     // Payments of 888.49 repay 10,000 over 12 months at 12 % compounded monthly (the
     // level-payment closed form above), so the rate search ends near 0.12.

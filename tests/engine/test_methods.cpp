@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace fixture;
 
@@ -93,6 +94,107 @@ TEST(USRuleSchedule, SolvedPaymentBalancesWithinACent) {
     ASSERT_EQ(r.lines.size(), 13u);
     EXPECT_NEAR(r.lines[2].interestPaid, 160.00L, kCent);
     EXPECT_NEAR(r.lines[2].principalBalance, 10160.00L - 970.27L, kCent);
+}
+
+namespace {
+
+// U.S. Rule along a schedule written here: line k charges Round(pb x f[k]) (the engine's
+// rounding to cents, of the value rounded to millionths first) on the
+// principal balance pb (f[k] the periods' and odd days' simple rate of its interval); a
+// payment pays the unpaid interest and the interest first and the rest reduces pb. The
+// final balance is pb plus the interest still unpaid.
+long double usRuleResidual(long double loan, const std::vector<long double>& f,
+                           long double firstPayment, long double payment) {
+    long double pb = loan, unpaid = 0;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        const long double interest = roundCents(pb * f[k]);
+        const long double pay = k == 0 ? firstPayment : payment;
+        if (pay >= unpaid + interest) {
+            pb -= pay - unpaid - interest;
+            unpaid = 0;
+        } else {
+            unpaid += interest - pay;
+        }
+    }
+    return pb + unpaid;
+}
+
+// The cent (within `reach` of `around`) whose residual is smallest.
+long double bestCentByScan(const std::function<long double(long double)>& residual,
+                           long double around, long double reach) {
+    long double best = roundCents(around), least = std::fabs(residual(best));
+    for (long double x = roundCents(around - reach); x <= around + reach; x = roundCents(x + 0.01L))
+        if (std::fabs(residual(x)) < least) {
+            best = x;
+            least = std::fabs(residual(x));
+        }
+    return best;
+}
+
+} // namespace
+
+// An amount solved under U.S. Rule is the cent whose schedule leaves the smallest
+// residual, by the reference schedule above (its zero found by bisection on the amount,
+// then the cents around it scanned). 12 % a year, 360-day year:
+// - the loan of 360 payments of 600 from 1 February, regular months (f = 0.01): the
+//   present value 58,331.00 leaves +0.24 after cents, 58,330.99 leaves -0.21; the search
+//   failed with "Can't calculate unknown rate";
+// - the loan of 40 quarterly payments of 3,000 from 10 March, "No Reduction" (the
+//   first interval two months and 9 days, f = 0.02 + 9 x 0.12/360 = 0.023, then 0.03):
+//   69,818.81 leaves -0.01, where 69,489.75 left -1,066.10;
+// - the payment of 100,000 over 360 months from 10 February, a first interval of one
+//   month and 9 days (f = 0.013, so 1,300 of interest against the payment; the unpaid part
+//   is carried): 1,031.54 leaves +6.81 where the search stopped on 1,031.55, -27.19.
+TEST(USRuleSolve, AmountIsTheCentThatLeavesTheLeastBehind) {
+    struct Case {
+        const char* name;
+        bool loanUnknown;
+        double known; // the payment, or the loan
+        double firstPayment;
+        int n;
+        Frequency period;
+        long double firstFactor, factor;
+        ShortPeriodPaid shortPeriod;
+    };
+    const Case cases[] = {
+        {"loan, regular months", true, 600, d(2024, 2, 1), 360, Frequency::Monthly, 0.01L, 0.01L,
+         ShortPeriodPaid::ReduceAll},
+        {"loan, short quarter not reduced", true, 3000, d(2024, 3, 10), 40, Frequency::Quarterly,
+         0.02L + 9 * 0.12L / 360, 0.03L, ShortPeriodPaid::NoReduction},
+        {"payment, long first month", false, 100000, d(2024, 2, 10), 360, Frequency::Monthly,
+         0.01L + 9 * 0.12L / 360, 0.01L, ShortPeriodPaid::ReduceAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<long double> f(static_cast<std::size_t>(c.n), c.factor);
+        f[0] = c.firstFactor;
+        auto residual = [&](long double x) {
+            return c.loanUnknown ? usRuleResidual(x, f, c.known, c.known)
+                                 : usRuleResidual(c.known, f, x, x);
+        };
+        // The residual rises with the loan and falls with the payment.
+        long double low = 0, high = c.loanUnknown ? 1e6L : 1e5L;
+        for (int k = 0; k < 100; ++k) {
+            const long double mid = (low + high) / 2;
+            ((residual(mid) > 0) == c.loanUnknown ? high : low) = mid;
+        }
+        const long double expected = bestCentByScan(residual, low, 0.10L);
+
+        TCashInputsList in =
+            c.loanUnknown
+                ? list({unknownAmount(loan(d(2024, 1, 1), 0)),
+                        payments(c.firstPayment, c.known, c.n, c.period)})
+                : list({loan(d(2024, 1, 1), c.known),
+                        unknownAmount(payments(c.firstPayment, 0, c.n, c.period))});
+        TComputeSettings s = methodSettings(ComputeMethod::USRule, 12);
+        s.shortPeriodPaid = c.shortPeriod;
+        s.roundingOption = RoundingOption::OpenBalance;
+        const TComputeResults r = computeCashFlow(in, s);
+        SCOPED_TRACE(describe(r));
+        EXPECT_NEAR(r.solvedAmount, expected, 1e-9);
+        EXPECT_NEAR(r.residual, residual(expected), 1e-9);
+        EXPECT_NEAR(r.lines[1].interest, roundCents(f[0] * (c.loanUnknown ? expected : c.known)), 1e-9);
+    }
 }
 
 // ---- Rule of 78 ----

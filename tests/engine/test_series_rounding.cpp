@@ -464,3 +464,119 @@ TEST_F(RoundingOptions, FirstLoanIsSolvedAgain) {
     for (std::size_t k = 1; k <= 12; ++k) EXPECT_NEAR(r.lines[k].payment, 888.49L, kCent);
     EXPECT_NEAR(r.lines[12].balance, 0.0L, kCent);
 }
+
+// "First Loan" with the odd days of a long first period paid "With First": 100,000 at 6 %
+// on 15 January, 360 payments Unknown from 1 March. The payment is the annuity 599.55
+// (100,000 x 0.005 / (1 - 1.005^-360) = 599.5505); the first payment adds the 17 odd days
+// of the daily interest round(L x 0.06/360) on top. Solving the loan again must not take
+// those days off the solved first payment, which does not carry them yet: the loan came
+// out 99,717.93 and left -1,698.12. Expected by the schedule written here (line 1 charges
+// round(L x 0.005) plus the odd days against 599.55 plus the odd days, then 359 payments
+// of 599.55 at 0.5 %): the cent of the loan that leaves the least on the last line.
+TEST(FirstLoanRounding, OddDaysPaidWithTheFirstPaymentAreNotTakenTwice) {
+    auto residual = [](long double loan) {
+        const long double oddDays = 17 * roundCents(loan * 0.06L / 360);
+        long double b = loan + roundCents(loan * 0.005L) + oddDays - (599.55L + oddDays);
+        for (int k = 2; k <= 360; ++k)
+            b += roundCents(b * 0.005L) - 599.55L;
+        return b;
+    };
+    long double expected = 99999.00L;
+    for (long double x = 99999.00L; x <= 100001.00L; x = roundCents(x + 0.01L))
+        if (std::fabs(residual(x)) < std::fabs(residual(expected)))
+            expected = x;
+
+    TCashInputsList in =
+        list({loan(d(2024, 1, 15), 100000), unknownAmount(payments(d(2024, 3, 1), 0, 360))});
+    TComputeSettings s = settings(6);
+    s.oddDaysPaid = OddDaysPaid::WithFirst;
+    s.roundingOption = RoundingOption::FirstLoan;
+    const TComputeResults r = computeCashFlow(in, s);
+    SCOPED_TRACE(describe(r));
+    EXPECT_NEAR(r.solvedAmount, 599.55L, 1e-9);
+    ASSERT_EQ(r.lines.size(), 361u);
+    EXPECT_NEAR(r.lines[0].advance, expected, 1e-9);
+    EXPECT_NEAR(expected, 100000, 1.0);
+    EXPECT_NEAR(r.lines[1].payment, 599.55L + 17 * roundCents(expected * 0.06L / 360), 1e-9);
+    EXPECT_NEAR(r.lines.back().balance, residual(expected), 1e-9);
+    // A cent of the loan moves the last balance by 0.01 x 1.005^360 = 0.06.
+    EXPECT_LT(std::fabs(r.lines.back().balance), 0.031);
+}
+
+// ---- A loan paid off early ----
+
+namespace {
+
+// A compound schedule written here: the first line's interest given, then round(b i) on
+// the balance b; payments of `payment` until one covers the balance and its interest,
+// which is paid as it stands. The payments, the last one what was owed.
+std::vector<long double> paidOff(long double loan, long double firstInterest, long double i,
+                                 long double payment) {
+    std::vector<long double> paid;
+    long double b = loan;
+    for (int k = 1; k <= 1000; ++k) {
+        const long double interest = k == 1 ? firstInterest : roundCents(b * i);
+        if (b + interest <= payment) {
+            paid.push_back(b + interest);
+            return paid;
+        }
+        paid.push_back(payment);
+        b += interest - payment;
+    }
+    return paid;
+}
+
+} // namespace
+
+// Payments that repay more than is owed: the last payment would be negative. The loan is
+// paid off early instead; the payment that settles it is what is owed, and the payments
+// after it are not needed (their lines and inputs go).
+// - "No Reduction" with a short first period: 10,000 at 12 % on 15 January, 360 payments
+//   Unknown from 1 February. The payment is that of a full first period, 102.86 (10,000 x
+//   0.01 / (1 - 1.01^-360) = 102.8613); the first line charges the 17 days, 17 x 3.33 =
+//   56.61, so it overpays, the overpayment compounds and the 360th payment was -1,438.14;
+// - twelve payments of 1,000 on 10,000 at 12 % from 1 February (the level payment is
+//   888.49): under "Last Payment" the twelfth was -414.25, under "Balloon" likewise.
+TEST(EarlyPayoff, NoScheduleEndsWithANegativePayment) {
+    struct Case {
+        const char* name;
+        double loanDate, firstPayment;
+        double payment; // 0: Unknown
+        ShortPeriodPaid shortPeriod;
+        RoundingOption rounding;
+        long double firstInterest, level;
+    };
+    const Case cases[] = {
+        {"no reduction, solved payment", d(2024, 1, 15), d(2024, 2, 1), 0,
+         ShortPeriodPaid::NoReduction, RoundingOption::LastPayment, 56.61L, 102.86L},
+        {"overpaying payments, last payment", d(2024, 1, 1), d(2024, 2, 1), 1000,
+         ShortPeriodPaid::ReduceAll, RoundingOption::LastPayment, 100.00L, 1000},
+        {"overpaying payments, balloon", d(2024, 1, 1), d(2024, 2, 1), 1000,
+         ShortPeriodPaid::ReduceAll, RoundingOption::Balloon, 100.00L, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = c.payment == 0 ? 360 : 12;
+        TCashInputClass pay = payments(c.firstPayment, c.payment, n);
+        TCashInputsList in = list({loan(c.loanDate, 10000),
+                                   c.payment == 0 ? unknownAmount(pay) : pay});
+        TComputeSettings s = settings(12);
+        s.shortPeriodPaid = c.shortPeriod;
+        s.roundingOption = c.rounding;
+        const TComputeResults r = computeCashFlow(in, s);
+        SCOPED_TRACE(describe(r));
+        const std::vector<long double> expected = paidOff(10000, c.firstInterest, 0.01L, c.level);
+        ASSERT_LT(expected.size(), static_cast<std::size_t>(n));
+        ASSERT_EQ(r.lines.size(), expected.size() + 1);
+        for (std::size_t k = 1; k < r.lines.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(r.lines[k].payment, expected[k - 1], 1e-9);
+        }
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
+        EXPECT_NEAR(r.totalPrincipal, 10000, 1e-6);
+        EXPECT_TRUE(r.paidOffEarly);
+        // The inputs end with the payment that settled the loan.
+        ASSERT_EQ(in.size(), r.lines.size());
+        EXPECT_NEAR(in.back().amount, static_cast<double>(expected.back()), 1e-9);
+    }
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace fixture;
 
@@ -66,6 +67,54 @@ TEST(SolvedPaymentSettles, PaymentsOfAnotherPeriodThanTheLoanUnderReduceFirst) {
         EXPECT_NEAR(r.lines[1].payment, c.firstPayment, 1e-9);
         EXPECT_LT(std::fabs(r.residual), 0.01 * c.n);
         EXPECT_NEAR(r.lines.back().payment, c.payment, 0.01 * c.n);
+    }
+}
+
+// "Reduce First" under daily compounding (360-day year): a loan on 15 January, 360 monthly
+// payments Unknown from 1 February at 12 %, d = 0.12/360 a day. The solve takes the first
+// period as a full one, the 31 days from 1 January: the payment P is the loan over the sum
+// of (1 + d)^-D_k, D_k the days from 1 January to the k-th payment, to the cent. The first
+// payment is P less the full period's interest round(L ((1 + d)^31 - 1)) plus the 17 days
+// at round(L d); every later line charges round(b ((1 + d)^days - 1)). The schedule
+// written here leaves what the engine leaves, within cent rounding as under monthly
+// compounding.
+// The full period counted as one day gave 156.87 against 103.59 for 10,000 and a residual
+// of 116.33 (1,273.54 on 100,000).
+TEST(SolvedPaymentSettles, ReduceFirstUnderDailyCompounding) {
+    const long double daily = 0.12L / 360;
+    for (const double amount : {10000.0, 100000.0}) {
+        SCOPED_TRACE(amount);
+        std::vector<double> dates;
+        for (int k = 0; k < 360; ++k)
+            dates.push_back(d(2024 + (1 + k) / 12, (1 + k) % 12 + 1, 1));
+        long double discount = 0;
+        for (const double date : dates)
+            discount += std::pow(1 + daily, -(date - d(2024, 1, 1)));
+        const long double payment = roundCents(amount / discount);
+        const long double reduced = payment -
+                                    roundCents(amount * (std::pow(1 + daily, 31) - 1)) +
+                                    17 * roundCents(amount * daily);
+        long double b = amount + 17 * roundCents(amount * daily) - reduced;
+        for (std::size_t k = 1; k < dates.size(); ++k)
+            b += roundCents(b * (std::pow(1 + daily, dates[k] - dates[k - 1]) - 1)) - payment;
+
+        auto l = list({loan(d(2024, 1, 15), amount),
+                       unknownAmount(payments(d(2024, 2, 1), 0, 360))},
+                      Frequency::Daily);
+        TComputeSettings s = settings(12, Frequency::Daily);
+        s.shortPeriodPaid = ShortPeriodPaid::ReduceFirst;
+        s.roundingOption = RoundingOption::OpenBalance;
+        const auto r = computeCashFlow(l, s);
+        SCOPED_TRACE(describe(r));
+        EXPECT_NEAR(r.solvedAmount, payment, 1e-9);
+        ASSERT_EQ(r.lines.size(), 361u);
+        EXPECT_NEAR(r.lines[1].interest, 17 * roundCents(amount * daily), 1e-9);
+        EXPECT_NEAR(r.lines[1].payment, reduced, 1e-9);
+        EXPECT_LT(r.lines[1].payment, payment);
+        EXPECT_NEAR(r.residual, b, 1e-9);
+        // A payment rounded to the cent, and each line's interest, leave at most half a
+        // cent grown to the end: 0.01 s(360) at about 1 % a month, 34.9.
+        EXPECT_LT(std::fabs(r.residual), 0.01L * (std::pow(1.01L, 360) - 1) / 0.01L);
     }
 }
 
@@ -234,8 +283,8 @@ struct FirstPeriodCase {
 // under each odd-days option, and short when reduced), solving the payment and amortizing
 // leaves less than a cent per payment on the last line; and solving the rate for that
 // payment and then the payment at that rate gives the payment back. "No Reduction" is
-// left out on purpose: it keeps a full payment for a short period, so it overpays; so is
-// "Reduce First" under a daily compounding, where the first period is counted in days.
+// left out on purpose: it keeps a full payment for a short period, so it overpays. U.S.
+// Rule searches its payment: no cent either side of it leaves a smaller residual.
 TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
     const Frequency periods[] = {Frequency::Weekly,       Frequency::BiWeekly,
                                  Frequency::TwiceMonthly, Frequency::Every4Weeks,
@@ -266,10 +315,6 @@ TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
                 continue;
             for (Frequency period : periods)
                 for (const FirstPeriodCase& first : firsts) {
-                    // Counted in days, a short first period has no full period to reduce.
-                    if (compounding == Frequency::Daily &&
-                        first.shortPeriod == ShortPeriodPaid::ReduceFirst)
-                        continue;
                     const int n = periodsPerYear(period) >= 12 ? 24 : 8;
                     TcalcDateMathEx dates;
                     dates.setReference(loanDate);
@@ -296,12 +341,19 @@ TEST(CrossCheck, SolvedPaymentSettlesAndRateRoundTrips) {
                                   listCompounding);
                     const auto paid = computeCashFlow(l, s);
                     SCOPED_TRACE(describe(paid));
-                    // U.S. Rule's payment search stops within its own tolerance of a cent,
-                    // so its payment may be off by a cent more.
-                    const double perPayment = method == ComputeMethod::USRule ? 0.025 : 0.01;
-                    EXPECT_LT(std::fabs(paid.residual), perPayment * n);
+                    EXPECT_LT(std::fabs(paid.residual), 0.01 * n);
                     if (!first.paymentsStayLevel)
                         continue;
+                    if (method == ComputeMethod::USRule)
+                        for (const double cent : {-0.01, 0.01}) {
+                            auto entered = list({advance, payments(firstPayment,
+                                                                   static_cast<double>(paid.solvedAmount) + cent,
+                                                                   n, period)},
+                                                listCompounding);
+                            EXPECT_LE(std::fabs(paid.residual),
+                                      std::fabs(computeCashFlow(entered, s).residual) + 1e-9)
+                                << "a cent " << cent << " from the solved payment";
+                        }
 
                     TComputeSettings rs = s;
                     rs.rateUnknown = true;
@@ -376,4 +428,63 @@ TEST(CrossCheck, PaymentsMoreFrequentThanTheCompounding) {
             ASSERT_TRUE(rated.rateSolved);
             EXPECT_NEAR(rated.solvedRate, 0.09, 1e-4);
         }
+}
+
+// The rate grid: loans of 100,000 repaid monthly, quarterly and weekly (compounded at the
+// payment period) at 0.5 % to 60 % a year over 1 to 40 years, under each method. The
+// payment is solved, then the rate from that payment. The rate comes back to 4 decimals
+// (the payment's cent moves it by well under 10^-5 on 100,000), and the rate reported
+// settles the cash flow: the loan's final balance at that rate, L (1 + i)^n - P s_n(i) with
+// i the rate per payment the method charges (x/m; Canadian, on its semiannual basis,
+// (1 + x/2)^(2/m) - 1), is within a cent per payment. The search from 10 % on the final
+// balance found no rate for most of the high rates over long terms, and reported roots
+// below -100 % a period.
+TEST(CrossCheck, RateGrid) {
+    const Frequency periods[] = {Frequency::Monthly, Frequency::Quarterly, Frequency::Weekly};
+    const double rates[] = {0.5, 2, 6, 12, 24, 36, 60};
+    const int years[] = {1, 3, 10, 25, 40};
+    const ComputeMethod methods[] = {ComputeMethod::Normal, ComputeMethod::USRule,
+                                     ComputeMethod::Canadian, ComputeMethod::Rule78};
+    const double loanDate = d(2024, 1, 1);
+    for (ComputeMethod method : methods)
+        for (Frequency period : periods)
+            for (double ratePercent : rates)
+                for (int term : years) {
+                    SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) +
+                                 " period " + frequencyText(period) + " rate " +
+                                 std::to_string(ratePercent) + " years " + std::to_string(term));
+                    const int m = periodsPerYear(period);
+                    const int n = m * term;
+                    TcalcDateMathEx dates;
+                    dates.setReference(loanDate);
+                    const double firstPayment = dates.stepForward(period, loanDate);
+                    TComputeSettings s = settings(ratePercent, period);
+                    s.computeMethod = method;
+                    s.canadianBasis = Frequency::Semiannually;
+                    TCashInputClass advance = loan(loanDate, 100000);
+                    advance.period = period;
+                    auto l = list({advance, unknownAmount(payments(firstPayment, 0, n, period))},
+                                  period);
+                    const long double payment = computeCashFlow(l, s).solvedAmount;
+
+                    TComputeSettings rs = s;
+                    rs.rateUnknown = true;
+                    rs.nominalRatePercent = 0;
+                    auto known = list({advance, payments(firstPayment, static_cast<double>(payment),
+                                                         n, period)},
+                                      period);
+                    const auto rated = computeCashFlow(known, rs);
+                    ASSERT_TRUE(rated.rateSolved);
+                    EXPECT_NEAR(rated.solvedRate, ratePercent / 100, 5e-5);
+
+                    const long double x = rated.solvedRate;
+                    const long double i = method == ComputeMethod::Canadian
+                                              ? std::pow(1 + x / 2, 2.0L / m) - 1
+                                              : x / m;
+                    const long double growth = std::pow(1 + i, n);
+                    const long double fv = 100000 * growth - payment * (growth - 1) / i;
+                    EXPECT_LT(std::fabs(fv), 0.01 * n)
+                        << "payment " << static_cast<double>(payment) << " rate "
+                        << static_cast<double>(x);
+                }
 }

@@ -41,18 +41,27 @@ long double annuityBalance(long double loan, long double payment, int n, long do
     return b;
 }
 
-// Nominal annual rate (monthly compounding) at which n monthly payments repay the loan,
-// by bisection: the final balance grows with the rate.
-long double rateByBisection(long double loan, long double payment, int n) {
-    long double low = -0.5L, high = 2.0L;
+// The root of `f` in [low, high] by bisection, `f` rising through it.
+long double bisect(const std::function<long double(long double)>& f, long double low,
+                   long double high) {
     for (int k = 0; k < 200; ++k) {
         const long double mid = (low + high) / 2;
-        if (annuityBalance(loan, payment, n, mid / 12) > 0)
-            high = mid;
-        else
-            low = mid;
+        (f(mid) > 0 ? high : low) = mid;
     }
     return (low + high) / 2;
+}
+
+// Nominal annual rate (monthly compounding) at which n monthly payments repay the loan,
+// by bisection: the present value of the payments falls as the rate rises, so the loan
+// less that value rises through zero (the final balance itself is not monotone: it is
+// that value grown by (1 + i)^n). `high` bounds the annual rate searched.
+long double rateByBisection(long double loan, long double payment, int n,
+                            long double high = 2.0L) {
+    return bisect(
+        [&](long double r) {
+            return annuityBalance(loan, payment, n, r / 12) / std::pow(1 + r / 12, n);
+        },
+        -0.5L, high);
 }
 
 // The count-up walk one occurrence at a time: t grows while the balance after t
@@ -201,9 +210,14 @@ TEST(SolveAmount, FirstLoanRoundingResolvesTheLoan) {
 
 // ---- The rate ----------------------------------------------------------------------
 
-// Rate unknown on regular monthly loans: the engine's secant search against a bisection
-// on the annuity balance written above, to 6 significant digits. For reference the roots
-// are 6.006990 %, 6.999460 %, 12.000452 %, 5.999992 % and 12.085709 %.
+// Rate unknown on regular monthly loans: the engine's search against a bisection on the
+// annuity balance written above, to 6 significant digits. For reference the roots are
+// 6.006990 %, 6.999460 %, 12.000452 %, 5.999992 % and 12.085709 %. The high rates are
+// ordinary loans too: each payment is the annuity of 10,000 at the rate and term named,
+// L i / (1 - (1 + i)^-n) with i the rate / 12, to the cent (154.33 is 18 % over 240
+// months); a search that began at 10 % on the final balance, which is not monotone in the
+// rate, wandered off from about 30 % over 10 years, 20 % over 15, 16 % over 25 and 14 %
+// over 40 ("Can't calculate unknown rate").
 TEST(SolveRate, AgreesWithAnIndependentSolve) {
     struct Case {
         const char* name;
@@ -217,6 +231,12 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
         {"12-month loan", 10000, 888.49, 12},
         {"30-year mortgage near 6 %", 300000, 1798.65, 360},
         {"12-month loan, 12 payments of 1,600", 18000, 1600.00, 12},
+        {"18 % over 20 years", 10000, 154.33, 240},
+        {"30 % over 10 years", 10000, 263.62, 120},
+        {"20 % over 15 years", 10000, 175.63, 180},
+        {"16 % over 25 years", 10000, 135.89, 300},
+        {"14 % over 40 years", 10000, 117.11, 480},
+        {"60 % over 40 years", 10000, 500.00, 480},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,35 +255,59 @@ TEST(SolveRate, AgreesWithAnIndependentSolve) {
     }
 }
 
-// The unknown rate of a rate change on 1 July: five payments of 900 at 1 % a month, then
-// on 1 July the month's 1 % and the sixth payment, then six payments at the unknown rate
-// (its interest unrounded). The balance after 1 July is amortized by hand to cents; the
-// rest is solved by bisection here. The nominal rate stays 12 %.
+// The unknown rate of a rate change goes through the same search as the nominal rate.
+// Payments at 1 % a month up to the rate change (its day's interest still at 1 %, the
+// payment of that day included), then the rest at the unknown rate (its interest
+// unrounded). The balance at the rate change is amortized by hand to cents; the rest is
+// solved by bisection here. The nominal rate stays 12 %.
+// - Five payments of 900 from 1 February, the change on 1 July, seven more of 900;
+// - eleven payments of 110, the change on 1 January, 241 payments of 180: about 21.7 % over
+//   twenty years, which the secant search from 10 % on the final balance did not reach.
 TEST(SolveRate, RateChangeRateUnknown) {
-    long double balance = 10000;
-    for (int k = 0; k < 6; ++k)
-        balance = balance + cents(balance * 0.01L) - 900;
-    long double low = 0, high = 1;
-    for (int k = 0; k < 200; ++k) {
-        const long double mid = (low + high) / 2;
-        (annuityBalance(balance, 900, 6, mid / 12) > 0 ? high : low) = mid;
+    struct Case {
+        const char* name;
+        double before;
+        int beforeCount;
+        double change;
+        double after;
+        int afterCount;
+    };
+    const Case cases[] = {
+        {"seven months after the change", 900, 5, d(2027, 7, 1), 900, 7},
+        {"twenty years after the change", 110, 11, d(2028, 1, 1), 180, 241},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long double balance = 10000;
+        for (int k = 0; k <= c.beforeCount; ++k)
+            balance = balance + roundCents(balance * 0.01L) - (k < c.beforeCount ? c.before : c.after);
+        const long double expected = bisect(
+            [&](long double r) {
+                return annuityBalance(balance, c.after, c.afterCount - 1, r / 12) /
+                       std::pow(1 + r / 12, c.afterCount - 1);
+            },
+            0, 2);
+        auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), c.before, c.beforeCount),
+                       unknownAmount(rateChange(c.change, 0)),
+                       payments(c.change, c.after, c.afterCount)});
+        const auto r = computeCashFlow(l, settings(12));
+        SCOPED_TRACE("expected " + describe(expected) + ", solved " +
+                     describe(r.solvedRateChangeRate));
+        EXPECT_FALSE(r.rateSolved);
+        ASSERT_TRUE(r.rateChangeRateSolved);
+        EXPECT_NEAR(r.solvedRateChangeRate, expected, 5e-7L * expected);
+        EXPECT_LT(std::fabs(r.residual), 0.01 * c.afterCount);
+        EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
     }
-    const long double expected = (low + high) / 2;
-    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 900, 5),
-                   unknownAmount(rateChange(d(2027, 7, 1), 0)), payments(d(2027, 7, 1), 900, 7)});
-    const auto r = computeCashFlow(l, settings(12));
-    SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedRateChangeRate));
-    EXPECT_FALSE(r.rateSolved);
-    ASSERT_TRUE(r.rateChangeRateSolved);
-    EXPECT_NEAR(r.solvedRateChangeRate, expected, 5e-7L * expected);
-    EXPECT_NEAR(r.lines.back().balance, 0, 1e-9);
 }
 
-// Where the search cannot give a meaningful rate it refuses with 1020. Twelve payments of
-// 500 on 1,000 repay it at about 49.9 % a month, but from 10 % a year the secant steps
-// run to a root below -100 % a month, where a balance would change sign each month; 360
-// payments of 10,000 on 100,000 (10 % a month) make the search run away.
-TEST(SolveRate, MeaninglessOrRunawaySearchRaises1020) {
+// A rate exists for every ordinary loan, however high, and the search reaches it. Twelve
+// payments of 500 on 1,000 repay it at 49.9 % a month and 120 payments of 10,500 on
+// 100,000 at about 10.4 % a month; a secant search from 10 % a year ran to a root below
+// -100 % a month for the first, where a balance changes sign each month, and away for
+// the second. Ten years of 50 a month on 10,000 repay less than was lent: the rate is
+// negative, and still above -100 % a month. Expected rates by bisection as above.
+TEST(SolveRate, RatesOfAnyHeightAreFound) {
     struct Case {
         const char* name;
         double loan;
@@ -271,17 +315,109 @@ TEST(SolveRate, MeaninglessOrRunawaySearchRaises1020) {
         int n;
     };
     const Case cases[] = {
-        {"root below -100 % a month", 1000, 500, 12},
-        {"runaway", 100000, 10000, 360},
+        {"49.9 % a month", 1000, 500, 12},
+        {"10.4 % a month over 10 years", 100000, 10500, 120},
+        {"a negative rate", 10000, 50, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = settings(0);
         s.rateUnknown = true;
-        EXPECT_EQ(
-            codeOf(list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)}), s),
-            1020);
+        auto l = list({loan(d(2027, 1, 1), c.loan), payments(d(2027, 2, 1), c.payment, c.n)});
+        const long double expected = [&] {
+            // The present value falls with the rate for i above -1 a month: bisect on it.
+            return bisect(
+                [&](long double r) {
+                    long double pv = 0, v = 1;
+                    for (int k = 0; k < c.n; ++k)
+                        pv += (v /= 1 + r / 12) * c.payment;
+                    return c.loan - pv;
+                },
+                -11.99L, 12.0L);
+        }();
+        const auto r = computeCashFlow(l, s);
+        SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedRate));
+        ASSERT_TRUE(r.rateSolved);
+        EXPECT_NEAR(r.solvedRate, expected, 5e-7L * std::fabs(expected));
     }
+}
+
+// The odd days of a long first period paid "With First" while the rate is searched:
+// 10,000 on 15 January 2027 repaid by one payment of 10,156.75 on 1 March, a month and 17
+// odd days later. The line charges 10,000 x/12 for the month and 17 days of the daily
+// interest 10,000 x/360 on top, so the rate is 156.75 / (10,000/12 + 17 x 10,000/360) =
+// 12.0064 %, where the daily interest is 3.3351. Rounded to cents during the search, the
+// daily interest jumped from 3.33 to 3.34 right there and the residual from -0.09 to
+// +0.08, never within the cent a one-payment schedule must settle to: no rate was found.
+TEST(SolveRate, OddDaysPaidWithTheFirstPaymentDuringTheSearch) {
+    auto l = list({loan(d(2027, 1, 15), 10000), payments(d(2027, 3, 1), 10156.75, 1)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    s.oddDaysPaid = OddDaysPaid::WithFirst;
+    const auto r = computeCashFlow(l, s);
+    const long double expected = 156.75L / (10000.0L / 12 + 17 * 10000.0L / 360);
+    ASSERT_TRUE(r.rateSolved);
+    // The search stops within a twentieth of a cent: 0.0005 / 1,305.56 a unit of rate.
+    EXPECT_NEAR(r.solvedRate, expected, 4e-7);
+    // The schedule at that rate charges the odd days in cents: 17 x 3.34.
+    EXPECT_NEAR(r.lines[1].interest, roundCents(10000 * expected / 12) + 17 * 3.34L, 1e-9);
+}
+
+// Where no rate above -100 % a period settles the cash flow, the search says so (1020)
+// and reports no rate. 10,000 lent, twelve payments of 1,000, and 5,000 lent again a
+// month after the last: the present value 10,000 - 1,000 a12 + 5,000 v^13 stays above
+// zero for every i above -1 a month (checked below on a fine grid), so the balance never
+// settles.
+TEST(SolveRate, NoRateWhereTheBalanceNeverSettles) {
+    for (long double i = -0.99L; i < 10; i += 0.0005L) {
+        long double pv = 10000, v = 1;
+        for (int k = 1; k <= 12; ++k)
+            pv -= 1000 * (v /= 1 + i);
+        pv += 5000 * v / (1 + i);
+        ASSERT_GT(pv, 0) << static_cast<double>(i);
+    }
+    auto l = list({loan(d(2027, 1, 1), 10000), payments(d(2027, 2, 1), 1000, 12),
+                   loan(d(2028, 2, 1), 5000)});
+    auto s = settings(0);
+    s.rateUnknown = true;
+    EXPECT_EQ(codeOf(l, s), 1020);
+}
+
+// Daily compounding (360-day year) with 100 quarterly payments of 628.99 on 10,000, the
+// loan on 17 July 2024: the program's own payment at 24 % is 628.99, and the rate must
+// come back. The search ended on -12,596.71 % instead, a root where the first line's
+// interest was -10,000.00, and reported it as a success. Expected by bisection on the
+// present value at daily compounding, each payment discounted by (1 + r/360)^-days.
+TEST(SolveRate, DailyCompoundingQuarterlyPaymentsFindTheRealRate) {
+    const double start = d(2024, 7, 17);
+    auto l = list({loan(start, 10000), payments(d(2024, 10, 17), 628.99, 100, Frequency::Quarterly)},
+                  Frequency::Daily);
+    l[0].period = Frequency::Quarterly;
+    auto s = settings(0, Frequency::Daily);
+    s.rateUnknown = true;
+    const long double expected = bisect(
+        [&](long double r) {
+            long double pv = 0;
+            for (int k = 1; k <= 100; ++k) {
+                const int months = 6 + 3 * k; // July + 3k months, on the 17th
+                const double date = d(2024 + (months) / 12, months % 12 + 1, 17);
+                pv += 628.99L * std::pow(1 + r / 360, -(date - start));
+            }
+            return 10000 - pv;
+        },
+        -1, 2);
+    const auto r = computeCashFlow(l, s);
+    SCOPED_TRACE("expected " + describe(expected) + ", solved " + describe(r.solvedRate));
+    ASSERT_TRUE(r.rateSolved);
+    EXPECT_NEAR(expected, 0.24, 0.0001);
+    EXPECT_NEAR(r.solvedRate, expected, 1e-7L);
+    EXPECT_GT(r.lines[1].interest, 0);
+
+    auto paid = list({loan(start, 10000),
+                      unknownAmount(payments(d(2024, 10, 17), 0, 100, Frequency::Quarterly))},
+                     Frequency::Daily);
+    paid[0].period = Frequency::Quarterly;
+    EXPECT_NEAR(computeCashFlow(paid, settings(24, Frequency::Daily)).solvedAmount, 628.99, 1e-9);
 }
 
 // Payments that exactly repay the loan without interest: the search settles at 0 %.

@@ -1,11 +1,11 @@
 // The printed schedule rendered for real on the offscreen platform: the page count of a
 // 30-year mortgage, the PDF's text against the engine's figures, every image format,
 // the HTML tables, failed exports and the preview widget.
-#include "qtest_suites.h"
 #include "apr_disclosure.h"
 #include "apr_pages.h"
 #include "buf_tamsel.h"
 #include "calculate_command.h"
+#include "qtest_suites.h"
 #include "report_from_document.h"
 #include "report_painter.h"
 #include "report_preview.h"
@@ -19,13 +19,14 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
-#include <unistd.h>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +35,9 @@ QString money(double v) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
 }
 
-double cents(double v) { return std::round(v * 100) / 100; }
+double cents(double v) {
+    return std::round(v * 100) / 100;
+}
 
 } // namespace
 
@@ -55,9 +58,9 @@ private:
         return doc;
     }
 
-    QString pdfText(const QString& pdf) {
+    QString pdfText(const QString& pdf, const QString& mode = "-layout") {
         QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
+        p.start("pdftotext", {mode, pdf, "-"});
         if (!p.waitForFinished(30000))
             return {};
         return QString::fromUtf8(p.readAllStandardOutput());
@@ -101,16 +104,24 @@ private slots:
         QTest::newRow("14 pt") << 14;
         QTest::newRow("20 pt") << 20;
     }
-    void everyGlyphInsideThePrintableArea() {
-        QFETCH(int, points);
+    // The car loan with a long header, one-inch margins and every font at `points` (0
+    // keeps the document's).
+    TReportDocument carBigPages(int points) {
         auto doc = openCalculated("car-big.tm1", TAMSEL_FIXTURES_DIR);
-        QVERIFY(doc);
+        if (!doc)
+            return {};
         if (points > 0)
             for (TReportFont& f : doc->report().fonts)
                 f.setSize(points);
         TScheduleRenderOptions o;
         o.now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
-        const TReportDocument pages = schedulePages(*doc, o);
+        return schedulePages(*doc, o);
+    }
+
+    void everyGlyphInsideThePrintableArea() {
+        QFETCH(int, points);
+        const TReportDocument pages = carBigPages(points);
+        QVERIFY(!pages.pages.empty());
         QCOMPARE(pages.setup.left, kUnitsPerInch); // one-inch margins
         const QRectF printable(pages.setup.left, pages.setup.top, pages.setup.usableWidth(),
                                pages.setup.usableHeight());
@@ -148,6 +159,61 @@ private slots:
         QVERIFY(all.contains("clipping at the right margin of the page"));
         QVERIFY(all.contains("Other Charges"));
         QVERIFY(all.contains("$295.00"));
+    }
+
+    // The words as the PDF places them (pdftotext's boxes, from the advances of the
+    // glyphs actually set): inside the margins, and no two on a line closer than a word
+    // space, so a caption never runs into its value. Set at the page's own size, the
+    // font engine's rounded advances made lines up to two percent wider than laid out.
+    void printedWordsKeepApartInsideTheMargins_data() { everyGlyphInsideThePrintableArea_data(); }
+    void printedWordsKeepApartInsideTheMargins() {
+        QFETCH(int, points);
+        const TReportDocument pages = carBigPages(points);
+        QVERIFY(!pages.pages.empty());
+        const QString pdf = m_tmp.filePath(QString("car-big-%1.pdf").arg(points));
+        QCOMPARE(exportReport(pages, pdf), QString());
+        const QString boxes = pdfText(pdf, "-bbox");
+        QVERIFY2(!boxes.isEmpty(), "pdftotext gave nothing");
+        struct Word {
+            double left, top, right, bottom;
+            QString text;
+        };
+        const double toPoints = 72.0 / kUnitsPerInch;
+        const double left = pages.setup.left * toPoints;
+        const double right = (pages.setup.left + pages.setup.usableWidth()) * toPoints;
+        QStringList faults;
+        int page = 0, words = 0;
+        static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
+                                             R"re(xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+        for (const QString& chunk : boxes.split("<page ").mid(1)) {
+            ++page;
+            std::vector<Word> onPage;
+            for (auto it = word.globalMatch(chunk); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const Word w{m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)};
+                ++words;
+                if (w.left < left - 0.5 || w.right > right + 0.5)
+                    faults << QString("page %1: %2 outside").arg(page).arg(w.text);
+                onPage.push_back(w);
+            }
+            for (std::size_t i = 0; i < onPage.size(); ++i)
+                for (std::size_t j = 0; j < onPage.size(); ++j) {
+                    const Word& a = onPage[i];
+                    const Word& b = onPage[j];
+                    const double height = a.bottom - a.top;
+                    // Same line: the same height and top; b starts after a's start.
+                    if (i == j || std::fabs(a.top - b.top) > 0.5 ||
+                        std::fabs(height - (b.bottom - b.top)) > 0.5 || b.left < a.left)
+                        continue;
+                    // A word space is a sixth (Times, bold) to a quarter of the height; the
+                    // points caption ran into its value at a tenth.
+                    if (b.left - a.right < 0.13 * height)
+                        faults << QString("page %1: %2 | %3").arg(page).arg(a.text, b.text);
+                }
+        }
+        QVERIFY(words > 100);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // The layout's widths of numbers, dates and amounts (summed from the characters and
@@ -357,8 +423,7 @@ private slots:
         }
         QFile::setPermissions(m_tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
         const QString error = exportReport(m_pages, kept);
-        QFile::setPermissions(m_tmp.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (::geteuid() != 0) // root writes anywhere
             QVERIFY(!error.isEmpty());
         QFile f(kept);
@@ -392,7 +457,9 @@ private slots:
     void previewPaintsOnlyThePagesInSight() {
         auto doc = openCalculated("daily-30y.tm1", TAMSEL_FIXTURES_DIR);
         QVERIFY(doc);
-        QCOMPARE(doc->transactions().size(), std::size_t(10958));
+        // 10,957 daily payments of 41.52 overpay by about 106: the loan is paid off with
+        // 18.71 on 12/30/2054 and the last two payments are not needed.
+        QCOMPARE(doc->transactions().size(), std::size_t(10956));
         auto pages = std::make_shared<const TReportDocument>(schedulePages(*doc));
         QVERIFY2(pages->pages.size() > 200, qPrintable(QString::number(pages->pages.size())));
         TReportPreview preview;

@@ -410,6 +410,17 @@ void TestInputGrid::lineLimit() {
                  qPrintable(QString::number(f.grid->columnWidth(C::LineColumn))));
     }
 
+    // A file may hold more rows than the grid would make: their numbers show whole too.
+    while (f.doc().rowCount() < 10958)
+        f.doc().rows().items.push_back(f.doc().row(2)->duplicate());
+    f.doc().renumberRows();
+    f.grid->resetLines();
+    const QModelIndex last = f.index(10958, C::LineColumn);
+    QCOMPARE(last.data().toString(), QString("10958"));
+    QVERIFY(
+        QFontMetrics(last.data(Qt::FontRole).value<QFont>()).horizontalAdvance(QString("10958")) <=
+        f.grid->columnWidth(C::LineColumn));
+
     // Appending the 25th row of a short document brings five more lines.
     Fixture g;
     g.loanAndPayments();

@@ -106,6 +106,8 @@ private slots:
     void insertRefusedOnLineOne();
     void expandRefusesUnknownSeries();
     void expandAndUndo();
+    void expandStopsAtTheGridLimit_data();
+    void expandStopsAtTheGridLimit();
     void sortThenUndo();
     void copyBetweenUndoStepsKeepsUndo();
     void pageChangeResetsUndo();
@@ -327,6 +329,45 @@ void TestRowEditCommands::expandAndUndo() {
     QCOMPARE(rowKeys(w.doc), before);
     QCOMPARE(w.c.action(C::EditUndo)->text(), QStringLiteral("&Undo"));
     QVERIFY(!w.c.action(C::EditUndo)->isEnabled());
+}
+
+// The grid shows at most 1,613 lines, five of them spare: an Expand that would leave more
+// rows is refused and changes nothing. The menu's Sort, which expands and compresses
+// again, keeps working.
+void TestRowEditCommands::expandStopsAtTheGridLimit_data() {
+    QTest::addColumn<int>("rows"); // after expanding
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("1,608 rows") << 1608 << true;
+    QTest::newRow("1,609 rows") << 1609 << false;
+    QTest::newRow("30 years of days") << 10958 << false;
+}
+void TestRowEditCommands::expandStopsAtTheGridLimit() {
+    QFETCH(int, rows);
+    QFETCH(bool, fits);
+    for (C id : {C::EditExpand, C::EditSort}) {
+        TestWindow w;
+        // The loan, 12 payments, a rate change and the series of row 4.
+        QVERIFY(w.c.openPath(WindowTestEnv::example("loan-rate-change.tm1")));
+        QCOMPARE(w.doc.rowCount(), 4);
+        w.doc.row(4)->number = rows - 14;
+        w.doc.row(4)->numberText = std::to_string(rows - 14);
+        w.doc.recomputeEndDate(4);
+        const QStringList before = rowKeys(w.doc);
+        w.c.trigger(id);
+        if (id == C::EditSort) {
+            QCOMPARE(w.doc.rowCount(), 4);
+            QCOMPARE(w.doc.row(4)->number, rows - 14);
+            QVERIFY(w.env.prompts.shown().isEmpty());
+        } else if (fits) {
+            QCOMPARE(w.doc.rowCount(), rows);
+            QVERIFY(w.env.prompts.shown().isEmpty());
+        } else {
+            QCOMPARE(rowKeys(w.doc), before);
+            QCOMPARE(w.env.prompts.shown().size(), 1);
+            QCOMPARE(w.env.prompts.shown()[0].text, QString(TGridRules::kOverMaxText));
+            QVERIFY(!w.c.action(C::EditUndo)->isEnabled());
+        }
+    }
 }
 
 void TestRowEditCommands::sortThenUndo() {
