@@ -222,14 +222,9 @@ TExtraPaymentOutcome planExtraPayments(const TCash_Buffer& doc, const TExtraPaym
     std::vector<bool> extra = work.singlesInOrder(static_cast<int>(dates.size()));
     if (plan.keep == ExtraKeep::Payment)
         work.trimAtPayoff(extra);
-    std::vector<int> unknownRows;
-    for (int i = 1; i <= work.rowCount(); ++i)
-        if (work.row(i)->amountIsUnknown())
-            unknownRows.push_back(i);
     work.calculate();
-    double solved = 0;
-    if (!unknownRows.empty())
-        solved = work.row(unknownRows.front())->amount;
+    // The engine's solved amount: the write-back may split or add rows.
+    const double solved = static_cast<double>(work.solvedAmount());
     if (lowered != 0 && !(solved > 0))
         throw EExtraPaymentError(kExtraPaysOffText);
     out.extraPayments = static_cast<int>(std::count(extra.begin(), extra.end(), true));
