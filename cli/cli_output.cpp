@@ -39,7 +39,6 @@ std::string isoDate(double serial) {
     return buf;
 }
 
-namespace {
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (const unsigned char c : s) {
@@ -88,6 +87,7 @@ std::string number(long double v) {
     return buf;
 }
 
+namespace {
 std::string dateOrNull(double serial) {
     const std::string iso = isoDate(serial);
     return iso.empty() ? "null" : jsonString(iso);

@@ -25,3 +25,9 @@ void writeCsv(std::ostream& out, const TbufTamsel& doc);
 void writeText(std::ostream& out, TbufTamsel& doc);
 
 std::string isoDate(double serial);
+// A JSON string literal.
+std::string jsonString(const std::string& s);
+// Amounts to the cent; -0.00 prints as 0.00.
+std::string money(long double v);
+// A JSON number with ten significant digits; null when not finite.
+std::string number(long double v);

@@ -7,7 +7,7 @@ _tamsel_cli() {
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            calc | export | balance)
+            calc | export | balance | compare | extra)
                 command=${words[i]}
                 break
                 ;;
@@ -15,13 +15,17 @@ _tamsel_cli() {
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'calc export balance --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'calc export balance compare extra --help --version' -- "$cur"))
         return
     fi
 
     case $prev in
         --format)
-            COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+            if [[ $command == extra ]]; then
+                COMPREPLY=($(compgen -W 'text json' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+            fi
             return
             ;;
         --interest-rounding)
@@ -40,7 +44,23 @@ _tamsel_cli() {
             COMPREPLY=($(compgen -W 'cents whole-units' -- "$cur"))
             return
             ;;
-        --date | --amount)
+        --every)
+            COMPREPLY=($(compgen -W 'once month year' -- "$cur"))
+            return
+            ;;
+        --keep)
+            COMPREPLY=($(compgen -W 'payment date' -- "$cur"))
+            return
+            ;;
+        --out)
+            if [[ $command == compare ]]; then
+                _filedir '@(xlsx|XLSX)'
+            else
+                _filedir '@(tm1|rv5|TM1|RV5)'
+            fi
+            return
+            ;;
+        --date | --amount | --from | --times)
             return
             ;;
     esac
@@ -49,7 +69,7 @@ _tamsel_cli() {
     local files=0
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
-            --format | --date | --amount | --interest-rounding | --payment-rounding | --balance | --unit) ((i++)) ;;
+            --format | --date | --amount | --interest-rounding | --payment-rounding | --balance | --unit | --from | --every | --times | --keep | --out) ((i++)) ;;
             -*) ;;
             *) ((files++)) ;;
         esac
@@ -60,11 +80,16 @@ _tamsel_cli() {
             calc) COMPREPLY=($(compgen -W '--format --sort --interest-rounding --payment-rounding --balance --unit --help' -- "$cur")) ;;
             balance) COMPREPLY=($(compgen -W '--date --amount --help' -- "$cur")) ;;
             export) COMPREPLY=($(compgen -W '--help' -- "$cur")) ;;
+            compare) COMPREPLY=($(compgen -W '--format --out --help' -- "$cur")) ;;
+            extra)
+                COMPREPLY=($(compgen -W '--amount --from --every --times --keep --out --format --help' \
+                    -- "$cur"))
+                ;;
         esac
         return
     fi
 
-    if ((files == 0)); then
+    if ((files == 0)) || [[ $command == compare ]]; then
         _filedir '@(tm1|rv5|TM1|RV5)'
     elif [[ $command == export ]] && ((files == 1)); then
         _filedir '@(xml|xlsx|docx|tm1|rv5)'

@@ -3,6 +3,9 @@
 //   tamsel-cli calc FILE [--format text|csv|json] [--sort] [lender conventions]
 //   tamsel-cli export FILE OUT        (.xml, .xlsx, .docx, .tm1, .rv5)
 //   tamsel-cli balance FILE --date YYYY-MM-DD | --amount X
+//   tamsel-cli compare A.tm1 B.tm1 [C.tm1 ...] [--format text|csv|json]
+//   tamsel-cli extra FILE --amount X --from YYYY-MM-DD [--every once|month|year]
+//              [--times N] [--keep payment|date] [--out NEW.tm1] [--format text|json]
 //   tamsel-cli --help | --version     (and COMMAND --help)
 //
 // Exit status: 0 success; 1 the calculation or the command failed (the window's message
@@ -13,6 +16,8 @@
 #include "buf_tamsel.h"
 #include "calculate_command.h"
 #include "cli_output.h"
+#include "cli_plans.h"
+#include "comparison_report.h"
 #include "report_from_document.h"
 #include "engine_exceptions.h"
 #include "schedule_report.h"
@@ -43,12 +48,18 @@ constexpr const char* kCalcUsage =
     "                 [--balance each-line|full-precision] [--unit cents|whole-units]";
 constexpr const char* kExportUsage = "tamsel-cli export FILE OUT";
 constexpr const char* kBalanceUsage = "tamsel-cli balance FILE --date YYYY-MM-DD | --amount X";
+constexpr const char* kCompareUsage =
+    "tamsel-cli compare A.tm1 B.tm1 [C.tm1 ...] [--format text|csv|json] [--out OUT.xlsx]";
+constexpr const char* kExtraUsage =
+    "tamsel-cli extra FILE --amount X --from YYYY-MM-DD [--every once|month|year]\n"
+    "                  [--times N] [--keep payment|date] [--out NEW.tm1] [--format text|json]";
 
 int usage(const std::string& problem = {}) {
     if (!problem.empty())
         std::cerr << "tamsel-cli: " << problem << "\n";
     std::cerr << "usage: " << kCalcUsage << "\n       " << kExportUsage
               << "   (OUT ending in .xml, .xlsx, .docx, .tm1 or .rv5)\n       " << kBalanceUsage
+              << "\n       " << kCompareUsage << "\n       " << kExtraUsage
               << "\nTry 'tamsel-cli --help' for more information.\n";
     return kUsage;
 }
@@ -63,6 +74,8 @@ int help() {
            "  calc      calculate the document and print the schedule (text, CSV or JSON)\n"
            "  export    write the schedule (.xml, .xlsx, .docx) or the document (.tm1, .rv5)\n"
            "  balance   the balance on a date, or the date a balance is reached\n"
+           "  compare   calculate several documents and compare payments, payoff and interest\n"
+           "  extra     plan extra payments: before and after, and the document with them\n"
            "\n"
            "Options:\n"
            "  -h, --help     print this help and exit\n"
@@ -116,6 +129,34 @@ int commandHelp(const std::string& command) {
                      "  .docx  a word-processor document   .tm1, .rv5  the document in that flavour,\n"
                      "         with numbers and dates in the regional settings in force\n"
                      "  -h, --help  print this help and exit\n";
+    else if (command == "compare")
+        std::cout << "usage: " << kCompareUsage
+                  << "\nCalculate each FILE as it stands (its Unknown solved first) and print the\n"
+                     "scenarios side by side: first and regular payment, number of payments, payoff\n"
+                     "date, total paid, total interest, APR, and the difference in total interest\n"
+                     "and payoff date against the first.\n"
+                     "\n"
+                     "  --format FORMAT  text (a table, the default), csv (one line per scenario)\n"
+                     "                   or json (with the balance and cumulative-interest series)\n"
+                     "  --out OUT.xlsx   also write the table as a spreadsheet (numbers as numbers)\n"
+                     "  -h, --help       print this help and exit\n";
+    else if (command == "extra")
+        std::cout << "usage: " << kExtraUsage
+                  << "\nCalculate FILE as it stands, then with extra payments, and print both:\n"
+                     "payoff date, number of payments, regular and last payment, total interest\n"
+                     "and the interest saved.\n"
+                     "\n"
+                     "  --amount X          the extra payment\n"
+                     "  --from YYYY-MM-DD   the date of the first extra payment\n"
+                     "  --every WHEN        once (the default), month or year\n"
+                     "  --times N           that many extra payments (month, year); until payoff\n"
+                     "                      when not given\n"
+                     "  --keep WHAT         payment: keep the payment, finish sooner (the default);\n"
+                     "                      date: keep the end date, lower the payment\n"
+                     "  --out NEW           save the document with the extra payments as rows\n"
+                     "                      (.tm1 or .rv5)\n"
+                     "  --format FORMAT     text (the default) or json\n"
+                     "  -h, --help          print this help and exit\n";
     else
         std::cout << "usage: " << kBalanceUsage
                   << "\nCalculate FILE when it holds an Unknown, then print the balance on a date or\n"
@@ -197,7 +238,7 @@ bool calculate(TbufTamsel& doc, bool sort) {
             std::cerr << kDatesOutOfOrderQuestion << "\n(run again with --sort to sort them)\n";
             return false;
         case CalculateOutcome::TooFewRows:
-            std::cerr << "The cash flow needs at least two events to calculate.\n";
+            std::cerr << kTooFewRowsText << "\n";
             return false;
         }
     } catch (const std::exception& e) {
@@ -415,6 +456,158 @@ int commandBalance(const std::vector<std::string>& args) {
     return kOk;
 }
 
+// The name a scenario goes by: the first line of its label (the file names it besides).
+std::string scenarioLabel(const TbufTamsel& doc) {
+    return doc.labelLines().empty() ? std::string() : doc.labelLines().front();
+}
+
+int commandCompare(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    std::string format = "text", out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--format" && i + 1 < args.size())
+            format = args[++i];
+        else if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else if (args[i].rfind("--format=", 0) == 0)
+            format = args[i].substr(9);
+        else if (args[i].rfind("-", 0) != 0)
+            files.push_back(args[i]);
+        else
+            return usage(unexpected(args[i]));
+    }
+    if (files.size() < 2)
+        return usage("compare needs at least two FILEs");
+    if (format != "text" && format != "csv" && format != "json")
+        return usage("unknown format: " + format);
+    if (!out.empty() && lowerExtension(out) != ".xlsx")
+        return usage("--out takes an .xlsx file: " + out);
+    TScenarioComparison comparison;
+    std::optional<TMasks> masks;
+    for (const std::string& file : files) {
+        TbufTamsel doc(nullptr);
+        if (!openDocument(doc, file))
+            return kUsage;
+        try {
+            comparison.add(doc, scenarioLabel(doc));
+        } catch (const std::exception& e) {
+            std::cerr << file << ": " << e.what() << "\n";
+            return kFailed;
+        }
+        if (!masks)
+            masks.emplace(doc.textFormat().regional());
+    }
+    if (!out.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& f : files)
+            names.push_back(std::filesystem::path(f).filename().string());
+        try {
+            exportComparisonWorkbook(comparison, names, *masks, out);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    if (format == "json")
+        writeComparisonJson(std::cout, comparison, files);
+    else if (format == "csv")
+        writeComparisonCsv(std::cout, comparison, files);
+    else
+        writeComparisonText(std::cout, comparison, files);
+    return kOk;
+}
+
+// The options of `extra` as given.
+struct TExtraArgs {
+    std::string file, amount, from, every = "once", times, keep = "payment", out,
+        format = "text";
+};
+
+// Reads the options: nothing when they are usable, else the usage status.
+std::optional<int> parseExtraArgs(const std::vector<std::string>& args, TExtraArgs& a) {
+    const std::pair<const char*, std::string*> options[] = {
+        {"--amount", &a.amount}, {"--from", &a.from}, {"--every", &a.every},
+        {"--times", &a.times},   {"--keep", &a.keep}, {"--out", &a.out},
+        {"--format", &a.format}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool taken = false;
+        for (const auto& [name, target] : options)
+            if (args[i] == name && i + 1 < args.size()) {
+                *target = args[++i];
+                taken = true;
+                break;
+            }
+        if (taken)
+            continue;
+        if (a.file.empty() && args[i].rfind("-", 0) != 0)
+            a.file = args[i];
+        else
+            return usage(unexpected(args[i]));
+    }
+    if (a.file.empty() || a.amount.empty() || a.from.empty())
+        return usage("extra needs a FILE, --amount and --from");
+    if (a.format != "text" && a.format != "json")
+        return usage("unknown format: " + a.format);
+    return std::nullopt;
+}
+
+int commandExtra(const std::vector<std::string>& args) {
+    TExtraArgs a;
+    if (const std::optional<int> status = parseExtraArgs(args, a))
+        return *status;
+    TExtraPaymentPlan plan;
+    char* end = nullptr;
+    plan.amount = std::strtod(a.amount.c_str(), &end);
+    if (end == a.amount.c_str() || *end != '\0' || !std::isfinite(plan.amount))
+        return usage("not an amount: " + a.amount);
+    if (!parseIsoDate(a.from, plan.from))
+        return usage("not a date (YYYY-MM-DD): " + a.from);
+    if (a.every == "once")
+        plan.every = ExtraRepeat::Once;
+    else if (a.every == "month")
+        plan.every = ExtraRepeat::Monthly;
+    else if (a.every == "year")
+        plan.every = ExtraRepeat::Yearly;
+    else
+        return usage("--every takes once, month or year: " + a.every);
+    if (a.keep == "payment" || a.keep == "date")
+        plan.keep = a.keep == "payment" ? ExtraKeep::Payment : ExtraKeep::EndDate;
+    else
+        return usage("--keep takes payment or date: " + a.keep);
+    if (!a.times.empty()) {
+        if (plan.every == ExtraRepeat::Once)
+            return usage("--times goes with --every month or year");
+        const long n = std::strtol(a.times.c_str(), &end, 10);
+        if (end == a.times.c_str() || *end != '\0' || n < 1 || n > kMaxScheduleLines)
+            return usage("--times takes a count from 1 to 32767: " + a.times);
+        plan.times = static_cast<int>(n);
+    }
+    const std::string outExt = lowerExtension(a.out);
+    if (!a.out.empty() && outExt != ".tm1" && outExt != ".rv5")
+        return usage("--out takes a .tm1 or .rv5 file: " + a.out);
+    TbufTamsel doc(nullptr);
+    if (!openDocument(doc, a.file))
+        return kUsage;
+    TExtraPaymentOutcome outcome;
+    try {
+        outcome = planExtraPayments(doc, plan);
+        if (!a.out.empty()) {
+            doc.rows().items = outcome.rows;
+            doc.renumberRows();
+            doc.setFileKind(outExt == ".rv5" ? FileKind::Rv5 : FileKind::Tm1);
+            doc.saveToFile(a.out);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return kFailed;
+    }
+    if (a.format == "json")
+        writeExtraJson(std::cout, outcome, a.out);
+    else
+        writeExtraText(std::cout, outcome, a.out);
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -427,7 +620,8 @@ int main(int argc, char** argv) {
         return help();
     if (command == "--version" || command == "-V")
         return version();
-    if (command != "calc" && command != "export" && command != "balance")
+    if (command != "calc" && command != "export" && command != "balance" &&
+        command != "compare" && command != "extra")
         return usage(command.rfind("-", 0) == 0 ? "unrecognized option '" + command + "'"
                                                  : "unknown command: " + command);
     if (wantsHelp(args))
@@ -436,5 +630,9 @@ int main(int argc, char** argv) {
         return commandCalc(args);
     if (command == "export")
         return commandExport(args);
+    if (command == "compare")
+        return commandCompare(args);
+    if (command == "extra")
+        return commandExtra(args);
     return commandBalance(args);
 }

@@ -1,5 +1,6 @@
 #include "balance_query.h"
 
+#include "cash_work_copy.h"
 #include "event_types.h"
 #include "row_commands.h"
 
@@ -8,16 +9,9 @@
 
 namespace {
 
-// A computation of its own: the document's settings, a copy of its rows.
-class TBalanceWork : public TCash_Buffer {
+class TBalanceWork : public TCashWorkCopy {
 public:
-    explicit TBalanceWork(const TCash_Buffer& doc) {
-        computeSettings() = doc.computeSettings();
-        setEnteredCompounding(doc.enteredCompounding());
-        setDefaultCompounding(doc.defaultCompounding());
-        doc.snapshot(rows());
-        rows().monthEndRule = doc.rows().monthEndRule;
-    }
+    using TCashWorkCopy::TCashWorkCopy;
 
     // Keeps the rows up to `target` (one row per occurrence, in date order) and ends the
     // cash flow with a zero payment on the target unless a flow already falls on it.

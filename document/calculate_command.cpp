@@ -39,3 +39,14 @@ CalculateOutcome calculateDocument(TCash_Buffer& doc, bool sortWhenOutOfOrder) {
     doc.updateRateDisplay();
     return CalculateOutcome::Calculated;
 }
+
+void calculateOrThrow(TCash_Buffer& doc) {
+    switch (calculateDocument(doc, false)) {
+    case CalculateOutcome::Calculated:
+        return;
+    case CalculateOutcome::DatesOutOfOrder:
+        throw ECalculateError(kDatesOutOfOrderQuestion);
+    case CalculateOutcome::TooFewRows:
+        throw ECalculateError(kTooFewRowsText);
+    }
+}

@@ -11,6 +11,8 @@
 
 inline constexpr const char* kDatesOutOfOrderQuestion =
     N_("Dates are out of order. Would you like to sort the cash flows before calculating?");
+inline constexpr const char* kTooFewRowsText =
+    N_("The cash flow needs at least two events to calculate.");
 inline constexpr const char* kRateChangeOnLastLineText =
     N_("A rate change event can not be on the last line in the cash flow when calculating.");
 
@@ -30,6 +32,10 @@ enum class CalculateOutcome {
 // `sortWhenOutOfOrder`, else nothing happens. A rate change on the last row raises
 // ECalculateError; engine failures propagate with the rows restored to what they were.
 CalculateOutcome calculateDocument(TCash_Buffer& doc, bool sortWhenOutOfOrder);
+
+// Calculates `doc` where a calculation must happen: rows out of order or too few raise
+// ECalculateError with the text the window would show.
+void calculateOrThrow(TCash_Buffer& doc);
 
 // True when a row's date, or its end date, is later than the next row's date.
 bool rowsOutOfOrder(const TCash_Buffer& doc);

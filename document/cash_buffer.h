@@ -267,6 +267,8 @@ public:
 
     // --- texts and today -------------------------------------------------------------
     const TRowTextFormat& textFormat() const { return *m_format; }
+    // Shared with the working copies the queries and plans calculate on.
+    std::shared_ptr<const TRowTextFormat> sharedTextFormat() const { return m_format; }
     void setTextFormat(std::shared_ptr<const TRowTextFormat> format);
     // Today's date as a day serial; the clock can be replaced (tests, fixed runs).
     double today() const;

@@ -206,7 +206,7 @@ void TcalcController::refreshEnabling() {
                  C::Rounding, C::RowDialogKey})
         set(id, rows && data);
     set(C::EditUndo, data && m_rowEdits != nullptr && m_rowEdits->canUndo());
-    for (C id : {C::Balance, C::Totals, C::SwitchPage})
+    for (C id : {C::Balance, C::ExtraPayments, C::Totals, C::SwitchPage})
         set(id, rows);
     const C rowDialog = rowDialogCommand();
     set(C::PointsFees, rows && data && rowDialog == C::PointsFees);

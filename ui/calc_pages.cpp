@@ -18,6 +18,8 @@
 #include "help_viewer.h"
 #include "masks.h"
 #include "skin_settings.h"
+#include "tamsel_compare_dlg.h"
+#include "tamsel_extra_payments_dlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -177,6 +179,8 @@ QMenu* buildRowPopupMenu(QWidget* window, TcalcController& c) {
 
 TCalcDialogs* installCalcDialogs(TcalcController& c, TDialogFactory& dialogs, QWidget* window) {
     installAprCommands(c, window);
+    installExtraPaymentsCommand(c, window);
+    installCompareCommand(c, window);
     auto* calcDialogs = new TCalcDialogs(c, window);
     calcDialogs->setReportDialogOpener(
         [&c, &dialogs, window](TfrmSetup::ReportDialog which, TReportSettings& s) {

@@ -431,6 +431,10 @@ void TRowEditCommands::reshapeAll(UndoKind kind, const std::function<void()>& ch
     finish(m_c.currentRow());
 }
 
+void TRowEditCommands::replaceAllRows(const std::vector<TBufferInputClass>& rows) {
+    reshapeAll(UndoKind::ExtraPayments, [&] { replaceRows(rows); });
+}
+
 void TRowEditCommands::replaceRows(const std::vector<TBufferInputClass>& rows) {
     TBufferInputsList& list = m_c.document().rows();
     list.items.clear();
@@ -477,6 +481,8 @@ constexpr UndoStep kUndoSteps[] = {
     {K::RedoInsert, QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Insert"), K::Insert, true},
     {K::Sort, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Sort"), K::None, true},
     {K::Expand, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Expand"), K::None, true},
+    {K::ExtraPayments, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Extra Payments"), K::None,
+     true},
     {K::Label, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo"), K::None, false},
     {K::None, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo"), K::None, false},
 };
@@ -536,6 +542,7 @@ void TRowEditCommands::undo() {
     }
     case UndoKind::Sort:
     case UndoKind::Expand:
+    case UndoKind::ExtraPayments:
         replaceRows(m_undoRows);
         m_undoRows.clear();
         setUndo(UndoKind::None);

@@ -44,6 +44,7 @@ public:
         Sort = 10,
         Expand = 11,
         Label = 12,
+        ExtraPayments = 13,
     };
 
     // Installs the handlers of the Edit commands and their pop-up twins on `controller`.
@@ -69,6 +70,8 @@ public:
     void sort(bool menuForm);
     void selectAll();
     void undo();
+    // Puts `rows` in place of all rows (planned extra payments), as one undo step.
+    void replaceAllRows(const std::vector<TBufferInputClass>& rows);
 
     // The rows a command acts on: 1 to N when all rows are selected, else the first
     // selected row through the row before the next unselected one; {0, 0} for none.

@@ -174,6 +174,7 @@ void TcalcTamsel::buildToolBar() {
     m_toolBar->addSeparator();
     toolButton(C::Calculate, tr("Calculate"), "accessories-calculator");
     toolButton(C::Rounding, tr("Round"), "view-refresh");
+    toolButton(C::FileCompare, tr("Compare"), "view-dual");
     m_toolBar->addSeparator();
     toolButton(C::HelpButton, tr("Help"), "help-browser");
 }

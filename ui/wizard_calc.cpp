@@ -585,7 +585,7 @@ void TcalcWizard::applyEnablingRules() {
         if (!gridStep)
             c.action(id)->setEnabled(false);
     const bool twoRows = c.document().rowCount() >= kFirstRows;
-    for (C id : {C::Balance, C::Totals, C::SwitchPage})
+    for (C id : {C::Balance, C::ExtraPayments, C::Totals, C::SwitchPage})
         c.action(id)->setEnabled(twoRows);
     c.action(C::AprDetail)->setEnabled(twoRows && c.action(C::AprDetail)->isEnabled());
     if (m_chartsAction != nullptr)

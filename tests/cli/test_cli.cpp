@@ -749,6 +749,8 @@ TEST_F(Cli, HelpVersionAndUnknownOptions) {
         {"calc " + mortgage + " --help", 0, "--sort"},
         {"export --help", 0, "usage: tamsel-cli export FILE OUT"},
         {"balance -h", 0, "--amount X"},
+        {"compare --help", 0, "usage: tamsel-cli compare A.tm1 B.tm1"},
+        {"extra -h", 0, "--keep WHAT"},
     };
     for (const Case& c : ok) {
         SCOPED_TRACE(c.args);
@@ -818,6 +820,136 @@ TEST_F(Cli, ExamplesReadUnderTheirOwnSettingsEverywhere) {
     EXPECT_NE(refused.err.find("en_US.UTF-8, en_GB.UTF-8"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("TAMSEL_LOCALE="), std::string::npos) << refused.err;
     fs::remove_all(ambiguous.parent_path());
+}
+
+// The example beside a copy at 5.5 %: the 5.5 % payment is the annuity
+// 200,000 i / (1 - (1+i)^-360) with i = 0.055/12, 1,135.58; its interest is what the
+// 360 payments pay beyond the 200,000.
+TEST_F(Cli, CompareTwoScenarios) {
+    const fs::path lower = editedExample("mortgage-30y-payment-unknown.tm1",
+                                         "<NominalAnnualRate>0.065000000000000",
+                                         "<NominalAnnualRate>0.055000000000000");
+    const std::string args =
+        "compare " + example("mortgage-30y-payment-unknown.tm1") + " '" + lower.string() + "'";
+    const double i = 0.055 / 12;
+    const double payment = std::round(200000 * i / (1 - std::pow(1 + i, -360)) * 100) / 100;
+    ASSERT_DOUBLE_EQ(payment, 1135.58);
+
+    CliRun r = cli(args + " --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* key : {"\"scenarios\"", "\"label\"", "\"file\"", "\"figures\"",
+                            "\"payoff_date\"", "\"payments\"", "\"first_payment\"",
+                            "\"regular_payment\"", "\"last_payment\"", "\"total_paid\"",
+                            "\"total_interest\"", "\"apr\"", "\"difference\"", "\"payoff_months\"",
+                            "\"payoff_days\"", "\"balance\"", "\"cumulative_interest\""})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(jsonNumbers(r.out, "regular_payment"), (std::vector<double>{1264.14, payment}));
+    const std::vector<double> interest = jsonNumbers(r.out, "total_interest");
+    ASSERT_EQ(interest.size(), 4U); // figures and difference of each scenario
+    EXPECT_DOUBLE_EQ(interest[0], 255085.82);
+    EXPECT_NEAR(interest[2], payment * 359 + jsonNumbers(r.out, "last_payment")[1] - 200000, 0.005);
+    EXPECT_NEAR(interest[3], interest[2] - interest[0], 0.005);
+    EXPECT_EQ(jsonNumbers(r.out, "payments"), (std::vector<double>{360, 360}));
+
+    r = cli(args + " --format csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
+    EXPECT_EQ(r.out.rfind("label,file,first_payment,regular_payment,payments,payoff_date,", 0), 0U);
+    EXPECT_NE(r.out.find(",1135.58,1135.58,360,2055-01-01,"), std::string::npos) << r.out;
+
+    const fs::path sheet = dir() / "compare.xlsx";
+    r = cli(args + " --out '" + sheet.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Difference in total interest"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(sheet).rfind("PK", 0), 0U); // a zip container: the workbook
+    EXPECT_EQ(cli(args + " --out compare.csv").status, 2);
+
+    // Too few files, a bad format, a file that is not there, one that cannot be calculated.
+    EXPECT_EQ(cli("compare " + example("mortgage-30y-payment-unknown.tm1")).status, 2);
+    EXPECT_EQ(cli(args + " --format xml").status, 2);
+    EXPECT_EQ(cli(args + " /nonexistent.tm1").status, 2);
+    const fs::path both = editedExample("mortgage-30y-payment-unknown.tm1",
+                                        "<NominalAnnualRate>0.065000000000000</NominalAnnualRate>",
+                                        "<NominalAnnualRate>Unknown</NominalAnnualRate>");
+    r = cli(args + " '" + both.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Both rate and amount can't be unknown."), std::string::npos) << r.err;
+}
+
+// 100 more every month from the first payment, keeping the payment: 293 payments, the last
+// 812.56, 55,944.38 of interest saved (an amortization by hand with the interest rounded
+// to the cent each month gives the same; see the document tests). The saved document
+// calculates to the same interest.
+TEST_F(Cli, ExtraPaymentsBeforeAndAfter) {
+    const fs::path out = dir() / "with-extra.tm1";
+    CliRun r = cli("extra " + example("mortgage-30y-payment-unknown.tm1") +
+                   " --amount 100 --from 2025-02-01 --every month --keep payment --out '" +
+                   out.string() + "' --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* key : {"\"before\"", "\"after\"", "\"interest_saved\"", "\"extra_payments\"",
+                            "\"row_count\"", "\"out\"", "\"payoff_date\"", "\"payments\"",
+                            "\"regular_payment\"", "\"last_payment\"", "\"total_interest\""})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(jsonNumbers(r.out, "payments"), (std::vector<double>{360, 293}));
+    EXPECT_EQ(jsonNumbers(r.out, "last_payment"), (std::vector<double>{1259.56, 812.56}));
+    EXPECT_EQ(jsonNumbers(r.out, "total_interest"), (std::vector<double>{255085.82, 199141.44}));
+    EXPECT_DOUBLE_EQ(jsonNumber(r.out, "interest_saved"), 55944.38);
+    EXPECT_DOUBLE_EQ(jsonNumber(r.out, "extra_payments"), 292);
+    EXPECT_NE(r.out.find("\"payoff_date\": \"2049-06-01\""), std::string::npos) << r.out;
+
+    r = cli("calc '" + out.string() + "' --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_DOUBLE_EQ(jsonNumber(r.out, "interest"), 199141.44);
+
+    // Keeping the end date: the 348 payments after the 10,000 are 1,200.21.
+    r = cli("extra " + example("mortgage-30y-payment-unknown.tm1") +
+            " --amount 10000 --from 2026-01-01 --keep date --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(jsonNumbers(r.out, "regular_payment"), (std::vector<double>{1264.14, 1200.21}));
+    EXPECT_DOUBLE_EQ(jsonNumber(r.out, "interest_saved"), 12238.52);
+    EXPECT_NE(r.out.find("\"out\": null"), std::string::npos);
+
+    // Text: the before and after table.
+    r = cli("extra " + example("mortgage-30y-payment-unknown.tm1") +
+            " --amount 100 --from 2025-02-01 --every year --times 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Interest saved"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Extra payments: 3"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, ExtraPaymentsRefuseBadPlansAndUsage) {
+    const std::string mortgage = example("mortgage-30y-payment-unknown.tm1");
+    const std::string usage[] = {
+        "extra " + mortgage,
+        "extra " + mortgage + " --amount 100",
+        "extra " + mortgage + " --amount x --from 2025-02-01",
+        "extra " + mortgage + " --amount 100 --from 2025-02-30",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --every week",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --keep nothing",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --times 3",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --every month --times 0",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --out plan.xlsx",
+        "extra " + mortgage + " --amount 100 --from 2025-02-01 --format csv",
+        "extra /nonexistent.tm1 --amount 100 --from 2025-02-01",
+    };
+    for (const std::string& args : usage) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+    }
+    // A plan the loan cannot take: the window's message, status 1, nothing written.
+    const fs::path out = dir() / "never.tm1";
+    CliRun r = cli("extra " + mortgage + " --amount 100 --from 2060-01-01 --out '" +
+                   out.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The first extra payment must fall after the loan is made"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    r = cli("extra " + mortgage + " --amount -5 --from 2025-02-01");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The extra payment must be more than zero."), std::string::npos) << r.err;
 }
 
 // Documents of ordinary loans whose solve failed or came out wrong, through the command

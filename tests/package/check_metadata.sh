@@ -50,7 +50,7 @@ if [ -f "$completion" ]; then
         got=$(offers "$1")
         [ "$got" = "$2" ] || { echo "'$1' offers '$got', not '$2'"; false; }
     }
-    check "completion of commands" completes "tamsel-cli " "--help --version balance calc export "
+    check "completion of commands" completes "tamsel-cli " "--help --version balance calc compare export extra "
     check "completion of a command prefix" completes "tamsel-cli ca" "calc "
     check "completion of calc's options" completes "tamsel-cli calc x.tm1 --" \
         "--balance --format --help --interest-rounding --payment-rounding --sort --unit "
@@ -62,6 +62,10 @@ if [ -f "$completion" ]; then
         "tamsel-cli calc --unit cents rule" "rule78-loan.tm1 "
     check "completion of balance's options" completes "tamsel-cli balance x.tm1 --" "--amount --date --help "
     check "completion of documents" completes "tamsel-cli calc rule" "rule78-loan.tm1 "
+    check "completion of compare's further documents" completes "tamsel-cli compare a.tm1 rule" "rule78-loan.tm1 "
+    check "completion of extra's options" completes "tamsel-cli extra x.tm1 --" "--amount --every --format --from --help --keep --out --times "
+    check "completion of extra's repetitions" completes "tamsel-cli extra x.tm1 --every " "month once year "
+    check "completion of extra's formats" completes "tamsel-cli extra x.tm1 --format " "json text "
 fi
 [ "$ran" -eq 1 ] || exit 77
 exit $fail

@@ -13,13 +13,21 @@
 #include "schedule_output.h"
 #include "tamsel_balance_dlg.h"
 #include "tamsel_calc.h"
+#include "tamsel_compare_dlg.h"
+#include "tamsel_extra_payments_dlg.h"
 #include "tamsel_totals.h"
 #include "window_test_env.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QChart>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -69,6 +77,8 @@ private slots:
     void totalsShowTheSums();
     void balloonRowReachesTheGrid();
     void balanceMessagesGoThroughThePrompts();
+    void extraPaymentsShowBeforeAndAfterAndUndoAsOneStep();
+    void compareShowsTheScenariosSideBySide();
     void aprDetailNeedsAprInformation();
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
@@ -192,6 +202,93 @@ void TestAprWindows::balloonRowReachesTheGrid() {
     QVERIFY2(row3.join('|').contains(QLatin1String("5/15/2024")), qPrintable(row3.join('|')));
     QVERIFY(grid->model()->index(3, 3).data().toString().isEmpty());
     QVERIFY(w.c.isModified());
+}
+
+// 10,000 once with payment 12 of the 30-year example, keeping the payment: before 360
+// payments and 255,085.82 of interest, after 315 payments, the last 236.23, 47,909.63
+// saved (the document tests check these against an amortization by hand). OK puts the
+// rows in; one Undo takes them all back.
+void TestAprWindows::extraPaymentsShowBeforeAndAfterAndUndoAsOneStep() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    const int rowsBefore = w.doc.rowCount();
+    QString shown;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& x = dynamic_cast<TfrmExtraPaymentsDlg&>(d);
+        x.edtAmount->setValue(0);
+        if (x.buttons->button(QDialogButtonBox::Ok)->isEnabled() || x.lblMessage->text().isEmpty())
+            return int(QDialog::Rejected); // no amount: a message, and no OK
+        x.edtAmount->setValue(10000);
+        x.dtpFrom->setDate(QDate(2026, 1, 1));
+        x.rbKeepPayment->setChecked(true);
+        QStringList figures;
+        for (int line = 0; line < 6; ++line)
+            figures << x.figureText(line, false) + " -> " + x.figureText(line, true);
+        shown = figures.join(QStringLiteral(" | "));
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::ExtraPayments);
+    QCOMPARE(shown, QStringLiteral("1/1/2055 -> 4/1/2051 | 360 -> 315 | 1,264.14 -> 1,264.14 | "
+                                   "1,259.56 -> 236.23 | 255,085.82 -> 207,176.19 |  -> 47,909.63"));
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QVERIFY(w.doc.rowCount() > rowsBefore);
+    QCOMPARE(w.doc.row(w.doc.rowCount())->amount, 236.23);
+    QVERIFY(w.c.isModified());
+    QCOMPARE(w.c.action(C::EditUndo)->text(), QStringLiteral("&Undo Extra Payments"));
+    w.c.trigger(C::EditUndo);
+    QCOMPARE(w.doc.rowCount(), rowsBefore);
+    QVERIFY(w.doc.row(2)->amountIsUnknown());
+}
+
+// The example beside a copy at 5.5 %: the table shows both payments (1,264.14 and the
+// annuity 1,135.58), both totals and the difference; each chart has a line per scenario;
+// the workbook is written. The window's document keeps its Unknown.
+void TestAprWindows::compareShowsTheScenariosSideBySide() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QFile in(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString lower = w.env.dir.filePath(QStringLiteral("lower.tm1"));
+    QFile out(lower);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(in.readAll().replace("<NominalAnnualRate>0.065", "<NominalAnnualRate>0.055"));
+    out.close();
+    const QString sheet = w.env.dir.filePath(QStringLiteral("compare.xlsx"));
+    const QString pdf = w.env.dir.filePath(QStringLiteral("compare.pdf"));
+    QStringList column[2];
+    int lines[2] = {};
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& x = dynamic_cast<TfrmCompareDlg&>(d);
+        if (!x.addFile(lower) || !x.exportWorkbook(sheet))
+            return int(QDialog::Rejected);
+        for (int col = 0; col < 2; ++col)
+            for (int r = 1; r < x.table->rowCount(); ++r)
+                column[col] << x.table->item(r, col)->text();
+        if (!exportReport(x.report(), pdf).isEmpty())
+            return int(QDialog::Rejected);
+        lines[0] = static_cast<int>(x.balanceChart->series().size());
+        lines[1] = static_cast<int>(x.interestChart->series().size());
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::FileCompare);
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QCOMPARE(column[0].join('|'), QStringLiteral("1,264.14|1,264.14|360|1/1/2055|455,085.82|"
+                                                 "255,085.82|6.500 %|0.00|0"));
+    QCOMPARE(column[1].join('|'), QStringLiteral("1,135.58|1,135.58|360|1/1/2055|408,806.90|"
+                                                 "208,806.90|5.500 %|-46,278.92|0"));
+    QCOMPARE(lines[0], 2);
+    QCOMPARE(lines[1], 2);
+    QVERIFY(QFileInfo(sheet).size() > 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* expected : {"Comparison of scenarios", "Regular payment", "1,135.58",
+                                     "255,085.82", "-46,278.92"})
+            QVERIFY2(printed.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QLatin1String(" in ") + printed.right(900)));
+    }
+    QVERIFY(w.doc.row(2)->amountIsUnknown());
 }
 
 void TestAprWindows::balanceMessagesGoThroughThePrompts() {

@@ -768,8 +768,8 @@ void TestBoxesFiles::recentFilesRotateAndOpen() {
             texts << (w.c.action(id)->isVisible() ? w.c.action(id)->text() : QString());
         return texts;
     };
-    // What the File menu shows between "Export Schedule..." and "Wizard...": the recent
-    // files between two separators, or nothing at all.
+    // What the File menu shows between "Compare..." (after "Export Schedule...") and
+    // "Wizard...": the recent files between two separators, or nothing at all.
     auto between = [&w] {
         const auto* file = w.window.findChild<QMenu*>(QStringLiteral("menuFile"));
         QStringList shown;
@@ -779,7 +779,7 @@ void TestBoxesFiles::recentFilesRotateAndOpen() {
                 break;
             if (after && a->isVisible())
                 shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            after = after || a == w.c.action(C::FileExport);
+            after = after || a == w.c.action(C::FileCompare);
         }
         return shown;
     };
