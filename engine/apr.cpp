@@ -62,26 +62,6 @@ bool daysCanBeOnePeriod(double earlier, double later, Frequency code) {
     return days >= kSpans[c].low && days <= kSpans[c].high;
 }
 
-// Calendar months in one period of a month-based code, 0 for the others.
-int monthsPerPeriod(Frequency code) {
-    switch (code) {
-    case Frequency::Monthly:
-        return 1;
-    case Frequency::BiMonthly:
-        return 2;
-    case Frequency::Quarterly:
-        return 3;
-    case Frequency::FourMonth:
-        return 4;
-    case Frequency::Semiannually:
-        return 6;
-    case Frequency::Annually:
-        return 12;
-    default:
-        return 0;
-    }
-}
-
 long long monthIndex(const CivilDate& d) {
     return static_cast<long long>(d.year) * 12 + d.month;
 }

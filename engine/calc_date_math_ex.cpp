@@ -34,22 +34,9 @@ constexpr double kMaxSerial = static_cast<double>(daysFromCivil(9999, 12, 31) + 
 // holds fewer than 240,000 half-months, so only a stepping fault reaches it.
 constexpr int kMaxCountSteps = 400000;
 
-// Months of the month rule for codes 6-10.
+// Months of the month rule for codes 6-10; a year steps by its own rule.
 int monthsOf(Frequency code) {
-    switch (code) {
-    case Frequency::Monthly:
-        return 1;
-    case Frequency::BiMonthly:
-        return 2;
-    case Frequency::Quarterly:
-        return 3;
-    case Frequency::FourMonth:
-        return 4;
-    case Frequency::Semiannually:
-        return 6;
-    default:
-        return 0;
-    }
+    return code == Frequency::Annually ? 0 : monthsPerPeriod(code);
 }
 
 // Days of the fixed-day codes; 1 for the day-counted and unknown codes.
@@ -189,7 +176,7 @@ CivilDate calendarStep(Frequency code, const CivilDate& d, TSeriesAnchor a, bool
 // any day outside February for a yearly step), each further step back keeps that day,
 // so the rest of the walk is a month count. Returns true after finishing the walk.
 bool jumpWhileDayIsKept(Frequency code, const CivilDate& e, long long& whole, CivilDate& a) {
-    const int months = code == Frequency::Annually ? 12 : monthsOf(code);
+    const int months = monthsPerPeriod(code);
     if (months == 0)
         return false;
     if (!(a.day < 28 || (code == Frequency::Annually && a.month != 2)))
@@ -276,6 +263,25 @@ TPeriodCount finishCount(Frequency code, long long whole, double anchor, double 
 
 bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int monthsPerPeriod(Frequency code) {
+    switch (code) {
+    case Frequency::Monthly:
+        return 1;
+    case Frequency::BiMonthly:
+        return 2;
+    case Frequency::Quarterly:
+        return 3;
+    case Frequency::FourMonth:
+        return 4;
+    case Frequency::Semiannually:
+        return 6;
+    case Frequency::Annually:
+        return 12;
+    default:
+        return 0;
+    }
 }
 
 int daysInMonth(int year, int month) {

@@ -24,6 +24,8 @@ double serialFromCivil(int year, int month, int day);
 CivilDate civilFromSerial(double serial);
 int daysInMonth(int year, int month);
 bool isLeapYear(int year);
+// Calendar months in one period of a month-based code (12 for Annually), 0 for the others.
+int monthsPerPeriod(Frequency code);
 
 // Where a monthly series returns to after a short month: to the month's last day when it
 // keeps to month ends, else to its preferred day.
