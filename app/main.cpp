@@ -7,9 +7,9 @@
 // An option the program does not know prints the usage to stderr and exits 2, as GNU
 // programs do. Qt's own options (-platform, -style, ...) are passed on to Qt.
 #include "app_info_xml.h"
-#include "main_true.h"
-#include "gettext_translator.h"
-#include "print_pdf.h"
+#include "shell/main_true.h"
+#include "shell/gettext_translator.h"
+#include "report_windows/print_pdf.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
 // Speed of the input grid on the offscreen platform: refreshing a grid of 400 rows from
 // the document and painting what shows, and typing an amount into a cell of it (editor
 // opened by the key, digits typed, Tab committing through the document's rules).
-#include "calc_controller.h"
-#include "dialog_factory.h"
-#include "input_grid.h"
-#include "prompts.h"
+#include "classic/calc_controller.h"
+#include "shell/dialog_factory.h"
+#include "grid/input_grid.h"
+#include "shell/prompts.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,12 +4,12 @@
 // preview) for the mortgage and a 30-year daily loan.
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "dialog_factory.h"
-#include "prompts.h"
+#include "classic/calc_controller.h"
+#include "shell/dialog_factory.h"
+#include "shell/prompts.h"
 #include "regional_settings.h"
 #include "report_preview.h"
-#include "tamsel_calc.h"
+#include "classic/tamsel_calc.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,8 +8,10 @@ set -euo pipefail
 out=${1:?usage: extract_messages.sh OUTPUT.pot}
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-mapfile -t sources < <(find app ui reports/qt document engine reports -maxdepth 1 \
-    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | LC_ALL=C sort)
+# ui/ has rooms of its own; the other folders keep their sources at the top.
+mapfile -t sources < <({ find app reports/qt document engine reports -maxdepth 1 \
+    \( -name '*.cpp' -o -name '*.h' \); find ui \( -name '*.cpp' -o -name '*.h' \); } \
+    2>/dev/null | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --qt --sort-by-file --no-wrap \
     --package-name=Tamsel --msgid-bugs-address=tamsel-translations \
     --keyword= --keyword=tr:1 --keyword=translate:2 \

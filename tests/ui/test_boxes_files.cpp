@@ -4,14 +4,14 @@
 // save dialogs and every question answered by script.
 #include "qtest_suites.h"
 #include "box_rules.h"
-#include "calc_boxes.h"
-#include "calc_dialogs.h"
+#include "classic/calc_boxes.h"
+#include "classic/calc_dialogs.h"
 #include "document_files.h"
-#include "ez_num_ed.h"
-#include "file_commands.h"
+#include "grid/ez_num_ed.h"
+#include "classic/file_commands.h"
 #include "file_io.h"
 #include "tamsel_file_codec.h"
-#include "tamsel_label_dlg.h"
+#include "dialogs/tamsel_label_dlg.h"
 #include "window_test_env.h"
 
 #include <QAction>

@@ -5,22 +5,22 @@
 #include "qtest_suites.h"
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "calc_dialogs.h"
+#include "classic/calc_controller.h"
+#include "classic/calc_dialogs.h"
 #include "calculate_command.h"
 #include "compute_rules.h"
-#include "dialog_factory.h"
-#include "file_delete_form.h"
-#include "prompts.h"
-#include "tamsel_calc.h"
+#include "shell/dialog_factory.h"
+#include "dialogs/file_delete_form.h"
+#include "shell/prompts.h"
+#include "classic/tamsel_calc.h"
 #include "tamsel_file_data.h"
-#include "tamsel_label_dlg.h"
-#include "tamsel_points_fees_dlg.h"
-#include "tamsel_rate_change_dlg.h"
-#include "tamsel_rate_dlg.h"
-#include "tamsel_round_dlg.h"
-#include "tamsel_setup.h"
-#include "tamsel_spl_series_dlg.h"
+#include "dialogs/tamsel_label_dlg.h"
+#include "dialogs/tamsel_points_fees_dlg.h"
+#include "dialogs/tamsel_rate_change_dlg.h"
+#include "dialogs/tamsel_rate_dlg.h"
+#include "dialogs/tamsel_round_dlg.h"
+#include "dialogs/tamsel_setup.h"
+#include "dialogs/tamsel_spl_series_dlg.h"
 #include "ui_test_env.h"
 
 #include <QApplication>
@@ -426,7 +426,7 @@ void TestDialogs::labelAndLoanDialogs() {
     label.memo()->setPlainText(QString(1200, QLatin1Char('x')));
     QCOMPARE(label.labelText().size(), qsizetype(TfrmLabelDlg::kMaxLength));
 
-    TfrmLoanDlg loans;
+    TMultipleLoansWarning loans;
     QCOMPARE(loans.windowTitle(), QStringLiteral("Tamsel! - Multiple loans on line 1"));
     QVERIFY(!loans.dontShowAgain());
     loans.dontShowBox()->setChecked(true);

@@ -4,7 +4,7 @@
 // typing rules (a first digit replaces the value, later ones append to the whole part,
 // the decimal separator toggles entry of the decimals).
 #include "qtest_suites.h"
-#include "ez_num_ed.h"
+#include "grid/ez_num_ed.h"
 #include "ui_test_env.h"
 
 #include <QApplication>

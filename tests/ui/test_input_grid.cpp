@@ -4,9 +4,9 @@
 // limit, keyboard and mouse behaviour. Every test that changes rows runs the model
 // under QAbstractItemModelTester. Amounts are checked against hand computations.
 #include "qtest_suites.h"
-#include "calc_controller.h"
-#include "ez_num_ed.h"
-#include "input_grid.h"
+#include "classic/calc_controller.h"
+#include "grid/ez_num_ed.h"
+#include "grid/input_grid.h"
 #include "window_test_env.h"
 
 #include <QAbstractItemModelTester>

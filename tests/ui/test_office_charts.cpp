@@ -4,10 +4,10 @@
 // cache folder, and offer a save dialog when no program opens the file.
 #include "qtest_suites.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
+#include "classic/calc_controller.h"
 #include "charts_view.h"
-#include "office_export_command.h"
-#include "tamsel_calc.h"
+#include "classic/office_export_command.h"
+#include "classic/tamsel_calc.h"
 #include "window_test_env.h"
 
 #include <QtCharts/QChart>

@@ -4,13 +4,13 @@
 // box.
 #include "qtest_suites.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "calc_dialogs.h"
+#include "classic/calc_controller.h"
+#include "classic/calc_dialogs.h"
 #include "grid_rules.h"
-#include "input_grid.h"
+#include "grid/input_grid.h"
 #include "row_commands.h"
-#include "row_edit_commands.h"
-#include "tamsel_calc.h"
+#include "grid/row_edit_commands.h"
+#include "classic/tamsel_calc.h"
 #include "window_test_env.h"
 
 #include <QAction>

@@ -2,14 +2,14 @@
 // report setup dialogs work on copies, the exports ask and say why they fail.
 #include "qtest_suites.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
+#include "classic/calc_controller.h"
 #include "report_preview.h"
-#include "schedule_page.h"
-#include "tamsel_calc.h"
-#include "tamsel_fonts.h"
-#include "tamsel_header_footer.h"
-#include "tamsel_margins.h"
-#include "tamsel_report_range.h"
+#include "classic/schedule_page.h"
+#include "classic/tamsel_calc.h"
+#include "report_windows/tamsel_fonts.h"
+#include "report_windows/tamsel_header_footer.h"
+#include "report_windows/tamsel_margins.h"
+#include "report_windows/tamsel_report_range.h"
 #include "window_test_env.h"
 
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // the default size.
 #include "qtest_suites.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "main_true.h"
-#include "tamsel_calc.h"
+#include "classic/calc_controller.h"
+#include "shell/main_true.h"
+#include "classic/tamsel_calc.h"
 #include "window_test_env.h"
 
 #include <QAction>

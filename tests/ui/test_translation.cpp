@@ -1,16 +1,16 @@
 // The windows in German: run with LANGUAGE=de (set by CTest), the catalogue compiled
 // from po/de.po in the build tree is found and used, and Qt's own buttons follow.
 #include "qtest_suites.h"
-#include "apr_info_dlg.h"
-#include "calc_commands.h"
-#include "calc_controller.h"
-#include "tamsel_calc.h"
+#include "report_windows/apr_info_dlg.h"
+#include "classic/calc_commands.h"
+#include "classic/calc_controller.h"
+#include "classic/tamsel_calc.h"
 #include "compute_rules.h"
-#include "gettext_translator.h"
-#include "prompts.h"
+#include "shell/gettext_translator.h"
+#include "shell/prompts.h"
 #include "report_from_document.h"
 #include "schedule_output.h"
-#include "tamsel_rate_change_dlg.h"
+#include "dialogs/tamsel_rate_change_dlg.h"
 #include "window_test_env.h"
 #include "xml_read_write.h"
 

@@ -2,15 +2,15 @@
 // the tip of the day, the about box, view options, the status-bar hint and the window's
 // placement.
 #include "qtest_suites.h"
-#include "about_dlg.h"
+#include "shell/about_dlg.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "help_commands.h"
-#include "help_viewer.h"
-#include "resource_paths.h"
-#include "skin_settings.h"
-#include "tamsel_calc.h"
-#include "tips_dlg.h"
+#include "classic/calc_controller.h"
+#include "shell/help_commands.h"
+#include "shell/help_viewer.h"
+#include "shell/resource_paths.h"
+#include "shell/skin_settings.h"
+#include "classic/tamsel_calc.h"
+#include "shell/tips_dlg.h"
 #include "window_test_env.h"
 
 #include <QCheckBox>

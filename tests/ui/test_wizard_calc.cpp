@@ -3,14 +3,14 @@
 // first-two-events rule, the schedule, and the switch to the classic window and back.
 #include "qtest_suites.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "calc_windows.h"
-#include "ez_num_ed.h"
+#include "classic/calc_controller.h"
+#include "classic/calc_windows.h"
+#include "grid/ez_num_ed.h"
 #include "file_io.h"
-#include "input_grid.h"
-#include "tamsel_calc.h"
+#include "grid/input_grid.h"
+#include "classic/tamsel_calc.h"
 #include "window_test_env.h"
-#include "wizard_calc.h"
+#include "wizard/wizard_calc.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

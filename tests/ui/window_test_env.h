@@ -4,11 +4,11 @@
 
 #include "app_info_xml.h"
 #include "buf_tamsel.h"
-#include "calc_controller.h"
-#include "dialog_factory.h"
-#include "prompts.h"
+#include "classic/calc_controller.h"
+#include "shell/dialog_factory.h"
+#include "shell/prompts.h"
 #include "regional_settings.h"
-#include "tamsel_calc.h"
+#include "classic/tamsel_calc.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,252 @@
+// The controller of one calculator window: it owns the document, the window's state and
+// flags, and every command as a QAction. The classic window (and later the wizard) only
+// lay out pages and wire these actions; no command is written twice.
+//
+// How the other pieces of a window hook on:
+// - the input grid reads and writes document() through its own model, reports the
+//   current row and selection (setCurrentRow, setSelectedRows), calls markEdited() after
+//   every change and listens to rowsChanged() to refresh itself;
+// - the preview builds the schedule report on schedulePageShown(), tells the page count
+//   with setPreviewPageCount() and follows previewPageChanged();
+// - the charts fill themselves on chartsPageShown() and clear on chartsPageLeft();
+// - a command's work is plugged in with setHandler(); until then commands whose dialogs
+//   are not built yet say so in an information box (never a silent no-op);
+// - every message box goes through prompts(), every modal dialog through dialogs().
+#pragma once
+
+#include "classic/calc_commands.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class TAppInfoXML;
+class TbufTamsel;
+class TDialogFactory;
+class TPrompts;
+class TRowEditCommands;
+
+// New and closing ask with a question mark, Open and dropped files with a warning.
+enum class PromptKindForSave { Question, Warning };
+
+// Which calculator window a controller serves: its caption, settings section and
+// placement differ, the commands are the same.
+enum class CalcFace { Classic, Wizard };
+
+class TcalcController : public QObject {
+    Q_OBJECT
+public:
+    enum Page { DataPage = 0, SchedulePage = 1, ChartsPage = 2 };
+
+    // `store` may be null (nothing persists). The prompts and the dialog factory must
+    // outlive the controller.
+    TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
+                    QObject* parent = nullptr, CalcFace face = CalcFace::Classic);
+    ~TcalcController() override;
+
+    TbufTamsel& document() { return *m_doc; }
+    const TbufTamsel& document() const { return *m_doc; }
+    TAppInfoXML* store() const { return m_store; }
+    TPrompts& prompts() const { return m_prompts; }
+    TDialogFactory& dialogs() const { return m_dialogs; }
+
+    // The row commands and their undo step (shared by every face of the window).
+    TRowEditCommands& rowEdits() { return *m_rowEdits; }
+
+    // --- commands -------------------------------------------------------------------
+    QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
+    // Replaces what a command does when triggered.
+    void setHandler(CalcCommand id, std::function<void()> handler);
+    // Triggers a command as the user would (nothing happens while it is disabled).
+    void trigger(CalcCommand id);
+    // Recomputes every rule-driven enabling: row count, page, skins, calculation.
+    void refreshEnabling();
+    // The information box of a command whose dialog is not built yet.
+    void notAvailableYet(CalcCommand id);
+    // A window's own enabling rules, applied after the common ones on every refresh.
+    void setEnablingRules(std::function<void()> rules) { m_enablingRules = std::move(rules); }
+
+    // --- window identity --------------------------------------------------------------
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("Tamsel", "Tamsel! Classic");
+    static constexpr const char* kWizardTitle = QT_TRANSLATE_NOOP("Tamsel", "Tamsel! Wizard");
+    static constexpr int kWindowNumber = 1;
+    CalcFace face() const { return m_face; }
+    // "Tamsel! Classic 1", or with a file "Tamsel! Classic  - [name.tm1]" (the wizard
+    // likewise with "Tamsel! Wizard").
+    QString caption() const { return m_caption; }
+    // The settings section of the window's placement ("TamselNWMain1").
+    std::string placementSection() const;
+
+    // --- flags ------------------------------------------------------------------------
+    bool isModified() const { return m_modified; }
+    bool resultsCurrent() const { return m_resultsCurrent; }
+    bool calculationSucceeded() const { return m_calcSucceeded; }
+    bool hasFileName() const { return m_hasFileName; }
+    QString filePath() const { return m_filePath; }
+    // The regional settings (a locale name) the open file was read under when they are
+    // not the user's own; empty otherwise, and again once the file is saved.
+    QString readAs() const { return m_readAs; }
+    // The status bar's file panel: the file's name and, for a file read under other
+    // regional settings, which ones; its tool tip says what saving does.
+    QString fileStatusText() const;
+    QString fileStatusTip() const;
+    bool dateChecking() const { return m_dateChecking; }
+    void setDateChecking(bool on) { m_dateChecking = on; }
+    // An edit: modified, results no longer current.
+    void markEdited();
+    void setModified(bool on);
+
+    // --- rows the grid points at --------------------------------------------------------
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    int selectionFirst() const { return m_selFirst; }
+    int selectionLast() const { return m_selLast; }
+    void setSelectedRows(int first, int last);
+    bool allRowsSelected() const { return m_allRowsSelected; }
+    void setAllRowsSelected(bool on) { m_allRowsSelected = on; }
+    // The grid tells that the document's rows changed under it (refresh enabling).
+    void rowsEdited();
+
+    // --- rate and label boxes -------------------------------------------------------------
+    // The annual rate in percent as the rate box shows it; "Unknown" text marks it.
+    double annualRate() const { return m_annualRate; }
+    QString rateText() const;
+    // Takes the rate box's text: "Unknown" (in any case) or a number; sets the
+    // document's rate and its unknown flag. Returns false for text that is no number.
+    bool setRateText(const QString& text);
+    // The same from a number: a magnitude above 1000 % is taken as 0.
+    void setRate(double percent, bool unknown);
+    QString rateTextBeforeCalculation() const { return m_rateTextBeforeCalc; }
+    QString labelText() const;
+    void setLabelText(const QString& text);
+    // The trimmed label and the annual rate into the document (before a calculation or
+    // a save).
+    void storeBoxesInDocument();
+
+    // --- calculation ----------------------------------------------------------------------
+    // The Calculate command: returns whether it succeeded; on failure the message has
+    // been shown and the rows are as they were.
+    bool calculate();
+    // Restore Unknowns: only after a successful calculation.
+    void restoreUnknowns();
+
+    // --- pages ------------------------------------------------------------------------------
+    int page() const { return m_page; }
+    // Asks to show `to`. Leaving the data page calculates; the charts need a computed
+    // schedule. Returns the page now shown (which may be another one).
+    int requestPage(int to);
+    int previewPage() const { return m_previewPage; }
+    int previewPageCount() const { return m_previewPageCount; }
+    void setPreviewPageCount(int count);
+    // Moves the preview to `page`, kept within 1 and the page count.
+    void gotoPreviewPage(int page);
+
+    // --- documents --------------------------------------------------------------------------
+    // A new, empty document with one row (no question asked).
+    void newDocument();
+    // Opens a document file; on failure says why and starts a new document. Returns
+    // whether the file was read.
+    bool openPath(const QString& path);
+    // After loading the last document at start: no file name, so Save asks for one.
+    void forgetFilePath();
+    // Writes the document to "Last.tm1" in the data folder when "Automatically Save
+    // Last" is checked; that file becomes the current path.
+    void saveLastDocument();
+
+    // When the document is modified: "Do you want to save the changes?" with Yes (which
+    // saves first), No and Cancel. Returns false for Cancel and for a Yes whose save did
+    // not happen.
+    bool askToSaveChanges(PromptKindForSave kind);
+    // The question of closing the window, for any modified document. Returns false when
+    // the window is to stay open.
+    bool askToSaveOnClose();
+    // The document was written to `path`: its file name, caption, recent files, flags.
+    void documentSaved(const QString& path);
+    // "Tamsel! Classic  - [name.tm1]".
+    QString fileCaption(const QString& path) const;
+    // Puts `path` first in the recent files (unless it is the last document or there
+    // already).
+    void addRecentFile(const QString& path);
+    // The per-user data folder and the last document in it ("Last.tm1").
+    std::filesystem::path dataFolder() const;
+    QString lastDocumentPath() const;
+
+    // --- view options -----------------------------------------------------------------------
+    // Copies the check marks of the two "Automatically ..." items into the document.
+    void storeAutoLastOptions();
+
+    // The help text for the focused field (shown in the help box).
+    QString helpText() const { return m_helpText; }
+    void setHelpText(const QString& text);
+
+signals:
+    void rowsChanged();   // the document's rows changed: refresh the grid
+    void documentReset(); // New or Open: refresh every box from the document
+    void calculated();    // a calculation succeeded
+    void rateTextChanged(const QString& text);
+    void boxesChanged();       // label or compounding changed: every copy of the boxes follows
+    void recentFilesChanged(); // rebuild the recent-file items
+    void settingsChanged();    // document settings changed (masks, captions, bar)
+    void pageChanged(int page);
+    void schedulePageShown(); // build the schedule report into the preview
+    void chartsPageShown();   // title and fill the charts
+    void chartsPageLeft();    // clear the charts' series
+    void previewPageChanged(int page);
+    void previewPageCountChanged(int count);
+    void captionChanged(const QString& caption);
+    void viewOptionsChanged(); // a view check mark changed
+    void modifiedChanged(bool modified);
+    void helpTextChanged(const QString& text);
+    void skinChanged();        // a skin was chosen or dropped (grid colour)
+    void resetSizeRequested(); // "R&eset to default size"
+    void closeRequested();     // "E&xit"
+
+private:
+    static std::size_t index(CalcCommand id) { return static_cast<std::size_t>(id); }
+    void createActions();
+    void installHandlers();
+    void runCommand(CalcCommand id);
+    bool runCalculation(bool forPageChange);
+    void setCaption(const QString& caption);
+    void toggleView(CalcCommand id, bool on);
+    void syncViewChecks();
+    void updateSwitchPageCaption();
+    void updateRowDialogItem();
+    CalcCommand rowDialogCommand() const;
+
+    TAppInfoXML* m_store;
+    CalcFace m_face;
+    const char* m_title;
+    std::function<void()> m_enablingRules;
+    TPrompts& m_prompts;
+    TDialogFactory& m_dialogs;
+    std::unique_ptr<TbufTamsel> m_doc;
+    TRowEditCommands* m_rowEdits = nullptr;
+    std::array<QAction*, static_cast<std::size_t>(CalcCommand::Count_)> m_actions{};
+    std::array<std::function<void()>, static_cast<std::size_t>(CalcCommand::Count_)> m_handlers;
+
+    QString m_caption;
+    QString m_filePath;
+    QString m_readAs;
+    bool m_hasFileName = false;
+    bool m_modified = false;
+    bool m_resultsCurrent = true;
+    bool m_calcSucceeded = false;
+    bool m_dateChecking = true;
+    bool m_allRowsSelected = false;
+    QString m_rateTextBeforeCalc;
+    double m_annualRate = 0;
+    int m_currentRow = 1;
+    int m_selFirst = 0;
+    int m_selLast = 0;
+    int m_page = DataPage;
+    int m_previewPage = 1;
+    int m_previewPageCount = 0;
+    QString m_helpText;
+};
