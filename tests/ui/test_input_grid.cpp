@@ -7,13 +7,13 @@
 #include "classic/calc_controller.h"
 #include "grid/ez_num_ed.h"
 #include "grid/input_grid.h"
+#include "grid/input_grid_delegate.h"
 #include "window_test_env.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -273,7 +273,7 @@ void TestInputGrid::dateBeforeThePreviousRowAsks() {
     Fixture f;
     f.loanAndPayments();
     QVERIFY(f.shown());
-    auto* date = f.openEditor<QDateEdit>(2, C::DateColumn);
+    auto* date = f.openEditor<TGridDateEdit>(2, C::DateColumn);
     QVERIFY(date);
     QCOMPARE(date->date(), QDate(2027, 2, 15));
     date->setDate(QDate(2026, 12, 1));
@@ -287,7 +287,7 @@ void TestInputGrid::dateBeforeThePreviousRowAsks() {
     QVERIFY(!f.controller.dateChecking());
     // Date checking stays off: an earlier date is now taken without a question.
     f.env.prompts.clear();
-    date = f.openEditor<QDateEdit>(2, C::DateColumn);
+    date = f.openEditor<TGridDateEdit>(2, C::DateColumn);
     date->setDate(QDate(2026, 12, 1));
     f.key(Qt::Key_Return);
     QVERIFY(f.env.prompts.shown().isEmpty());
@@ -295,17 +295,17 @@ void TestInputGrid::dateBeforeThePreviousRowAsks() {
 }
 
 // The grid keeps the ranges the file reader and the engine keep: dates 1/1/1900 to
-// 12/31/9999 (a series' last date too), amounts up to 999,999,999.99. The date editor
-// cannot leave them; a paste outside them is refused and changes nothing.
+// 12/31/9999 (a series' last date too), amounts up to 999,999,999.99. A date typed or
+// pasted outside them is refused and changes nothing.
 void TestInputGrid::valuesOutsideTheRangesAreRefusedTypedAndPasted() {
     Fixture f;
     f.loanAndPayments();
     QVERIFY(f.shown());
-    auto* date = f.openEditor<QDateEdit>(2, C::DateColumn);
-    QVERIFY(date);
-    QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
-    QCOMPARE(date->maximumDate(), QDate(9999, 12, 31));
-    f.key(Qt::Key_Escape);
+    QVERIFY(f.openEditor<TGridDateEdit>(2, C::DateColumn));
+    f.type("12311899");
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.lastMessage(), QString(TGridRules::kDateRangeText));
+    QCOMPARE(f.cell(2, C::DateColumn), QString("02/15/2027"));
 
     struct Case {
         const char* what;

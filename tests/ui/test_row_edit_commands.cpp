@@ -24,7 +24,6 @@
 #include <sstream>
 
 using C = CalcCommand;
-using Kind = TRowEditCommands::UndoKind;
 
 namespace {
 
@@ -83,7 +82,6 @@ struct Window : TestWindow {
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString undoCaption() const { return c.action(C::EditUndo)->text(); }
-    Kind kind() { return c.rowEdits().undoKind(); }
 };
 
 } // namespace
@@ -179,7 +177,7 @@ void TestRowEditCommands::deleteUndoRedo() {
     QCOMPARE(w.undoCaption(), QStringLiteral("&Redo Delete"));
     w.c.trigger(C::EditUndo);
     QCOMPARE(rowKeys(w.doc), afterDelete);
-    QCOMPARE(w.kind(), Kind::Delete);
+    QCOMPARE(w.undoCaption(), QStringLiteral("&Undo Delete"));
     QVERIFY(w.env.prompts.shown().isEmpty());
 }
 
@@ -581,7 +579,7 @@ void TestRowEditCommands::keysAndMenusAsTheUserUsesThem() {
 void TestRowEditCommands::severalLoansOnLineOneWarn() {
     Window w(1);
     w.doc.setMultipleLoanWarning(true);
-    w.grid->commitCell(1, TGridRules::NumberColumn, 3, false);
+    QVERIFY(w.grid->model()->setData(w.grid->model()->index(0, TGridRules::NumberColumn), 3));
     QCOMPARE(w.env.dialogs.ran.size(), 1);
 }
 
@@ -605,7 +603,6 @@ void TestRowEditCommands::labelTypingUndoes() {
     box->setCursorPosition(box->text().size());
     QTest::keyClicks(box, QStringLiteral(" 2027"));
     QCOMPARE(w.c.labelText(), QStringLiteral("Car loan 2027\r\nsecond line"));
-    QCOMPARE(w.kind(), Kind::Label);
     QCOMPARE(w.undoCaption(), QStringLiteral("&Undo"));
     QVERIFY(w.c.action(C::EditUndo)->isEnabled());
     w.c.trigger(C::EditUndo);

@@ -5,7 +5,7 @@
 #include "classic/calc_dialogs.h"
 #include "grid/ez_num_ed.h"
 #include "shell/prompts.h"
-#include "grid/row_edit_commands.h"
+#include "grid/undo_step.h"
 
 #include <cmath>
 
@@ -92,6 +92,30 @@ TCalcBoxes::Widgets TCalcBoxes::createWidgets(QWidget* parent, const RegionalSet
     return w;
 }
 
+namespace {
+
+// One run of typing in the label box: the steps of later keys merge into the first, so
+// Undo takes back the label as it was before the run.
+class TLabelTypingStep : public TUndoStep {
+public:
+    using Restore = std::function<void(const QString&)>;
+    TLabelTypingStep(QString before, Restore restore)
+        : TUndoStep(TCalcBoxes::tr("&Undo"), {}), m_before(std::move(before)),
+          m_restore(std::move(restore)) {}
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override { return other->id() == id(); }
+
+protected:
+    void undoStep() override { m_restore(m_before); }
+    void redoStep() override {}
+
+private:
+    QString m_before;
+    Restore m_restore;
+};
+
+} // namespace
+
 TCalcBoxes::TCalcBoxes(TcalcController& controller, TCalcDialogs& dialogs, const Widgets& widgets,
                        QObject* parent)
     : QObject(parent), m_c(controller), m_dialogs(dialogs), m_w(widgets) {
@@ -177,13 +201,11 @@ bool TCalcBoxes::eventFilter(QObject* watched, QEvent* event) {
 
 void TCalcBoxes::labelEdited(const QString& text) {
     // Undo takes back the label as it was before this run of typing.
-    TRowEditCommands& edits = m_c.rowEdits();
-    if (edits.undoKind() != TRowEditCommands::UndoKind::Label)
-        edits.recordLabelEdit([this, before = m_c.labelText()] {
-            m_c.setLabelText(before);
-            m_c.markEdited();
-            refresh();
-        });
+    m_c.undoStack().push(new TLabelTypingStep(m_c.labelText(), [this](const QString& before) {
+        m_c.setLabelText(before);
+        m_c.markEdited();
+        refresh();
+    }));
     const std::string whole =
         TBoxRules::withFirstLine(m_c.document().labelText(), text.toStdString());
     m_c.setLabelText(QString::fromStdString(whole));

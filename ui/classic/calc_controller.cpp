@@ -13,7 +13,7 @@
 #include "shell/prompts.h"
 #include "regional_settings.h"
 #include "row_commands.h"
-#include "grid/row_edit_commands.h"
+#include "grid/undo_step.h"
 #include "shell/wait_cursor.h"
 
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,15 @@ TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogF
       m_doc(std::make_unique<TbufTamsel>(store, face == CalcFace::Wizard
                                                     ? TbufTamsel::kWizardSection
                                                     : TbufTamsel::kClassicSection)) {
+    // One step back or forth, as the single Undo item offers.
+    m_undoStack = new QUndoStack(this);
+    m_undoStack->setUndoLimit(1);
     createActions();
     installHandlers();
-    m_rowEdits = new TRowEditCommands(*this);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] {
+        updateUndoItem();
+        refreshEnabling();
+    });
     newDocument();
     syncViewChecks();
 }
@@ -186,6 +193,7 @@ void TcalcController::installHandlers() {
         else
             requestPage(m_page == DataPage ? SchedulePage : DataPage);
     });
+    setHandler(C::EditUndo, [this] { takeUndoStep(*m_undoStack); });
     setHandler(C::RowDialogKey, [this] { trigger(rowDialogCommand()); });
     setHandler(C::PopRowDialog, [this] { trigger(rowDialogCommand()); });
 
@@ -205,7 +213,7 @@ void TcalcController::refreshEnabling() {
     for (C id : {C::EditDelete, C::EditExpand, C::EditSort, C::Calculate, C::RestoreUnknowns,
                  C::Rounding, C::RowDialogKey})
         set(id, rows && data);
-    set(C::EditUndo, data && m_rowEdits != nullptr && m_rowEdits->canUndo());
+    set(C::EditUndo, data && undoItemEnabled(*m_undoStack));
     for (C id : {C::Balance, C::ExtraPayments, C::Totals, C::SwitchPage})
         set(id, rows);
     const C rowDialog = rowDialogCommand();
@@ -243,6 +251,18 @@ CalcCommand TcalcController::rowDialogCommand() const {
     if (r == nullptr || isLoanFamily(r->eventType))
         return C::PointsFees;
     return C::SpecialSeries;
+}
+
+void TcalcController::updateUndoItem() {
+    action(C::EditUndo)->setText(
+        undoItemCaption(*m_undoStack, tr(calcCommandInfo(C::EditUndo).caption)));
+}
+
+bool TcalcController::runRowDialog(int row) {
+    if (m_rowDialogRunner)
+        return m_rowDialogRunner(row);
+    trigger(C::PopRowDialog);
+    return true;
 }
 
 void TcalcController::updateRowDialogItem() {
@@ -433,7 +453,7 @@ int TcalcController::requestPage(int to) {
     if (m_page == ChartsPage)
         emit chartsPageLeft();
     m_page = to;
-    m_rowEdits->resetUndo();
+    m_undoStack->clear();
     refreshEnabling();
     emit pageChanged(to);
     if (to == SchedulePage) {
@@ -503,7 +523,7 @@ void TcalcController::newDocument() {
     setModified(false);
     TRowCommands(*m_doc).appendRow();
     m_currentRow = 1;
-    m_rowEdits->resetUndo();
+    m_undoStack->clear();
     setCaption(QStringLiteral("%1 %2").arg(tr(m_title)).arg(kWindowNumber));
     if (m_page != DataPage) {
         if (m_page == ChartsPage)
@@ -560,7 +580,7 @@ bool TcalcController::openPath(const QString& path) {
     m_hasFileName = true;
     m_filePath = path;
     m_currentRow = 1;
-    m_rowEdits->resetUndo();
+    m_undoStack->clear();
     setCaption(fileCaption(path));
     m_doc->setSinglePeriods();
     m_doc->propagateCompounding();

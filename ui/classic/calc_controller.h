@@ -26,6 +26,7 @@
 #include <string>
 
 class QAction;
+class QUndoStack;
 class TAppInfoXML;
 class TbufTamsel;
 class TDialogFactory;
@@ -56,8 +57,20 @@ public:
     TPrompts& prompts() const { return m_prompts; }
     TDialogFactory& dialogs() const { return m_dialogs; }
 
-    // The row commands and their undo step (shared by every face of the window).
+    // The row commands (shared by every face of the window); the window that shows the
+    // controller makes them.
     TRowEditCommands& rowEdits() { return *m_rowEdits; }
+    TRowEditCommands* rowEditsIfAny() const { return m_rowEdits; }
+    void setRowEdits(TRowEditCommands* edits) { m_rowEdits = edits; }
+    // The window's undo steps: row commands, cell edits, label typing, row dialogs. New,
+    // Open and a page change clear it.
+    QUndoStack& undoStack() const { return *m_undoStack; }
+    // The row dialog of `row` (points and fees, special series, rate change); false when
+    // none ran or it was cancelled.
+    bool runRowDialog(int row);
+    void setRowDialogRunner(std::function<bool(int row)> runner) {
+        m_rowDialogRunner = std::move(runner);
+    }
 
     // --- commands -------------------------------------------------------------------
     QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
@@ -218,6 +231,7 @@ private:
     void syncViewChecks();
     void updateSwitchPageCaption();
     void updateRowDialogItem();
+    void updateUndoItem();
     CalcCommand rowDialogCommand() const;
 
     TAppInfoXML* m_store;
@@ -228,6 +242,8 @@ private:
     TDialogFactory& m_dialogs;
     std::unique_ptr<TbufTamsel> m_doc;
     TRowEditCommands* m_rowEdits = nullptr;
+    QUndoStack* m_undoStack = nullptr;
+    std::function<bool(int row)> m_rowDialogRunner;
     std::array<QAction*, static_cast<std::size_t>(CalcCommand::Count_)> m_actions{};
     std::array<std::function<void()>, static_cast<std::size_t>(CalcCommand::Count_)> m_handlers;
 

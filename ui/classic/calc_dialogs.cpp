@@ -8,6 +8,7 @@
 #include "grid_rules.h"
 #include "shell/prompts.h"
 #include "grid/row_edit_commands.h"
+#include "grid/undo_step.h"
 #include "dialogs/tamsel_label_dlg.h"
 #include "dialogs/tamsel_points_fees_dlg.h"
 #include "dialogs/tamsel_rate_change_dlg.h"
@@ -34,7 +35,12 @@ TCalcDialogs::TCalcDialogs(TcalcController& controller, QWidget* parent)
     m_c.setHandler(C::ReportSetup, [this] { setup(TfrmSetup::ReportPage); });
     m_c.setHandler(C::EventNames, [this] { setup(TfrmSetup::EventPage); });
     m_c.setHandler(C::ResetOptions, [this] { resetOptions(); });
+    m_c.setRowDialogRunner([this](int row) { return rowDialog(row); });
 }
+
+namespace {
+constexpr const char* kDialogUndoCaption = QT_TRANSLATE_NOOP("TCalcDialogs", "&Undo");
+} // namespace
 
 template <class Dialog> Dialog& TCalcDialogs::dialog(const char* key) {
     Dialog& d = m_c.dialogs().dialog<Dialog>(QString::fromLatin1(key), [this] {
@@ -87,8 +93,10 @@ bool TCalcDialogs::pointsAndFees() {
     d.setPointsFees(figures);
     if (!run(d))
         return false;
+    TRowsState before = TRowsState::of(doc, true);
     d.pointsFees().applyTo(doc);
     changed(true, false);
+    m_c.rowEdits().pushRowsStep(kDialogUndoCaption, std::move(before));
     return true;
 }
 
@@ -112,9 +120,10 @@ bool TCalcDialogs::specialSeries(int row) {
         m_c.prompts().error(QString::fromStdString(*refusal));
         return false;
     }
-    const ComputeMethod before = doc.computeMethod();
+    TRowsState before = TRowsState::of(doc);
     TSpecialSeriesEdit::applyToRow(doc, row, v);
-    changed(true, doc.computeMethod() != before);
+    changed(true, doc.computeMethod() != before.method);
+    m_c.rowEdits().pushRowsStep(kDialogUndoCaption, std::move(before));
     m_c.rowEdits().gotoCell(row, TGridRules::AmountColumn);
     return true;
 }
@@ -132,28 +141,32 @@ bool TCalcDialogs::rateChange(int row) {
     d.setCompoundingNames(names);
     d.setValues(TRateChangeEdit::loadFrom(doc, row));
     const bool ok = run(d);
+    TRowsState before = TRowsState::of(doc);
     if (ok)
         TRateChangeEdit::applyTo(doc, row, d.values());
     // The periods follow the rate changes whether or not the dialog was confirmed.
     doc.setSinglePeriods();
     doc.propagateCompounding();
-    if (ok)
+    if (ok) {
         changed(true, false);
-    else
+        m_c.rowEdits().pushRowsStep(kDialogUndoCaption, std::move(before));
+    } else {
         emit m_c.rowsChanged();
+    }
     return ok;
 }
 
-void TCalcDialogs::rowDialog(int row) {
+bool TCalcDialogs::rowDialog(int row) {
     const TBufferInputClass* r = m_c.document().row(row);
     if (r == nullptr)
-        return;
+        return false;
     if (r->isRateChange())
-        rateChange(row);
-    else if (!isLoanFamily(code(r->eventType)))
-        specialSeries(row);
-    else if (row == 1)
-        pointsAndFees();
+        return rateChange(row);
+    if (!isLoanFamily(code(r->eventType)))
+        return specialSeries(row);
+    if (row == 1)
+        return pointsAndFees();
+    return false;
 }
 
 bool TCalcDialogs::setup(int page) {

@@ -35,7 +35,8 @@ public:
     void multipleLoansWarning();
     // The row dialog of row `row`: points and fees on a loan in row 1, the rate change
     // dialog on a rate change, special series on other rows, nothing on later loans.
-    void rowDialog(int row);
+    // Whether a dialog ended with OK.
+    bool rowDialog(int row);
 
     void setReportDialogOpener(TfrmSetup::ReportDialogOpener opener) {
         m_reportOpener = std::move(opener);

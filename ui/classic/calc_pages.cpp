@@ -10,6 +10,7 @@
 #include "report_from_document.h"
 #include "report_preview.h"
 #include "classic/schedule_page.h"
+#include "grid/row_edit_commands.h"
 #include "app_info_xml.h"
 #include "box_rules.h"
 #include "buf_tamsel.h"
@@ -181,6 +182,8 @@ TCalcDialogs* installCalcDialogs(TcalcController& c, TDialogFactory& dialogs, QW
     installAprCommands(c, window);
     installExtraPaymentsCommand(c, window);
     installCompareCommand(c, window);
+    // The row commands come first: the grid and the dialogs find them on the controller.
+    new TRowEditCommands(c);
     auto* calcDialogs = new TCalcDialogs(c, window);
     calcDialogs->setReportDialogOpener(
         [&c, &dialogs, window](TfrmSetup::ReportDialog which, TReportSettings& s) {

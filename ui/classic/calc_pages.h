@@ -32,8 +32,8 @@ class TDialogFactory;
 class TPrompts;
 class TSchedulePage;
 
-// The dialogs the commands of `window` open: the APR commands, the calculator dialogs
-// and the report setup dialogs, run through `dialogs`.
+// The row commands of `window`, and the dialogs its commands open: the APR commands, the
+// calculator dialogs and the report setup dialogs, run through `dialogs`.
 TCalcDialogs* installCalcDialogs(TcalcController& controller, TDialogFactory& dialogs,
                                  QWidget* window);
 

@@ -1,6 +1,7 @@
 #include "dialogs/tamsel_extra_payments_dlg.h"
 
 #include "buf_tamsel.h"
+#include "shell/serial_date.h"
 #include "classic/calc_commands.h"
 #include "classic/calc_controller.h"
 #include "shell/dialog_factory.h"

@@ -1,6 +1,7 @@
 #include "dialogs/tamsel_rate_change_dlg.h"
 
 #include "calc_date_math_ex.h"
+#include "shell/serial_date.h"
 #include "compute_rules.h"
 #include "shell/dialog_factory.h"
 #include "shell/gettext_translator.h"
@@ -17,15 +18,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-QDate dateOfSerial(double serial) {
-    const CivilDate c = civilFromSerial(serial);
-    return QDate(c.year, c.month, c.day);
-}
-
-double serialOfDate(const QDate& date) {
-    return serialFromCivil(date.year(), date.month(), date.day());
-}
 
 void keepToRowDates(QDateEdit* edit) {
     edit->setDateRange(dateOfSerial(value_ranges::kFirstDate),

@@ -54,9 +54,7 @@ private:
     int m_heldCompounding = 6;
 };
 
-// Day serials and Qt dates, and a document date mask as a Qt display format.
-QDate dateOfSerial(double serial);
-double serialOfDate(const QDate& date);
+// A document date mask as a Qt display format.
 QString qtDateFormat(const QString& mask);
 // Keeps a date editor of a row's date to the dates a row may hold (value_ranges.h).
 void keepToRowDates(QDateEdit* edit);

@@ -1,13 +1,11 @@
 #include "grid/input_grid.h"
 
 #include "classic/calc_controller.h"
-#include "grid/ez_num_ed.h"
-#include "shell/gettext_translator.h"
 #include "grid/input_grid_delegate.h"
-#include "shell/prompts.h"
 #include "grid/row_edit_commands.h"
+#include "shell/gettext_translator.h"
+#include "shell/prompts.h"
 
-#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,10 +23,6 @@ namespace {
 constexpr double kColumnFractions[C::ColumnCount] = {0.04, 0.15, 0.12, 0.15,
                                                      0.10, 0.17, 0.12, 0.15};
 
-double serialOf(const QDate& date) {
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
-}
-
 } // namespace
 
 TInputGrid::TInputGrid(TcalcController& controller, QWidget* parent)
@@ -36,6 +30,12 @@ TInputGrid::TInputGrid(TcalcController& controller, QWidget* parent)
       m_model(std::make_unique<TCashFlowModel>(m_rules)) {
     setObjectName(QStringLiteral("inputGrid"));
     setModel(m_model.get());
+    m_model->setHost(this);
+    m_model->setUndoStack(&m_controller.undoStack());
+    connect(m_model.get(), &TCashFlowModel::compoundingChanged, this,
+            &TInputGrid::compoundingChanged);
+    connect(m_model.get(), &TCashFlowModel::multipleLoansTyped, this,
+            &TInputGrid::multipleLoansTyped);
     m_delegate = new TInputGridDelegate(this);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
@@ -55,7 +55,10 @@ TInputGrid::TInputGrid(TcalcController& controller, QWidget* parent)
     setWordWrap(false);
     setBanding(document().viewAlternateRowColor());
 
-    m_controller.rowEdits().setGrid(this);
+    if (TRowEditCommands* edits = m_controller.rowEditsIfAny()) {
+        edits->setGrid(this, m_model.get());
+        connect(edits, &TRowEditCommands::selectAllRequested, this, &TInputGrid::selectAllRows);
+    }
     connect(&m_controller, &TcalcController::rowsChanged, this, &TInputGrid::refresh);
     connect(&m_controller, &TcalcController::documentReset, this, &TInputGrid::resetLines);
     connect(&m_controller, &TcalcController::settingsChanged, this, &TInputGrid::refresh);
@@ -85,47 +88,30 @@ void TInputGrid::refresh() {
         fitColumns();
     // A refresh shows every line unselected.
     selectionModel()->clearSelection();
-    m_allSelected = false;
     m_controller.setAllRowsSelected(false);
     viewport()->update();
 }
 
 void TInputGrid::resetLines() {
     clearRowSelection();
-    m_snapshot.reset();
     m_model->resetLines();
-    m_allSelected = false;
     if (columnWidth(C::LineColumn) < lineColumnWidth())
         fitColumns();
+    // The current cell is a cell of the new document, so that the keyboard reaches it.
+    if (document().rowCount() > 0)
+        gotoCell(1, C::EventColumn);
 }
 
 int TInputGrid::appendRow() {
-    int lines = m_model->lineCount();
-    int r = 0;
     m_appending = true;
-    try {
-        r = m_rules.appendRow(lines);
-    } catch (const EDocumentMessage& e) {
-        m_appending = false;
-        showRefusal(e);
-        const int n = document().rowCount();
-        if (n > 0)
-            gotoCell(n, C::EventColumn);
-        return 0;
-    }
-    m_model->setLineCount(lines);
-    m_controller.rowEdits().recordAppend(r);
-    edited();
-    gotoCell(r, C::EventColumn);
+    const int r = m_model->appendRow();
+    const int n = document().rowCount();
+    if (r > 0)
+        gotoCell(r, C::EventColumn);
+    else if (n > 0)
+        gotoCell(n, C::EventColumn);
     m_appending = false;
     return r;
-}
-
-void TInputGrid::edited() {
-    m_rules.afterEdit();
-    refresh();
-    m_controller.markEdited();
-    m_controller.rowsEdited();
 }
 
 void TInputGrid::gotoCell(int line, int column) {
@@ -139,176 +125,33 @@ void TInputGrid::setBanding(bool on) {
 }
 
 // ---------------------------------------------------------------------------------
-// Editors and validation
+// The model's host
 
-void TInputGrid::prepareNumEdit(TEzNumEd* edit, int line, int column) {
-    const TMasks& masks = document().textFormat().masks();
-    const TBufferInputClass* r = document().row(line);
-    edit->setRegional(masks.regional());
-    edit->setFrame(false);
-    edit->setTabOnEnterKey(false);
-    edit->setWidthPad(-3);
-    edit->setAllowUnknown(true);
-    QFont font(QStringLiteral("Courier New"), 9);
-    font.setStyleHint(QFont::Monospace);
-    edit->setFont(font);
-    if (column == C::NumberColumn) {
-        EditFormat count = masks.countFormat();
-        count.digits = 3;
-        count.useThousandSeparator = false;
-        edit->setFormats(count);
-        edit->setAcceptNegatives(false);
-        edit->setKeyHandler([this, line](QChar c) {
-            if (c != 'U' && c != 'u')
-                return true;
-            try {
-                m_rules.requireUnknownAllowed(line, TGridRules::UnknownKind::Number);
-            } catch (const EDocumentMessage& e) {
-                return !showRefusal(e);
-            }
-            return true;
-        });
-        return;
-    }
-    const bool rateChange = r != nullptr && r->isRateChange();
-    EditFormat mask = rateChange ? masks.percentFormat() : masks.moneyFormat();
-    if (rateChange) {
-        mask.digits = 3;
-    } else {
-        mask.digits = 9;
-        if (document().wholeDollar())
-            mask.decimals = 0;
-    }
-    edit->setFormats(mask);
-    edit->setKeyHandler([this, line, rateChange](QChar c) {
-        try {
-            if (c == 'U' || c == 'u') {
-                // The amount is Unknown at once, once the rules allow it.
-                m_rules.writeAmount(line, true, 0);
-                m_model->refresh();
-                m_controller.markEdited();
-            } else if (c == '-' && rateChange &&
-                       document().compounding() == Frequency::Continuous) {
-                TbufTamsel::raiseMessage(TGridRules::kNegativeContinuousText);
-            }
-        } catch (const EDocumentMessage& e) {
-            return !showRefusal(e);
-        }
-        return true;
-    });
-}
+void TInputGrid::refuse(const QString& text) { m_controller.prompts().error(text); }
 
-bool TInputGrid::showRefusal(const std::exception& e) {
-    m_controller.prompts().error(QString::fromStdString(e.what()));
-    return true;
-}
-
-bool TInputGrid::ask(const char* question, bool yesNo) {
-    const PromptAnswer a =
-        m_controller.prompts().show(PromptKind::None, QString::fromUtf8(question),
-                                    yesNo ? PromptButtons::YesNo : PromptButtons::OkCancel);
+bool TInputGrid::ask(const QString& question, bool yesNo) {
+    const PromptAnswer a = m_controller.prompts().show(
+        PromptKind::None, question, yesNo ? PromptButtons::YesNo : PromptButtons::OkCancel);
     return a == PromptAnswer::Ok || a == PromptAnswer::Yes;
 }
 
-void TInputGrid::commitCell(int line, int column, const QVariant& value, bool unknown,
-                            const TBufferInputClass* given) {
-    if (document().row(line) == nullptr)
-        return;
-    const TBufferInputClass before = given != nullptr ? given->duplicate()
-                                     : m_snapshot && m_snapshot->lineNumber == line
-                                         ? *m_snapshot
-                                         : document().row(line)->duplicate();
-    bool warnLoans = false;
-    try {
-        switch (column) {
-        case C::AmountColumn:
-            m_rules.writeAmount(line, unknown, value.toDouble());
-            break;
-        case C::EventColumn:
-            m_rules.writeEvent(line, value.toInt(), before);
-            if (document().row(line)->isRateChange() && !before.isRateChange()) {
-                edited();
-                m_controller.trigger(CalcCommand::PopRowDialog);
-                return;
-            }
-            break;
-        case C::DateColumn:
-            if (m_rules.writeDate(line, serialOf(value.toDate()), m_controller.dateChecking())) {
-                const bool keep = ask(TGridRules::kDateSequenceQuestion, false);
-                m_controller.setDateChecking(false);
-                m_rules.answerDateQuestion(line, keep, before);
-            }
-            break;
-        case C::NumberColumn: {
-            const auto out =
-                m_rules.writeNumber(line, unknown, value.toInt(), m_controller.dateChecking());
-            if (out.askDateSequence) {
-                const bool keep = ask(TGridRules::kDateSequenceQuestion, false);
-                if (keep)
-                    m_controller.setDateChecking(false);
-                m_rules.answerNumberQuestion(line, keep);
-            }
-            warnLoans = out.multipleLoanWarning;
-            break;
-        }
-        case C::PeriodColumn:
-            if (m_rules.writePeriod(line, value.toInt())) {
-                const Frequency period = document().row(line)->period;
-                const bool change =
-                    ask(TGridRules::compoundingQuestion(period, translatedUtf8).c_str(), true);
-                m_rules.answerCompoundingQuestion(line, change);
-                if (change)
-                    emit compoundingChanged();
-            }
-            break;
-        default:
-            return;
-        }
-    } catch (const EDocumentMessage& e) {
-        showRefusal(e);
-    }
-    edited();
-    if (warnLoans)
-        emit multipleLoansTyped();
+bool TInputGrid::dateChecking() const { return m_controller.dateChecking(); }
+
+void TInputGrid::setDateChecking(bool on) { m_controller.setDateChecking(on); }
+
+bool TInputGrid::rateChangeDialog(int line) {
+    m_controller.setCurrentRow(line);
+    return m_controller.runRowDialog(line);
 }
 
-QString TInputGrid::currentCellText() const {
-    const QModelIndex cur = currentIndex();
-    if (!cur.isValid() || cur.row() >= document().rowCount())
-        return {};
-    return QString::fromStdString(m_rules.cellText(cur.row() + 1, cur.column()));
+void TInputGrid::rowsEdited() {
+    refresh();
+    m_controller.markEdited();
+    m_controller.rowsEdited();
 }
 
 bool TInputGrid::pasteCellText(const QString& pasted) {
-    const QModelIndex cur = currentIndex();
-    const int line = cur.row() + 1;
-    const int column = cur.column();
-    const TBufferInputClass* r = document().row(line);
-    if (!cur.isValid() || r == nullptr || !(cur.flags() & Qt::ItemIsEditable))
-        return false;
-    const std::optional<TGridRules::CellValue> v = m_rules.pastedValue(column, pasted.toStdString());
-    if (!v)
-        return false;
-    const bool unknown = v->unknown;
-    QVariant value;
-    if (column == C::DateColumn)
-        value = QDate(1899, 12, 30).addDays(static_cast<qint64>(v->value));
-    else if (column == C::NumberColumn)
-        value = static_cast<int>(v->value);
-    else
-        value = v->value;
-    m_snapshot = r->duplicate();
-    commitCell(line, column, value, unknown);
-    return true;
-}
-
-bool TInputGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // The snapshot that refused edits go back to.
-    if (trigger != NoEditTriggers && index.isValid() && (index.flags() & Qt::ItemIsEditable)) {
-        if (const TBufferInputClass* r = document().row(index.row() + 1))
-            m_snapshot = r->duplicate();
-    }
-    return QTableView::edit(index, trigger, event);
+    return m_model->pasteText(currentIndex(), pasted);
 }
 
 // ---------------------------------------------------------------------------------
@@ -324,7 +167,7 @@ void TInputGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     const std::string help = TGridRules::helpText(current.column());
     if (!help.empty())
         m_controller.setHelpText(translatedText(help));
-    if (m_appending)
+    if (m_appending || m_model->isRestructuring())
         return;
     const int n = document().rowCount();
     // The first empty line takes a new row as soon as the user moves there.
@@ -450,7 +293,6 @@ void TInputGrid::keyPressEvent(QKeyEvent* event) {
 
 void TInputGrid::clearRowSelection() {
     selectionModel()->clearSelection();
-    m_allSelected = false;
     m_controller.setAllRowsSelected(false);
     m_controller.setSelectedRows(0, 0);
 }
@@ -467,8 +309,7 @@ void TInputGrid::selectRow(int line, Qt::KeyboardModifiers mods) {
     gotoCell(line, std::max(currentIndex().column(), int(C::EventColumn)));
     m_lastClicked = line;
     const QList<int> rows = selectedRows();
-    m_allSelected = rows.size() == document().rowCount();
-    m_controller.setAllRowsSelected(m_allSelected);
+    m_controller.setAllRowsSelected(rows.size() == document().rowCount());
     if (!rows.isEmpty())
         m_controller.setSelectedRows(rows.front(), rows.back());
 }
@@ -481,6 +322,8 @@ QList<int> TInputGrid::selectedRows() const {
     return QList<int>(rows.begin(), rows.end());
 }
 
+bool TInputGrid::allRowsSelected() const { return m_controller.allRowsSelected(); }
+
 void TInputGrid::selectAllRows() {
     const int n = document().rowCount();
     if (n == 0)
@@ -488,7 +331,6 @@ void TInputGrid::selectAllRows() {
     selectionModel()->select(
         QItemSelection(m_model->index(0, 0), m_model->index(n - 1, C::ColumnCount - 1)),
         QItemSelectionModel::Select);
-    m_allSelected = true;
     m_controller.setAllRowsSelected(true);
     m_controller.setSelectedRows(1, n);
 }
@@ -510,7 +352,7 @@ void TInputGrid::mousePressEvent(QMouseEvent* event) {
         (left && column == C::LineColumn && plain))
         clearRowSelection();
     const bool rowLine = line <= n;
-    if (!m_allSelected && rowLine && (right || (left && column == C::LineColumn)))
+    if (!allRowsSelected() && rowLine && (right || (left && column == C::LineColumn)))
         selectRow(line, mods);
     else
         m_lastClicked = 0;
@@ -541,7 +383,9 @@ void TInputGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TInputGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
-    if (!currentIndex().isValid() && m_model->lineCount() > 0)
+    // A current cell below the first empty line would take no key.
+    const bool lost = !currentIndex().isValid() || currentLine() > document().rowCount() + 1;
+    if (lost && m_model->lineCount() > 0)
         gotoCell(1, C::EventColumn);
     else if (currentIndex().column() == C::EventColumn || !currentIndex().isValid())
         m_controller.setHelpText(translatedText(TGridRules::helpText(C::EventColumn)));

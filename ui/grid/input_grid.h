@@ -1,8 +1,8 @@
 // The cash-flow input grid of the data page: a QTableView over TCashFlowModel with the
 // cell editors of TInputGridDelegate. It is a thin widget: every edited value goes into
-// the document through TGridRules, the questions those rules raise go through the
-// controller's prompts, and every change raises the controller's modified and
-// not-calculated flags. Row commands, the row pop-up menu and the row dialogs belong to
+// the document through the model's setData() and so through TGridRules; the grid is the
+// model's host, asking the questions those rules raise through the controller's prompts
+// and raising the controller's modified and not-calculated flags. Row commands, the row pop-up menu and the row dialogs belong to
 // the controller and the window; the grid asks for them.
 #pragma once
 
@@ -12,13 +12,11 @@
 #include <QTableView>
 
 #include <memory>
-#include <optional>
 
 class TcalcController;
-class TEzNumEd;
 class TInputGridDelegate;
 
-class TInputGrid : public QTableView {
+class TInputGrid : public QTableView, private TCashFlowEditHost {
     Q_OBJECT
 public:
     explicit TInputGrid(TcalcController& controller, QWidget* parent = nullptr);
@@ -38,30 +36,18 @@ public:
     // Appends a row as the user does by moving to the first empty line; shows the
     // refusal and returns 0 when it is refused.
     int appendRow();
-    // The selected rows (1-based, sorted); the current row when none is selected.
+    // The selected rows (1-based, sorted).
     QList<int> selectedRows() const;
     void selectAllRows();
-    bool allRowsSelected() const { return m_allSelected; }
+    bool allRowsSelected() const;
     // Alternate row colours on or off.
     void setBanding(bool on);
     // Moves the current cell (1-based line, column).
     void gotoCell(int line, int column);
     int currentLine() const { return currentIndex().row() + 1; }
-    // The current cell's text as shown ("" on a spare line).
-    QString currentCellText() const;
     // Puts a pasted text into the current date, amount or number cell, checked as if
     // typed. Returns false when the cell takes no text or the text is no value.
     bool pasteCellText(const QString& text);
-
-    // --- used by the delegate -----------------------------------------------------
-    // Sets up an amount or number editor for line `line`.
-    void prepareNumEdit(TEzNumEd* edit, int line, int column);
-    // Writes an editor's value into row `line`; refusals are shown and undone back to
-    // `before` (by default the row as its cell editor found it).
-    void commitCell(int line, int column, const QVariant& value, bool unknown,
-                    const TBufferInputClass* before = nullptr);
-    // The row as it was when its cell was about to be edited.
-    const TBufferInputClass* snapshot() const { return m_snapshot ? &*m_snapshot : nullptr; }
 
 signals:
     // Shift+Tab or Shift+Enter on the first cell: the focus goes back to the rate box.
@@ -79,30 +65,31 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    void edited();
+    // The model's host.
+    void refuse(const QString& text) override;
+    bool ask(const QString& question, bool yesNo) override;
+    bool dateChecking() const override;
+    void setDateChecking(bool on) override;
+    bool rateChangeDialog(int line) override;
+    void rowsEdited() override;
+
     void clearRowSelection();
     void selectRow(int line, Qt::KeyboardModifiers mods);
-    void updateRowDialogCommands(int line);
-    bool showRefusal(const std::exception& e);
     // Where Tab (or Enter) goes from a cell; invalid when it stays.
     QModelIndex forwardTarget(int line, int column, bool tab) const;
     int nextTabColumn(int line, int column) const;
     void fitColumns();
     int lineColumnWidth() const;
-    bool ask(const char* question, bool yesNo);
 
     TcalcController& m_controller;
     TGridRules m_rules;
     std::unique_ptr<TCashFlowModel> m_model;
     TInputGridDelegate* m_delegate;
-    std::optional<TBufferInputClass> m_snapshot;
-    bool m_allSelected = false;
     int m_lastClicked = 0;
     bool m_appending = false;
 };

@@ -1,14 +1,18 @@
 #include "grid/input_grid_delegate.h"
 
+#include "grid/cash_flow_model.h"
 #include "grid/ez_num_ed.h"
 #include "shell/gettext_translator.h"
-#include "grid/input_grid.h"
-#include "dialogs/tamsel_rate_change_dlg.h"
+#include "shell/serial_date.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 using C = TGridRules::Column;
 
@@ -27,29 +31,99 @@ QStringList toQt(const std::vector<std::string>& names) {
     return out;
 }
 
-// The date mask in Qt's letters: "m"/"M" runs are months, "d" days, "y" years.
-QString qtDateFormat(const std::string& mask) {
-    QString f = QString::fromStdString(mask);
-    f.replace(QLatin1Char('m'), QLatin1Char('M'));
-    f.replace(QLatin1Char('D'), QLatin1Char('d'));
-    f.replace(QLatin1Char('Y'), QLatin1Char('y'));
-    return f;
+TCashFlowModel* cashFlowModel(const QModelIndex& index) {
+    return qobject_cast<TCashFlowModel*>(const_cast<QAbstractItemModel*>(index.model()));
 }
 
 } // namespace
 
-TInputGridDelegate::TInputGridDelegate(TInputGrid* grid)
-    : QStyledItemDelegate(grid), m_grid(grid) {}
+// ---------------------------------------------------------------------------------
+// The date editor: the digits are typed into the date mask as they come, so that an
+// impossible date reaches the rules whole (and is refused) instead of being bent into
+// another date; the calendar button picks a date.
+
+TGridDateEdit::TGridDateEdit(const QString& mask, QWidget* parent)
+    : QLineEdit(parent), m_format(mask) {
+    m_format.replace(QLatin1Char('m'), QLatin1Char('M'));
+    m_format.replace(QLatin1Char('D'), QLatin1Char('d'));
+    m_format.replace(QLatin1Char('Y'), QLatin1Char('y'));
+    QString input;
+    for (const QChar c : mask)
+        input += c.isLetter() ? QLatin1Char('9') : c;
+    setInputMask(input + QStringLiteral(";_"));
+    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
+                              QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("pickDate"));
+    connect(pick, &QAction::triggered, this, &TGridDateEdit::showCalendar);
+}
+
+void TGridDateEdit::setDate(const QDate& date) { setText(date.toString(m_format)); }
+
+QDate TGridDateEdit::date() const { return QDate::fromString(text(), m_format); }
+
+void TGridDateEdit::showCalendar() {
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    if (date().isValid())
+        calendar->setSelectedDate(date());
+    connect(calendar, &QCalendarWidget::activated, this, [this, calendar](const QDate& d) {
+        setDate(d);
+        calendar->close();
+        setFocus();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+// ---------------------------------------------------------------------------------
+
+void prepareCellNumEdit(TEzNumEd* edit, TCashFlowModel& model, int line, int column) {
+    const TbufTamsel& doc = model.document();
+    const TMasks& masks = doc.textFormat().masks();
+    const TBufferInputClass* r = doc.row(line);
+    edit->setRegional(masks.regional());
+    edit->setFrame(false);
+    edit->setTabOnEnterKey(false);
+    edit->setWidthPad(-3);
+    edit->setAllowUnknown(true);
+    edit->setFont(listFont());
+    edit->setKeyHandler(
+        [&model, line, column](QChar c) { return model.acceptKey(line, column, c); });
+    if (column == C::NumberColumn) {
+        EditFormat count = masks.countFormat();
+        count.digits = 3;
+        count.useThousandSeparator = false;
+        edit->setFormats(count);
+        edit->setAcceptNegatives(false);
+        return;
+    }
+    const bool rateChange = r != nullptr && r->isRateChange();
+    EditFormat mask = rateChange ? masks.percentFormat() : masks.moneyFormat();
+    if (rateChange) {
+        mask.digits = 3;
+    } else {
+        mask.digits = 9;
+        if (doc.wholeDollar())
+            mask.decimals = 0;
+    }
+    edit->setFormats(mask);
+}
+
+TInputGridDelegate::TInputGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QWidget* TInputGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
+    TCashFlowModel* model = cashFlowModel(index);
+    if (model == nullptr)
+        return nullptr;
     const int line = index.row() + 1;
     switch (index.column()) {
     case C::EventColumn:
     case C::PeriodColumn: {
         auto* combo = new QComboBox(parent);
         combo->setFont(listFont());
-        combo->addItems(index.column() == C::EventColumn ? toQt(m_grid->rules().eventChoices(line))
+        combo->addItems(index.column() == C::EventColumn ? toQt(model->rules().eventChoices(line))
                                                          : toQt(TGridRules::periodChoices()));
         // A choice made in the list is taken at once, as the list closes.
         connect(combo, &QComboBox::activated, this,
@@ -57,17 +131,16 @@ QWidget* TInputGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         return combo;
     }
     case C::DateColumn: {
-        auto* date = new QDateEdit(parent);
-        date->setDisplayFormat(qtDateFormat(m_grid->document().textFormat().masks().dateMask()));
-        date->setCalendarPopup(true);
-        keepToRowDates(date);
+        auto* date = new TGridDateEdit(
+            QString::fromStdString(model->document().textFormat().masks().dateMask()), parent);
         date->setFont(listFont());
+        date->setFrame(false);
         return date;
     }
     case C::AmountColumn:
     case C::NumberColumn: {
         auto* edit = new TmwNumEdit(parent);
-        m_grid->prepareNumEdit(edit, line, index.column());
+        prepareCellNumEdit(edit, *model, line, index.column());
         return edit;
     }
     default:
@@ -79,7 +152,7 @@ void TInputGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     const QVariant value = index.data(Qt::EditRole);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(value.toInt());
-    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+    } else if (auto* date = qobject_cast<TGridDateEdit*>(editor)) {
         if (value.toDate().isValid())
             date->setDate(value.toDate());
     } else if (auto* edit = qobject_cast<TEzNumEd*>(editor)) {
@@ -89,24 +162,24 @@ void TInputGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     }
 }
 
-void TInputGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+void TInputGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
-    const int line = index.row() + 1;
-    const int column = index.column();
+    // An editor left as it came changes nothing (and asks nothing again).
+    const QVariant was = index.data(Qt::EditRole);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() != index.data(Qt::EditRole).toInt())
-            m_grid->commitCell(line, column, combo->currentIndex(), false);
-    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-        if (date->date() != index.data(Qt::EditRole).toDate())
-            m_grid->commitCell(line, column, date->date(), false);
+        if (combo->currentIndex() != was.toInt())
+            model->setData(index, combo->currentIndex());
+    } else if (auto* date = qobject_cast<TGridDateEdit*>(editor)) {
+        if (date->date() != was.toDate())
+            model->setData(index, date->date().isValid() ? QVariant(date->date())
+                                                         : QVariant(date->text()));
     } else if (auto* edit = qobject_cast<TEzNumEd*>(editor)) {
-        const QVariant was = index.data(Qt::EditRole);
         const bool wasUnknown = was.typeId() == QMetaType::QString;
-        // An editor left as it came changes nothing (and asks nothing again).
         if (edit->isUnknown() == wasUnknown &&
             (wasUnknown || edit->numValueDouble() == was.toDouble()))
             return;
-        m_grid->commitCell(line, column, edit->numValueDouble(), edit->isUnknown());
+        model->setData(index, edit->isUnknown() ? QVariant(QString::fromLatin1(kUnknownText))
+                                                : QVariant(edit->numValueDouble()));
     }
 }
 
@@ -127,7 +200,10 @@ void TInputGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         opt.state &= ~QStyle::State_Selected;
         opt.palette.setColor(QPalette::Text, pal.color(QPalette::ButtonText));
     }
-    const bool current = index == m_grid->currentIndex() && m_grid->hasFocus();
+    // The view marks its current cell while it has the focus.
+    const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget);
+    const bool current =
+        view != nullptr && index == view->currentIndex() && view->hasFocus();
     if (current) {
         opt.font.setBold(true);
         opt.state |= QStyle::State_Selected;

@@ -3,20 +3,24 @@
 #include "buf_tamsel.h"
 #include "classic/calc_controller.h"
 #include "compute_rules.h"
+#include "grid/cash_flow_model.h"
+#include "grid/undo_step.h"
 #include "grid_rules.h"
-#include "grid/input_grid.h"
-#include "shell/prompts.h"
 #include "row_commands.h"
 #include "row_transfer.h"
+#include "shell/prompts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QUndoStack>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -40,6 +44,7 @@ QClipboard* systemClipboard() {
 
 TRowEditCommands::TRowEditCommands(TcalcController& controller)
     : QObject(&controller), m_c(controller) {
+    m_c.setRowEdits(this);
     installHandlers();
     if (QClipboard* cb = systemClipboard())
         connect(cb, &QClipboard::dataChanged, this, &TRowEditCommands::systemClipboardChanged);
@@ -49,7 +54,6 @@ TRowEditCommands::TRowEditCommands(TcalcController& controller)
 }
 
 void TRowEditCommands::installHandlers() {
-    m_c.setHandler(C::EditUndo, [this] { undo(); });
     m_c.setHandler(C::EditCut, [this] { cut(); });
     m_c.setHandler(C::EditCopy, [this] { copy(); });
     m_c.setHandler(C::EditPaste, [this] { paste(); });
@@ -62,13 +66,28 @@ void TRowEditCommands::installHandlers() {
     m_c.setHandler(C::EditSelectAll, [this] { selectAll(); });
 }
 
-void TRowEditCommands::setGrid(TInputGrid* grid) { m_grid = grid; }
+void TRowEditCommands::setGrid(QAbstractItemView* view, TCashFlowModel* model) {
+    m_view = view;
+    m_model = model;
+    if (model != nullptr)
+        connect(model, &TCashFlowModel::rowAppended, this, [this](int row) {
+            // Undo takes the appended row out again, as it does an inserted one.
+            pushRangeStep(InsertStep, row, row, {});
+        });
+}
 
 void TRowEditCommands::gotoCell(int line, int column) {
-    if (m_grid != nullptr) {
-        m_grid->gotoCell(line, column);
-        m_grid->setFocus(Qt::OtherFocusReason);
-    }
+    setCurrentCell(line, column);
+    if (m_view != nullptr)
+        m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void TRowEditCommands::setCurrentCell(int line, int column) {
+    if (m_view == nullptr || m_model == nullptr)
+        return;
+    const QModelIndex idx = m_model->index(line - 1, column);
+    if (idx.isValid())
+        m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
 }
 
 // ---------------------------------------------------------------------------------
@@ -76,8 +95,8 @@ void TRowEditCommands::gotoCell(int line, int column) {
 
 void TRowEditCommands::trackFocus(QWidget* now) {
     // Opening a menu moves no focus that counts: the command acts where the user was.
-    if (now == nullptr || qobject_cast<QMenu*>(now) != nullptr || m_grid == nullptr ||
-        now->window() != m_grid->window())
+    if (now == nullptr || qobject_cast<QMenu*>(now) != nullptr || m_view == nullptr ||
+        now->window() != m_view->window())
         return;
     m_textFocus = qobject_cast<QLineEdit*>(now);
 }
@@ -95,10 +114,9 @@ std::pair<int, int> TRowEditCommands::selectedRange() const {
     if (n == 0)
         return {0, 0};
     QList<int> rows;
-    bool all = m_c.allRowsSelected();
-    if (m_grid != nullptr) {
-        rows = m_grid->selectedRows();
-        all = all || m_grid->allRowsSelected();
+    const bool all = m_c.allRowsSelected();
+    if (m_view != nullptr) {
+        rows = selectedRows();
     } else if (m_c.selectionFirst() > 0) {
         for (int k = m_c.selectionFirst(); k <= std::max(m_c.selectionLast(), m_c.selectionFirst()); ++k)
             rows << k;
@@ -112,6 +130,16 @@ std::pair<int, int> TRowEditCommands::selectedRange() const {
     while (rows.contains(last + 1))
         ++last;
     return {first, std::min(last, n)};
+}
+
+QList<int> TRowEditCommands::selectedRows() const {
+    std::set<int> rows;
+    const int n = m_c.document().rowCount();
+    if (m_view != nullptr && m_view->selectionModel() != nullptr)
+        for (const QModelIndex& idx : m_view->selectionModel()->selectedIndexes())
+            if (idx.row() < n)
+                rows.insert(idx.row() + 1);
+    return QList<int>(rows.begin(), rows.end());
 }
 
 // ---------------------------------------------------------------------------------
@@ -140,9 +168,11 @@ void TRowEditCommands::removeLines(bool cut) {
         return;
     if (cut)
         publish(first, last);
-    if (!takeOut(first, last))
+    std::vector<TBufferInputClass> gone = takeOut(first, last);
+    if (gone.empty())
         return;
-    setUndo(UndoKind::Delete);
+    const int count = static_cast<int>(gone.size());
+    pushRangeStep(DeleteStep, first, first + count - 1, std::move(gone));
     finish(first);
 }
 
@@ -153,27 +183,34 @@ bool TRowEditCommands::refusedRemoval(int first, int last) {
     return !refusal.isEmpty();
 }
 
-bool TRowEditCommands::takeOut(int first, int last) {
+std::vector<TBufferInputClass> TRowEditCommands::takeOut(int first, int last) {
     TbufTamsel& doc = m_c.document();
-    TRowCommands commands(doc);
+    const int n = doc.rowCount();
+    // The last row left always stays.
+    const int count = std::min(last - first + 1, n - 1);
+    if (m_model == nullptr || first < 1 || count <= 0)
+        return {};
     doc.rowClipboard().clear();
-    int gone = 0;
-    for (int k = first; k <= last && doc.rowCount() > 1; ++k, ++gone) {
-        commands.copyToClipboard(first);
-        commands.deleteRow(first);
-    }
-    if (gone == 0)
-        return false;
-    m_rangeFirst = m_removedFirst = first;
-    m_rangeLast = m_removedLast = first + gone - 1;
+    for (int k = first; k < first + count; ++k)
+        TRowCommands(doc).copyToClipboard(k);
+    m_model->removeRows(first - 1, count);
+    m_rangeFirst = first;
+    m_rangeLast = first + count - 1;
     m_haveRange = true;
     m_pasteRows.clear();
-    for (const TBufferInputClass& r : doc.rowClipboard().items)
+    std::vector<TBufferInputClass> gone;
+    for (const TBufferInputClass& r : doc.rowClipboard().items) {
         m_pasteRows.push_back(r.duplicate());
-    m_undoRows.clear();
-    for (const TBufferInputClass& r : m_pasteRows)
-        m_undoRows.push_back(r.duplicate());
+        gone.push_back(r.duplicate());
+    }
     m_systemIsNewer = false;
+    return gone;
+}
+
+bool TRowEditCommands::putBack(const std::vector<TBufferInputClass>& rows, int at) {
+    if (m_model == nullptr || rows.empty() || !roomFor(static_cast<int>(rows.size())))
+        return false;
+    m_model->insertDocumentRows(at, rows);
     return true;
 }
 
@@ -185,9 +222,7 @@ void TRowEditCommands::copy() {
     const auto [first, last] = selectedRange();
     if (first == 0) {
         // No whole rows: the current cell's text, as a spreadsheet copies a cell.
-        if (m_grid == nullptr)
-            return;
-        const QString text = m_grid->currentCellText();
+        const QString text = currentCellText();
         if (QClipboard* cb = systemClipboard(); cb != nullptr && !text.isEmpty()) {
             cb->setText(text);
             m_systemIsNewer = true;
@@ -270,8 +305,8 @@ void TRowEditCommands::paste() {
                 return;
             }
         } else {
-            if (data != nullptr && data->hasText() && m_grid != nullptr)
-                m_grid->pasteCellText(data->text());
+            if (data != nullptr && data->hasText())
+                pasteCellText(data->text());
             return;
         }
     } else {
@@ -282,24 +317,22 @@ void TRowEditCommands::paste() {
         return;
     const int n = doc.rowCount();
     const int at = n == 0 ? 1 : std::clamp(m_c.currentRow() + 1, 1, n + 1);
-    pasteRows(rows, at);
-    m_pastedFirst = at;
-    m_pastedLast = at + static_cast<int>(rows.size()) - 1;
-    setUndo(UndoKind::Paste);
+    if (!putBack(rows, at))
+        return;
+    pushRangeStep(PasteStep, at, at + static_cast<int>(rows.size()) - 1, {});
     finish(at);
 }
 
-void TRowEditCommands::pasteRows(const std::vector<TBufferInputClass>& rows, int at) {
-    TbufTamsel& doc = m_c.document();
-    doc.rowClipboard().clear();
-    for (const TBufferInputClass& r : rows)
-        doc.rowClipboard().items.push_back(r.duplicate());
-    TRowCommands(doc).paste(at, TRowCommands::CellKind::RowsOnly);
-    // Rows from another window arrive without their end dates.
-    for (int k = at; k < at + static_cast<int>(rows.size()); ++k)
-        if (doc.row(k) != nullptr && doc.row(k)->number > 1)
-            doc.recomputeEndDate(k);
-    normalizeEventIndexes();
+QString TRowEditCommands::currentCellText() const {
+    if (m_view == nullptr || m_model == nullptr)
+        return {};
+    return m_model->copyText(m_view->currentIndex());
+}
+
+bool TRowEditCommands::pasteCellText(const QString& text) {
+    if (m_view == nullptr || m_model == nullptr)
+        return false;
+    return m_model->pasteText(m_view->currentIndex(), text);
 }
 
 bool TRowEditCommands::roomFor(int added) {
@@ -315,15 +348,11 @@ bool TRowEditCommands::roomFor(int added) {
 void TRowEditCommands::insertLine() {
     TbufTamsel& doc = m_c.document();
     const int n = doc.rowCount();
+    if (m_model == nullptr)
+        return;
     if (n == 0) {
-        if (m_grid != nullptr) {
-            m_grid->appendRow();
-        } else {
-            TRowCommands(doc).appendRow();
-            doc.buildCombinedList();
-            recordAppend(1);
+        if (m_model->appendRow() > 0)
             finish(1, Col::EventColumn);
-        }
         return;
     }
     // Past the last row (the grid's first empty line) the new row goes at the end.
@@ -340,21 +369,19 @@ void TRowEditCommands::insertLine() {
     }
     if (!roomFor(1))
         return;
-    TRowCommands(doc).insertRow(at);
-    normalizeEventIndexes();
+    if (at > n) {
+        if (m_model->appendRow() > 0)
+            finish(at, Col::EventColumn);
+        return;
+    }
+    m_model->insertRows(at - 1, 1);
     try {
         doc.setRowEventType(at);
     } catch (const std::exception&) {
         // The index names nothing in the lists offered: the row keeps the type it got.
     }
-    m_insertedRow = at;
-    setUndo(UndoKind::Insert);
+    pushRangeStep(InsertStep, at, at, {});
     finish(at, Col::EventColumn);
-}
-
-void TRowEditCommands::recordAppend(int row) {
-    m_insertedRow = row;
-    setUndo(UndoKind::Insert);
 }
 
 // ---------------------------------------------------------------------------------
@@ -381,7 +408,7 @@ void TRowEditCommands::expand(bool selectedOnly) {
     auto [first, last] = selectedOnly ? selectedRange() : std::pair{1, n};
     if (first == 0 || refusedExpand(first, last))
         return;
-    reshapeAll(UndoKind::Expand, [&] {
+    reshapeAll(QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Expand"), [&] {
         if (selectedOnly)
             TRowCommands(doc).expand(first, last);
         else
@@ -394,7 +421,7 @@ void TRowEditCommands::sort(bool menuForm) {
     const int n = doc.rowCount();
     if (n == 0 || (menuForm && refusedExpand(1, n)))
         return;
-    reshapeAll(UndoKind::Sort, [&] {
+    reshapeAll(QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Sort"), [&] {
         TRowCommands commands(doc);
         if (menuForm)
             commands.expand();
@@ -406,206 +433,154 @@ void TRowEditCommands::sort(bool menuForm) {
 
 // Undo puts back the rows as the user had them, also when they were expanded first; a
 // failed change leaves them as they were.
-void TRowEditCommands::reshapeAll(UndoKind kind, const std::function<void()>& change) {
-    const std::vector<TBufferInputClass> before = rowsOf(1, m_c.document().rowCount());
+void TRowEditCommands::reshapeAll(const char* caption, const std::function<void()>& change) {
+    TbufTamsel& doc = m_c.document();
+    const TRowsState before = TRowsState::of(doc);
     try {
         change();
     } catch (const std::exception& e) {
-        replaceRows(before);
+        before.restoreTo(doc);
         error(QString::fromStdString(e.what()));
         return;
     }
     // An expansion past the lines the grid can show is refused whole.
-    const int rows = m_c.document().rowCount();
-    if (rows > static_cast<int>(before.size()) &&
+    const int rows = doc.rowCount();
+    if (rows > static_cast<int>(before.rows.size()) &&
         rows + TGridRules::kLineStep > TGridRules::kMaxLines) {
-        replaceRows(before);
+        before.restoreTo(doc);
         error(tr(TGridRules::kOverMaxText));
         return;
     }
-    normalizeEventIndexes();
-    m_undoRows.clear();
-    for (const TBufferInputClass& r : before)
-        m_undoRows.push_back(r.duplicate());
-    setUndo(kind);
+    // The grid sees the rows change from what it showed.
+    const TRowsState after = TRowsState::of(doc);
+    before.restoreTo(doc);
+    applyState(after);
+    pushRowsStep(caption, before);
     finish(m_c.currentRow());
 }
 
-void TRowEditCommands::replaceAllRows(const std::vector<TBufferInputClass>& rows) {
-    reshapeAll(UndoKind::ExtraPayments, [&] { replaceRows(rows); });
+void TRowEditCommands::pushRowsStep(const char* caption, TRowsState before) {
+    TRowsState after = TRowsState::of(m_c.document(), before.pointsFees.has_value());
+    m_c.undoStack().push(new TRowsUndoStep(tr(caption), {}, std::move(before), std::move(after),
+                                           [this](const TRowsState& s) {
+                                               applyState(s);
+                                               finish(m_c.currentRow());
+                                           }));
 }
 
-void TRowEditCommands::replaceRows(const std::vector<TBufferInputClass>& rows) {
-    TBufferInputsList& list = m_c.document().rows();
-    list.items.clear();
-    for (const TBufferInputClass& r : rows)
-        list.items.push_back(r.duplicate());
-    list.renumber();
-    normalizeEventIndexes();
+void TRowEditCommands::applyState(const TRowsState& state) {
+    if (m_model != nullptr) {
+        m_model->restoreState(state);
+    } else {
+        state.restoreTo(m_c.document());
+    }
+}
+
+void TRowEditCommands::replaceAllRows(const std::vector<TBufferInputClass>& rows) {
+    reshapeAll(QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Extra Payments"), [&] {
+        TBufferInputsList& list = m_c.document().rows();
+        list.items.clear();
+        for (const TBufferInputClass& r : rows)
+            list.items.push_back(r.duplicate());
+        list.renumber();
+    });
 }
 
 // ---------------------------------------------------------------------------------
 // Select All
 
 void TRowEditCommands::selectAll() {
-    if (m_grid != nullptr) {
-        m_grid->selectAllRows();
-        m_grid->setFocus(Qt::ShortcutFocusReason);
+    if (m_view == nullptr) {
+        m_c.setAllRowsSelected(true);
+        m_c.setSelectedRows(1, m_c.document().rowCount());
         return;
     }
-    m_c.setAllRowsSelected(true);
-    m_c.setSelectedRows(1, m_c.document().rowCount());
+    emit selectAllRequested();
+    m_view->setFocus(Qt::ShortcutFocusReason);
 }
 
 // ---------------------------------------------------------------------------------
-// Undo
+// Undo steps of Delete, Paste and Insert
 
 namespace {
 
-// Each undo step: its caption, what undoing it leaves pending, and whether it puts rows
-// back (else it takes them out again).
-struct UndoStep {
-    TRowEditCommands::UndoKind kind;
-    const char* caption;
-    TRowEditCommands::UndoKind next;
-    bool putsBack;
+// The three steps on a range of rows (in the order of TRowEditCommands::RangeStep), each
+// undone and redone as Delete Line and Paste
+// do it: a deleting step fills the row clipboard again, which the next step pastes.
+struct RangeStepKind {
+    const char* undoCaption;
+    const char* redoCaption;
+    bool removes; // the command took the rows out (else it put them in)
 };
 
-using K = TRowEditCommands::UndoKind;
-constexpr UndoStep kUndoSteps[] = {
-    {K::Delete, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Delete"), K::RedoDelete, true},
-    {K::RedoDelete, QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Delete"), K::Delete, false},
-    {K::Paste, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Paste"), K::RedoPaste, false},
-    {K::RedoPaste, QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Paste"), K::Paste, true},
-    {K::Insert, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Insert"), K::RedoInsert, false},
-    {K::RedoInsert, QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Insert"), K::Insert, true},
-    {K::Sort, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Sort"), K::None, true},
-    {K::Expand, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Expand"), K::None, true},
-    {K::ExtraPayments, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Extra Payments"), K::None,
-     true},
-    {K::Label, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo"), K::None, false},
-    {K::None, QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo"), K::None, false},
+constexpr RangeStepKind kRangeSteps[] = {
+    {QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Delete"),
+     QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Delete"), true},
+    {QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Paste"),
+     QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Paste"), false},
+    {QT_TRANSLATE_NOOP("TRowEditCommands", "&Undo Insert"),
+     QT_TRANSLATE_NOOP("TRowEditCommands", "&Redo Insert"), false},
 };
 
-const UndoStep& undoStep(K kind) {
-    for (const UndoStep& step : kUndoSteps)
-        if (step.kind == kind)
-            return step;
-    return kUndoSteps[std::size(kUndoSteps) - 1];
-}
+class TRowRangeStep : public TUndoStep {
+public:
+    TRowRangeStep(TRowEditCommands& edits, const RangeStepKind& kind, int first, int last,
+                  std::vector<TBufferInputClass> rows)
+        : TUndoStep(TRowEditCommands::tr(kind.undoCaption),
+                    TRowEditCommands::tr(kind.redoCaption)),
+          m_edits(edits), m_removes(kind.removes), m_first(first), m_last(last),
+          m_rows(std::move(rows)) {}
+
+    bool allowed(bool undoing) override {
+        // Undoing a removal and redoing an insertion put rows in; the others take out.
+        if (undoing == m_removes)
+            return !m_rows.empty();
+        return !m_edits.refusedRemoval(m_first, m_last);
+    }
+
+protected:
+    void undoStep() override { step(m_removes); }
+    void redoStep() override { step(!m_removes); }
+
+private:
+    void step(bool putIn) {
+        if (putIn) {
+            if (m_edits.putBack(m_rows, m_first))
+                m_rows.clear();
+        } else {
+            m_rows = m_edits.takeOut(m_first, m_last);
+        }
+        m_edits.finish(m_first);
+    }
+
+    TRowEditCommands& m_edits;
+    bool m_removes;
+    int m_first;
+    int m_last;
+    std::vector<TBufferInputClass> m_rows;
+};
 
 } // namespace
 
-void TRowEditCommands::setUndo(UndoKind kind) {
-    m_undoKind = kind;
-    m_c.action(C::EditUndo)->setText(tr(undoStep(kind).caption));
-    m_c.refreshEnabling();
-}
-
-void TRowEditCommands::resetUndo() {
-    m_labelRestore = nullptr;
-    m_undoRows.clear();
-    setUndo(UndoKind::None);
-}
-
-void TRowEditCommands::recordLabelEdit(std::function<void()> restore) {
-    m_labelRestore = std::move(restore);
-    setUndo(UndoKind::Label);
-}
-
-// Where the rows of an undo step go back in or come out again.
-std::pair<int, int> TRowEditCommands::undoRange() const {
-    switch (m_undoKind) {
-    case UndoKind::Delete:
-    case UndoKind::RedoDelete:
-        return {m_removedFirst, m_removedLast};
-    case UndoKind::Paste:
-    case UndoKind::RedoPaste:
-        return {m_pastedFirst, m_pastedLast};
-    default:
-        return {m_insertedRow, m_insertedRow};
-    }
-}
-
-void TRowEditCommands::undo() {
-    const UndoStep& step = undoStep(m_undoKind);
-    switch (m_undoKind) {
-    case UndoKind::None:
-        return;
-    case UndoKind::Label: {
-        auto restore = std::move(m_labelRestore);
-        m_labelRestore = nullptr;
-        setUndo(UndoKind::None);
-        if (restore)
-            restore();
-        return;
-    }
-    case UndoKind::Sort:
-    case UndoKind::Expand:
-    case UndoKind::ExtraPayments:
-        replaceRows(m_undoRows);
-        m_undoRows.clear();
-        setUndo(UndoKind::None);
-        finish(m_c.currentRow());
-        return;
-    default:
-        break;
-    }
-    const auto [first, last] = undoRange();
-    if (step.putsBack) {
-        if (m_undoRows.empty() || !roomFor(static_cast<int>(m_undoRows.size())))
-            return;
-        const std::vector<TBufferInputClass> rows = std::move(m_undoRows);
-        m_undoRows.clear();
-        pasteRows(rows, first);
-        for (const TBufferInputClass& r : rows)
-            m_undoRows.push_back(r.duplicate());
-    } else {
-        // Taken out again as Delete Line takes rows out.
-        if (refusedRemoval(first, last) || !takeOut(first, last))
-            return;
-    }
-    setUndo(step.next);
-    finish(first);
+void TRowEditCommands::pushRangeStep(RangeStep kind, int first, int last,
+                                     std::vector<TBufferInputClass> rows) {
+    m_c.undoStack().push(new TRowRangeStep(*this, kRangeSteps[kind], first, last, std::move(rows)));
 }
 
 // ---------------------------------------------------------------------------------
 // After a command
-
-// Row 1's event index counts in the list of all names while it is alone, in its group's
-// list once there are more rows; rows moved in or out change which.
-void TRowEditCommands::normalizeEventIndexes() {
-    TbufTamsel& doc = m_c.document();
-    const int n = doc.rowCount();
-    if (n == 0)
-        return;
-    if (n == 1)
-        doc.buildCombinedList();
-    else
-        doc.buildRowList();
-    for (int k = 1; k <= n; ++k) {
-        TBufferInputClass& r = *doc.row(k);
-        try {
-            const int index = doc.eventTypeToNameIndex(r.eventType);
-            if (index >= 0)
-                r.eventIndex = index;
-        } catch (const std::exception&) {
-            // A type without a name keeps its index; the grid shows it by its type.
-        }
-    }
-}
 
 void TRowEditCommands::finish(int currentLine, int column) {
     const int n = m_c.document().rowCount();
     m_c.markEdited();
     m_c.rowsEdited();
     emit m_c.rowsChanged();
-    if (m_grid != nullptr && n > 0) {
-        const QModelIndex cur = m_grid->currentIndex();
+    if (m_view != nullptr && n > 0) {
+        const QModelIndex cur = m_view->currentIndex();
         const int col = column >= 0 ? column
                         : cur.isValid() && cur.column() > Col::LineColumn ? cur.column()
                                                                            : int(Col::EventColumn);
-        m_grid->gotoCell(std::clamp(currentLine, 1, n), col);
+        setCurrentCell(std::clamp(currentLine, 1, n), col);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "apr_pages.h"
 #include "shell/prompts.h"
+#include "shell/serial_date.h"
 #include "schedule_output.h"
 
 #include <QApplication>
@@ -18,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDate qdateOf(double serial) {
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
-}
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -151,7 +148,7 @@ void TfrmAPRDetail::setRecord(const TAprDetailRecord& r, const TAprDetailFormat&
     const QString mask = qs(f.dateMask());
     for (std::size_t i = 0; i < m_dates.size(); ++i) {
         m_dates[i]->setDisplayFormat(mask);
-        m_dates[i]->setDate(qdateOf(dates[i]));
+        m_dates[i]->setDate(dateOfSerial(dates[i]));
     }
     const int counts[] = {r.daysToFirstPayment,     r.oddDaysToFirstPeriod, r.unitPeriodsToFirst,
                           r.balloonAtPaymentNumber, r.paymentsPerYear,      r.numberOfRegularPeriods,

@@ -4,6 +4,7 @@
 #include "grid/ez_num_ed.h"
 #include "masks.h"
 #include "shell/prompts.h"
+#include "shell/serial_date.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr qint64 kSerialOfQtEpoch = 2; // 1 Jan 1900 is serial 2
-
-double serialOf(const QDate& d) {
-    return static_cast<double>(QDate(1900, 1, 1).daysTo(d) + kSerialOfQtEpoch);
-}
-
-QDate dateOf(double serial) {
-    return QDate(1900, 1, 1).addDays(static_cast<qint64>(serial) - kSerialOfQtEpoch);
-}
 
 // The picker's format: the date mask with every "m" a month.
 QString pickerFormat(const TbufTamsel& doc) {
@@ -112,7 +103,7 @@ TfrmBalanceDlg::TfrmBalanceDlg(TbufTamsel& doc, TPrompts& prompts, const EditFor
 
 void TfrmBalanceDlg::restart() {
     m_balloon = false;
-    dtpBalanceDate->setDate(dateOf(m_doc.today()));
+    dtpBalanceDate->setDate(dateOfSerial(m_doc.today()));
     setDateUnknown(false);
     setBalanceUnknown(true);
     showSplit(false);
@@ -171,7 +162,7 @@ void TfrmBalanceDlg::calculate() {
         balance = edtBalance->numValue();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TBalanceWindowLogic::Answer a =
-        m_logic.calculate(serialOf(dtpBalanceDate->date()), dateIsUnknown, balance);
+        m_logic.calculate(serialOfDate(dtpBalanceDate->date()), dateIsUnknown, balance);
     QApplication::restoreOverrideCursor();
     switch (a.solved) {
     case TBalanceWindowLogic::Solved::Balance:
@@ -183,7 +174,7 @@ void TfrmBalanceDlg::calculate() {
         showSplit(true);
         break;
     case TBalanceWindowLogic::Solved::Date:
-        dtpBalanceDate->setDate(dateOf(m_logic.queryDate()));
+        dtpBalanceDate->setDate(dateOfSerial(m_logic.queryDate()));
         setDateUnknown(false);
         edtPrincipalAmt->setNumValue(0);
         edtInterestAmt->setNumValue(0);

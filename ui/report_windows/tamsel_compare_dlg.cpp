@@ -1,6 +1,7 @@
 #include "report_windows/tamsel_compare_dlg.h"
 
 #include "buf_tamsel.h"
+#include "shell/serial_date.h"
 #include "classic/calc_commands.h"
 #include "classic/calc_controller.h"
 #include "comparison_report.h"

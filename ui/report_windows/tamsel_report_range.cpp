@@ -2,6 +2,7 @@
 
 #include "calc_date_math_ex.h"
 #include "masks.h"
+#include "shell/serial_date.h"
 
 #include <QDateEdit>
 #include "shell/dialog_buttons.h"
@@ -18,14 +19,8 @@
 
 namespace {
 
-QDate qdateOf(double serial) {
-    if (serial <= 0)
-        return QDate::currentDate();
-    const CivilDate d = civilFromSerial(std::floor(serial));
-    return QDate(d.year, d.month, d.day);
-}
-
-double serialOf(const QDate& d) { return serialFromCivil(d.year(), d.month(), d.day()); }
+// A range not set yet starts from today.
+QDate qdateOf(double serial) { return serial <= 0 ? QDate::currentDate() : dateOfSerial(serial); }
 
 } // namespace
 
@@ -89,8 +84,8 @@ TReportRangeValues TfrmReportRange::values() const {
     v.part = m_part->isChecked();
     // With "All" the dates stay as they were, for the next time "Part" is chosen.
     if (v.part) {
-        v.start = serialOf(m_from->date());
-        v.end = serialOf(m_to->date());
+        v.start = serialOfDate(m_from->date());
+        v.end = serialOfDate(m_to->date());
     }
     return v;
 }

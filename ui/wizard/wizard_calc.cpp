@@ -1,6 +1,7 @@
 #include "wizard/wizard_calc.h"
 
 #include "app_info_xml.h"
+#include "shell/serial_date.h"
 #include "buf_tamsel.h"
 #include "classic/calc_boxes.h"
 #include "classic/calc_controller.h"
@@ -15,6 +16,7 @@
 #include "shell/help_commands.h"
 #include "shell/help_viewer.h"
 #include "grid/input_grid.h"
+#include "grid/input_grid_delegate.h"
 #include "masks.h"
 #include "shell/prompts.h"
 #include "grid/row_edit_commands.h"
@@ -438,7 +440,6 @@ QWidget* TcalcWizard::buildGridStep() {
         fillValues();
         refreshComputeBar();
     });
-    m_controller->setHandler(C::EditSelectAll, [this] { m_grid->selectAllRows(); });
     column->addWidget(m_grid, 1);
     return stepFrame(GridStep, controls);
 }
@@ -718,8 +719,8 @@ void TcalcWizard::fillEventBoxes(int i) {
     e.date->setDisplayFormat(qtDateFormat(QString::fromStdString(doc.textFormat().masks().dateMask())));
     e.date->setDate(dateOfSerial(r->date));
     for (TEzNumEd* box : {e.amount, e.number}) {
-        m_grid->prepareNumEdit(box, row, box == e.amount ? TGridRules::AmountColumn
-                                                         : TGridRules::NumberColumn);
+        prepareCellNumEdit(box, m_grid->cashFlowModel(), row,
+                           box == e.amount ? TGridRules::AmountColumn : TGridRules::NumberColumn);
         // The grid's cell look, made a form control.
         box->setFrame(true);
         box->setFont(font());
@@ -897,6 +898,11 @@ void TcalcWizard::simpleInterestToggled(bool on) {
 // ---------------------------------------------------------------------------------
 // Steps 3 and 4: rows 1 and 2 through the grid's cell rules
 
+void TcalcWizard::writeCell(int row, int column, const QVariant& value) {
+    TCashFlowModel& model = m_grid->cashFlowModel();
+    model.setData(model.index(row - 1, column), value);
+}
+
 void TcalcWizard::eventChosen(int i, int choice) {
     if (m_filling)
         return;
@@ -904,12 +910,9 @@ void TcalcWizard::eventChosen(int i, int choice) {
     const TBufferInputClass* r = m_controller->document().row(row);
     if (r == nullptr)
         return;
-    const TBufferInputClass before = r->duplicate();
     m_controller->setCurrentRow(row);
-    m_grid->commitCell(row, TGridRules::EventColumn, choice, false, &before);
-    const TBufferInputClass* now = m_controller->document().row(row);
-    if (now != nullptr && now->isRateChange() && !before.isRateChange())
-        m_calcDialogs->rateChange(row);
+    // A rate change chosen here opens its dialog through the model, as in the grid.
+    writeCell(row, TGridRules::EventColumn, choice);
     fillEventStep(i);
 }
 
@@ -921,8 +924,7 @@ void TcalcWizard::commitDate(int i) {
     const QDate picked = m_event[i].date->date();
     if (r == nullptr || !picked.isValid() || serialOfDate(picked) == std::floor(r->date))
         return;
-    const TBufferInputClass before = r->duplicate();
-    m_grid->commitCell(row, TGridRules::DateColumn, picked, false, &before);
+    writeCell(row, TGridRules::DateColumn, picked);
     fillEventBoxes(i);
 }
 
@@ -938,8 +940,8 @@ void TcalcWizard::commitAmount(int i) {
     const double value = box->numValueDouble();
     if (unknown == r->amountIsUnknown() && (unknown || value == r->amount))
         return;
-    const TBufferInputClass before = r->duplicate();
-    m_grid->commitCell(row, TGridRules::AmountColumn, value, unknown, &before);
+    writeCell(row, TGridRules::AmountColumn,
+              unknown ? QVariant(QString::fromLatin1(kUnknownText)) : QVariant(value));
     fillEventBoxes(i);
 }
 
@@ -957,8 +959,7 @@ bool TcalcWizard::commitNumber(int i) {
     const int value = static_cast<int>(box->numValue());
     if (!unknown && value <= 0) {
         // No count is no answer: one occurrence, and the box asks again.
-        const TBufferInputClass before = r->duplicate();
-        m_grid->commitCell(row, TGridRules::NumberColumn, 1, false, &before);
+        writeCell(row, TGridRules::NumberColumn, 1);
         m_prompts->error(tr("Invalid value for #Periods."));
         fillEventBoxes(i);
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
@@ -967,8 +968,8 @@ bool TcalcWizard::commitNumber(int i) {
     }
     if (unknown == r->numberIsUnknown() && (unknown || value == r->number))
         return true;
-    const TBufferInputClass before = r->duplicate();
-    m_grid->commitCell(row, TGridRules::NumberColumn, value, unknown, &before);
+    writeCell(row, TGridRules::NumberColumn,
+              unknown ? QVariant(QString::fromLatin1(kUnknownText)) : QVariant(value));
     fillEventBoxes(i);
     return true;
 }

@@ -159,6 +159,8 @@ private:
     void simpleInterestToggled(bool on);
     // Steps 3 and 4.
     void eventChosen(int i, int choice);
+    // Rows 1 and 2 are written through the grid's model, as the grid writes them.
+    void writeCell(int row, int column, const QVariant& value);
     void commitDate(int i);
     void commitAmount(int i);
     bool commitNumber(int i);
