@@ -155,6 +155,8 @@ void TInputGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     } else if (auto* date = qobject_cast<TGridDateEdit*>(editor)) {
         if (value.toDate().isValid())
             date->setDate(value.toDate());
+        // Digits typed over the date from its start, as the mask takes them.
+        date->setCursorPosition(0);
     } else if (auto* edit = qobject_cast<TEzNumEd*>(editor)) {
         const bool unknown = value.typeId() == QMetaType::QString;
         edit->setNumValue(unknown ? 0 : value.toDouble());
