@@ -57,6 +57,11 @@ TGridDateEdit::TGridDateEdit(const QString& mask, QWidget* parent)
     connect(pick, &QAction::triggered, this, &TGridDateEdit::showCalendar);
 }
 
+int TGridDateEdit::wholeWidth() const {
+    const int text = fontMetrics().horizontalAdvance(QString(m_format.size() + 1, QLatin1Char('0')));
+    return text + style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 16;
+}
+
 void TGridDateEdit::setDate(const QDate& date) { setText(date.toString(m_format)); }
 
 QDate TGridDateEdit::date() const { return QDate::fromString(text(), m_format); }
@@ -187,7 +192,11 @@ void TInputGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 
 void TInputGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                               const QModelIndex&) const {
-    editor->setGeometry(option.rect);
+    QRect rect = option.rect;
+    // The whole date and the calendar button, over the next cell when this one is narrow.
+    if (auto* date = qobject_cast<TGridDateEdit*>(editor))
+        rect.setWidth(std::max(rect.width(), date->wholeWidth()));
+    editor->setGeometry(rect);
 }
 
 void TInputGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

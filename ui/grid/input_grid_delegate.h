@@ -20,6 +20,8 @@ public:
     void setDate(const QDate& date);
     // Invalid while the text is no date of the calendar.
     QDate date() const;
+    // The width that shows the whole date beside the button.
+    int wholeWidth() const;
 
 private:
     void showCalendar();
