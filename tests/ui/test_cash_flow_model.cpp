@@ -372,7 +372,8 @@ void TestCashFlowModel::gridTakesKeysAfterNewOrOpen() {
         QTest::keyClick(QApplication::focusWidget(), k);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
-    QCOMPARE(w.doc.row(grid->currentLine())->amount, 7500.0);
+    QCOMPARE(grid->currentLine(), 1);
+    QCOMPARE(w.doc.row(1)->amount, 7500.0);
 }
 
 TAMSEL_QTEST_SUITE(TestCashFlowModel)
