@@ -37,6 +37,8 @@ public:
     void showSchedule();
     // The commands.
     void print();
+    // "Print Setup...": the printer the next print starts with.
+    void choosePrinter();
     void printPreview();
     void exportScheduleXml();
     void exportReport();
