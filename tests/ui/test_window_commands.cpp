@@ -114,22 +114,29 @@ struct Face {
         return QTest::qWaitForWindowActive(&window);
     }
 
-    // The fixture afresh, its grid on the last row, no help window, no skin.
+    // The fixture afresh, its last row selected, an empty clipboard, no help window, no
+    // skin.
     void reset() {
+        QGuiApplication::clipboard()->clear();
         THelpViewer::instance().hide();
         TSkinEngine::instance().deactivate();
         if (!window.isVisible())
             show();
         c.openPath(WindowTestEnv::example(kFixture));
         showGrid();
-        const int last = c.document().rowCount();
-        grid.gotoCell(last, 2);
-        c.setCurrentRow(last);
+        pick(c.document().rowCount());
         env.prompts.clear();
         env.dialogs.ran.clear();
     }
 
     void toPage(int page) { QCOMPARE(c.requestPage(page), page); }
+    // Row `line` selected by a click on its number; the grid has the focus.
+    void pick(int line) {
+        const QRect cell = grid.visualRect(grid.model()->index(line - 1, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        grid.setFocus();
+        QCOMPARE(grid.selectedRows(), QList<int>{line});
+    }
 
     // What a command needs before it can do its work.
     void prepare(C id) {
@@ -171,16 +178,13 @@ struct Face {
             d.row(d.rowCount())->date = d.row(2)->date + 1;
             break;
         case C::PopExpand:
-            grid.gotoCell(2, 2); // the twelve payments
-            c.setCurrentRow(2);
+            pick(2); // the twelve payments
             break;
         case C::PointsFees:
-            grid.gotoCell(1, 2); // the loan
-            c.setCurrentRow(1);
+            pick(1); // the loan
             break;
         case C::SpecialSeries:
-            grid.gotoCell(2, 2);
-            c.setCurrentRow(2);
+            pick(2);
             break;
         case C::UnSkin:
             TSkinEngine::store(env.store.get(),
@@ -200,10 +204,11 @@ QStringList idleCommands(Face& face) {
     for (const CalcCommandInfo& info : calcCommandTable()) {
         const QString name = QString::fromLatin1(info.objectName);
         face.reset();
-        if (info.id == C::WhatsThis) {
-            // Disabled by design: nothing to trigger.
-            if (face.c.action(info.id)->isEnabled())
-                failures << name + QStringLiteral(": enabled");
+        if (info.id == C::WhatsThis || info.id == C::FilePrintSetup) {
+            // Never reachable by design: one always disabled, the other never shown.
+            QAction* a = face.c.action(info.id);
+            if (a->isEnabled() && a->isVisible())
+                failures << name + QStringLiteral(": reachable");
             continue;
         }
         face.prepare(info.id);
@@ -269,6 +274,7 @@ private:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void everyCommandDoesSomething_data();
     void everyCommandDoesSomething();
@@ -289,6 +295,12 @@ void TestWindowCommands::initTestCase() {
         m_urls.open(url);
         return true;
     });
+}
+
+void TestWindowCommands::cleanupTestCase() {
+    for (const char* scheme : {"file", "http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    setUrlOpener([](const QUrl&) { return false; });
 }
 
 void TestWindowCommands::cleanup() {

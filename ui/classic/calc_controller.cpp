@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QWhatsThis>
 
 #include <algorithm>
 #include <cmath>
@@ -181,7 +180,6 @@ void TcalcController::installHandlers() {
         setHandler(id, [this] { emit faceSwitchRequested(); });
 
     setHandler(C::ResetSize, [this] { emit resetSizeRequested(); });
-    setHandler(C::WhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
 
     for (C id : {C::ViewToolbar, C::ViewStatusBar, C::ViewComputeSettings, C::ViewHelpBox,
                  C::ViewAltRowColors})

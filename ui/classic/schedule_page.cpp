@@ -40,15 +40,6 @@ bool unknownsLeft(const TbufTamsel& doc) {
     return false;
 }
 
-// The printer chosen last time, remembered by its place in the list of printers; the
-// list is returned for remembering the next choice.
-QStringList selectStoredPrinter(QPrinter& printer, const TbufTamsel& doc) {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (doc.printerId() >= 0 && doc.printerId() < names.size())
-        printer.setPrinterName(names[doc.printerId()]);
-    return names;
-}
-
 } // namespace
 
 TSchedulePage::TSchedulePage(TcalcController& controller, TReportPreview& preview,
@@ -73,7 +64,6 @@ TSchedulePage::TSchedulePage(TcalcController& controller, TReportPreview& previe
         if (page > 0 && page != m_controller.previewPage())
             m_controller.gotoPreviewPage(page);
     });
-    controller.setHandler(C::FilePrintSetup, [this] { choosePrinter(); });
     controller.setHandler(C::FilePrint, [this] { print(); });
     controller.setHandler(C::FilePrintPreview, [this] { printPreview(); });
     controller.setHandler(C::FileExport, [this] { exportScheduleXml(); });
@@ -115,8 +105,11 @@ void TSchedulePage::print() {
     const TReportDocument& doc = *laidOut;
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, doc);
+    // The printer chosen last time, remembered by its place in the list of printers.
     TbufTamsel& d = m_controller.document();
-    const QStringList names = selectStoredPrinter(printer, d);
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (d.printerId() >= 0 && d.printerId() < names.size())
+        printer.setPrinterName(names[d.printerId()]);
     QPrintDialog dialog(&printer, m_window);
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setMinMax(1, static_cast<int>(doc.pages.size()));
@@ -127,16 +120,6 @@ void TSchedulePage::print() {
     printReport(printer, doc);
 }
 
-void TSchedulePage::choosePrinter() {
-    QPrinter printer(QPrinter::HighResolution);
-    TbufTamsel& d = m_controller.document();
-    const QStringList names = selectStoredPrinter(printer, d);
-    QPrintDialog dialog(&printer, m_window);
-    dialog.setObjectName(QStringLiteral("printSetupDialog"));
-    if (m_controller.dialogs().exec(dialog) == QDialog::Accepted)
-        d.setPrinterId(static_cast<int>(names.indexOf(printer.printerName())));
-}
-
 void TSchedulePage::printPreview() {
     if (!ensureCalculated())
         return;
@@ -144,7 +127,10 @@ void TSchedulePage::printPreview() {
     const TReportDocument& doc = *laidOut;
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, doc);
-    selectStoredPrinter(printer, m_controller.document());
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const int id = m_controller.document().printerId();
+    if (id >= 0 && id < names.size())
+        printer.setPrinterName(names[id]);
     QPrintPreviewDialog dialog(&printer, m_window);
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(tr("Print Preview"));

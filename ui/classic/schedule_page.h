@@ -37,8 +37,6 @@ public:
     void showSchedule();
     // The commands.
     void print();
-    // "Print Setup...": the printer the next print starts with.
-    void choosePrinter();
     void printPreview();
     void exportScheduleXml();
     void exportReport();
