@@ -91,8 +91,9 @@ TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogF
     createActions();
     installHandlers();
     m_rowEdits = new TRowEditCommands(*this);
-    installCommandWork(window);
     newDocument();
+    // After the document's settings are read: the recent-file items show them.
+    installCommandWork(window);
     syncViewChecks();
 }
 
