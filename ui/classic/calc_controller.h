@@ -75,7 +75,6 @@ public:
     QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
     // Replaces what a command does when triggered.
     void setHandler(CalcCommand id, std::function<void()> handler);
-    bool hasHandler(CalcCommand id) const { return static_cast<bool>(m_handlers[index(id)]); }
     // Triggers a command as the user would (nothing happens while it is disabled).
     void trigger(CalcCommand id);
     // Recomputes every rule-driven enabling: row count, page, skins, calculation.
