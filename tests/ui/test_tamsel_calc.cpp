@@ -44,7 +44,6 @@ private slots:
     void chartsNeedSchedule();
     void pageBoxCapsAtPageCount();
     void resetToDefaultSize();
-    void pendingCommandSaysSo();
     void resolutionNotice();
     void pathArgumentIsOpened();
 };
@@ -379,14 +378,6 @@ void TestTamselCalc::resetToDefaultSize() {
     w.window.resize(1000, 700);
     w.c.trigger(C::ResetSize);
     QCOMPARE(w.window.size(), QSize(868, 595));
-}
-
-void TestTamselCalc::pendingCommandSaysSo() {
-    Window w;
-    w.c.trigger(C::FileWizard); // the wizard window is not built yet
-    QCOMPARE(w.env.prompts.shown().size(), 1);
-    QCOMPARE(w.env.prompts.shown()[0].kind, PromptKind::Information);
-    QVERIFY(w.env.prompts.shown()[0].text.contains(QStringLiteral("Wizard...")));
 }
 
 // Runs 1 to 5 (run counter 0 to 4) on a 640-pixel screen show the notice; later runs

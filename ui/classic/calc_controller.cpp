@@ -15,6 +15,10 @@
 #include "row_commands.h"
 #include "grid/undo_step.h"
 #include "shell/wait_cursor.h"
+#include "classic/calc_dialogs.h"
+#include "classic/calc_pages.h"
+#include "classic/file_commands.h"
+#include "shell/help_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,11 +34,6 @@
 namespace {
 
 using C = CalcCommand;
-
-QString withoutAccelerator(QString caption) {
-    caption.remove(QLatin1Char('&'));
-    return caption.trimmed();
-}
 
 bool isLoanFamily(EventType t) {
     switch (t) {
@@ -83,8 +82,8 @@ C menuCounterpart(C id) {
 } // namespace
 
 TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
-                                 QObject* parent, CalcFace face)
-    : QObject(parent), m_store(store), m_face(face),
+                                 QWidget* window, CalcFace face)
+    : QObject(window), m_store(store), m_face(face),
       m_title(face == CalcFace::Wizard ? kWizardTitle : kTitle), m_prompts(prompts),
       m_dialogs(dialogs),
       m_doc(std::make_unique<TbufTamsel>(store, face == CalcFace::Wizard
@@ -100,6 +99,8 @@ TcalcController::TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogF
         refreshEnabling();
     });
     newDocument();
+    // After the document's settings are read: the recent-file items show them.
+    installCommandWork(window);
     syncViewChecks();
 }
 
@@ -142,15 +143,19 @@ void TcalcController::trigger(CalcCommand id) {
 }
 
 void TcalcController::runCommand(CalcCommand id) {
-    if (const auto& h = m_handlers[index(id)])
-        h();
-    else
-        notAvailableYet(id);
+    const auto& work = m_handlers[index(id)];
+    if (!work || (m_commandGuard && !m_commandGuard()))
+        return;
+    work();
 }
 
-void TcalcController::notAvailableYet(CalcCommand id) {
-    m_prompts.information(tr("\"%1\" is not available yet in this version.")
-                              .arg(withoutAccelerator(action(id)->text())));
+// The work of the commands that open dialogs, files, help and skins: one set per
+// controller, whichever face shows it.
+void TcalcController::installCommandWork(QWidget* window) {
+    m_fileCommands = new TFileCommands(*this, window);
+    m_calcDialogs = installCalcDialogs(*this, m_dialogs, window);
+    installHelpCommands(*this, window);
+    installSkinCommands(*this, m_store, window, m_prompts);
 }
 
 void TcalcController::installHandlers() {
@@ -160,8 +165,13 @@ void TcalcController::installHandlers() {
         setHandler(id, [this, id] { trigger(menuCounterpart(id)); });
 
     setHandler(C::FileNew, [this] {
-        if (askToSaveChanges(PromptKindForSave::Question))
+        if (!askToSaveChanges(PromptKindForSave::Question))
+            return;
+        if (m_newDocumentRule)
+            m_newDocumentRule();
+        else
             newDocument();
+        emit newDocumentStarted();
     });
     for (C id : {C::FileRecent1, C::FileRecent2, C::FileRecent3, C::FileRecent4})
         setHandler(id, [this, id] {
@@ -174,6 +184,8 @@ void TcalcController::installHandlers() {
             refreshEnabling();
         });
     setHandler(C::FileExit, [this] { emit closeRequested(); });
+    for (C id : {C::FileWizard, C::ViewWizard})
+        setHandler(id, [this] { emit faceSwitchRequested(); });
 
     setHandler(C::ResetSize, [this] { emit resetSizeRequested(); });
 
@@ -188,7 +200,10 @@ void TcalcController::installHandlers() {
     setHandler(C::Calculate, [this] { calculate(); });
     setHandler(C::RestoreUnknowns, [this] { restoreUnknowns(); });
     setHandler(C::SwitchPage, [this] {
-        if (m_page == ChartsPage)
+        // The wizard's item is "Cash Flow Schedule": it always goes to the schedule.
+        if (m_face == CalcFace::Wizard)
+            requestPage(SchedulePage);
+        else if (m_page == ChartsPage)
             emit chartsPageShown();
         else
             requestPage(m_page == DataPage ? SchedulePage : DataPage);

@@ -1,6 +1,7 @@
 // The controller of one calculator window: it owns the document, the window's state and
-// flags, and every command as a QAction. The classic window (and later the wizard) only
-// lay out pages and wire these actions; no command is written twice.
+// flags, and every command as a QAction with its work. The classic window and the wizard
+// only lay out pages and show these actions (menus, toolbar, buttons); no command is
+// written twice and none is wired by a window.
 //
 // How the other pieces of a window hook on:
 // - the input grid reads and writes document() through its own model, reports the
@@ -9,8 +10,11 @@
 // - the preview builds the schedule report on schedulePageShown(), tells the page count
 //   with setPreviewPageCount() and follows previewPageChanged();
 // - the charts fill themselves on chartsPageShown() and clear on chartsPageLeft();
-// - a command's work is plugged in with setHandler(); until then commands whose dialogs
-//   are not built yet say so in an information box (never a silent no-op);
+// - the controller installs the work of every command itself (file commands, dialogs,
+//   help, skins); only the commands of the schedule and charts pages are plugged in with
+//   setHandler() by those pages, which both windows build the same way;
+// - what a command needs from the face showing it is a signal: newDocumentStarted()
+//   (focus), faceSwitchRequested(), closeRequested(), resetSizeRequested();
 // - every message box goes through prompts(), every modal dialog through dialogs().
 #pragma once
 
@@ -27,9 +31,12 @@
 
 class QAction;
 class QUndoStack;
+class QWidget;
 class TAppInfoXML;
 class TbufTamsel;
+class TCalcDialogs;
 class TDialogFactory;
+class TFileCommands;
 class TPrompts;
 class TRowEditCommands;
 
@@ -46,9 +53,10 @@ public:
     enum Page { DataPage = 0, SchedulePage = 1, ChartsPage = 2 };
 
     // `store` may be null (nothing persists). The prompts and the dialog factory must
-    // outlive the controller.
+    // outlive the controller. `window` (may be null) owns the controller and the dialogs
+    // its commands open.
     TcalcController(TAppInfoXML* store, TPrompts& prompts, TDialogFactory& dialogs,
-                    QObject* parent = nullptr, CalcFace face = CalcFace::Classic);
+                    QWidget* window = nullptr, CalcFace face = CalcFace::Classic);
     ~TcalcController() override;
 
     TbufTamsel& document() { return *m_doc; }
@@ -71,6 +79,10 @@ public:
     void setRowDialogRunner(std::function<bool(int row)> runner) {
         m_rowDialogRunner = std::move(runner);
     }
+    // Open, Save, Save As and the recent files.
+    TFileCommands& fileCommands() { return *m_fileCommands; }
+    // The event, rounding and settings dialogs (also opened by the boxes and the grid).
+    TCalcDialogs& calcDialogs() { return *m_calcDialogs; }
 
     // --- commands -------------------------------------------------------------------
     QAction* action(CalcCommand id) const { return m_actions[index(id)]; }
@@ -80,10 +92,14 @@ public:
     void trigger(CalcCommand id);
     // Recomputes every rule-driven enabling: row count, page, skins, calculation.
     void refreshEnabling();
-    // The information box of a command whose dialog is not built yet.
-    void notAvailableYet(CalcCommand id);
     // A window's own enabling rules, applied after the common ones on every refresh.
     void setEnablingRules(std::function<void()> rules) { m_enablingRules = std::move(rules); }
+    // Asked before every command runs: a face takes the value of the box being typed in
+    // (as leaving it would); false (the value was refused) stops the command.
+    void setCommandGuard(std::function<bool()> guard) { m_commandGuard = std::move(guard); }
+    // What the New command makes once the changes are saved or given up: newDocument()
+    // unless a face makes its own kind of new document.
+    void setNewDocumentRule(std::function<void()> rule) { m_newDocumentRule = std::move(rule); }
 
     // --- window identity --------------------------------------------------------------
     static constexpr const char* kTitle = QT_TRANSLATE_NOOP("Tamsel", "Tamsel! Classic");
@@ -219,11 +235,14 @@ signals:
     void skinChanged();        // a skin was chosen or dropped (grid colour)
     void resetSizeRequested(); // "R&eset to default size"
     void closeRequested();     // "E&xit"
+    void faceSwitchRequested(); // "Wizard..." or "Classic View...": show the other face
+    void newDocumentStarted();  // the New command made a new document: focus its first box
 
 private:
     static std::size_t index(CalcCommand id) { return static_cast<std::size_t>(id); }
     void createActions();
     void installHandlers();
+    void installCommandWork(QWidget* window);
     void runCommand(CalcCommand id);
     bool runCalculation(bool forPageChange);
     void setCaption(const QString& caption);
@@ -238,12 +257,16 @@ private:
     CalcFace m_face;
     const char* m_title;
     std::function<void()> m_enablingRules;
+    std::function<bool()> m_commandGuard;
+    std::function<void()> m_newDocumentRule;
     TPrompts& m_prompts;
     TDialogFactory& m_dialogs;
     std::unique_ptr<TbufTamsel> m_doc;
     TRowEditCommands* m_rowEdits = nullptr;
     QUndoStack* m_undoStack = nullptr;
     std::function<bool(int row)> m_rowDialogRunner;
+    TFileCommands* m_fileCommands = nullptr;
+    TCalcDialogs* m_calcDialogs = nullptr;
     std::array<QAction*, static_cast<std::size_t>(CalcCommand::Count_)> m_actions{};
     std::array<std::function<void()>, static_cast<std::size_t>(CalcCommand::Count_)> m_handlers;
 

@@ -24,7 +24,7 @@ using C = CalcCommand;
 } // namespace
 
 TCalcDialogs::TCalcDialogs(TcalcController& controller, QWidget* parent)
-    : QObject(parent), m_c(controller), m_parent(parent) {
+    : QObject(&controller), m_c(controller), m_parent(parent) {
     m_c.setHandler(C::Rounding, [this] { rounding(); });
     m_c.setHandler(C::PointsFees, [this] { pointsAndFees(); });
     m_c.setHandler(C::SpecialSeries, [this] { specialSeries(std::max(1, m_c.currentRow())); });

@@ -14,8 +14,8 @@ class TCalcDialogs : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers of Rounding, Points and Fees, Special Series, the row dialog
-    // keys, the four setup commands and Reset Options on `controller`. `parent` is the
-    // window the dialogs belong to.
+    // keys, the four setup commands and Reset Options on `controller` (which owns the
+    // object). `parent` (may be null) is the window the dialogs belong to.
     TCalcDialogs(TcalcController& controller, QWidget* parent);
 
     // The dialogs, also for the boxes above the grid and for the grid itself. Each

@@ -19,6 +19,7 @@
 #include "shell/help_viewer.h"
 #include "masks.h"
 #include "shell/skin_settings.h"
+#include "shell/wait_cursor.h"
 #include "report_windows/tamsel_compare_dlg.h"
 #include "dialogs/tamsel_extra_payments_dlg.h"
 
@@ -38,10 +39,13 @@
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +87,17 @@ void mirrorAction(QAbstractButton* b, QAction* a) {
     b->setEnabled(a->isEnabled());
     QObject::connect(b, &QAbstractButton::clicked, a, &QAction::trigger);
     QObject::connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+}
+
+QToolButton* addCommandButton(QToolBar* bar, QAction* a, const QIcon& icon) {
+    a->setIcon(icon);
+    a->setIconVisibleInMenu(false);
+    auto* b = new QToolButton(bar);
+    b->setDefaultAction(a);
+    b->setObjectName(QStringLiteral("tb") + a->objectName().mid(3));
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+    return b;
 }
 
 QIcon toolbarIcon(const char* themeName, const QString& caption) {
@@ -272,10 +287,19 @@ TChartsView* buildCalcChartsPage(TcalcController& c, TPrompts& prompts, QWidget*
     QObject::connect(charts, &TChartsView::saveFailed, window,
                      [&prompts](const QString& text) { prompts.warning(text); });
     c.setHandler(C::FilePrintChart, [&c, &prompts, charts] {
-        if (c.page() != TcalcController::ChartsPage)
+        if (c.page() != TcalcController::ChartsPage) {
             prompts.information(tr("Please select a chart before printing."));
-        else
-            charts->printChart();
+            return;
+        }
+        // The print dialog through the window's factory, like every other dialog.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPrintDialog dialog(&printer, charts);
+        dialog.setObjectName(QStringLiteral("printChartDialog"));
+        if (c.dialogs().exec(dialog) != QDialog::Accepted)
+            return;
+        TWaitCursor wait;
+        charts->renderCurrent(&printer);
     });
     c.setHandler(C::PageToExcel, [&c, window] {
         TOfficeExportCommand(c, window).run(TOfficeExportCommand::Kind::Workbook);

@@ -22,6 +22,8 @@ class QMenu;
 class QMenuBar;
 class QMimeData;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
 class TbufTamsel;
 class QWidget;
 class TAppInfoXML;
@@ -39,6 +41,10 @@ TCalcDialogs* installCalcDialogs(TcalcController& controller, TDialogFactory& di
 
 // The button runs the action and follows its enabling and hint.
 void mirrorAction(QAbstractButton* button, QAction* action);
+
+// A toolbar button that takes `action` as its own (caption, picture, hint, enabling);
+// named "tb" + the command's name. The picture shows on the toolbar only.
+QToolButton* addCommandButton(QToolBar* bar, QAction* action, const QIcon& icon);
 
 // A toolbar picture from the desktop's icon theme (Adwaita when the desktop names none),
 // else our own: the caption's first letter on a light tile.

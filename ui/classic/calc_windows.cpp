@@ -52,8 +52,8 @@ void TCalcWindows::start(const QString& path) {
 TcalcTamsel* TCalcWindows::createClassic() {
     m_classic = new TcalcTamsel(m_store, m_prompts, m_dialogs);
     m_classic->setAttribute(Qt::WA_DeleteOnClose);
-    for (CalcCommand id : {CalcCommand::FileWizard, CalcCommand::ViewWizard})
-        m_classic->controller().setHandler(id, [this] { showWizard(); });
+    connect(&m_classic->controller(), &TcalcController::faceSwitchRequested, this,
+            &TCalcWindows::showWizard);
     return m_classic;
 }
 

@@ -43,7 +43,7 @@ FileKind flavourOf(const QString& path, int filterIndex) {
 } // namespace
 
 TFileCommands::TFileCommands(TcalcController& controller, QWidget* parent)
-    : QObject(parent), m_c(controller), m_parent(parent) {
+    : QObject(&controller), m_c(controller), m_parent(parent) {
     m_c.setHandler(C::FileOpen, [this] { open(); });
     m_c.setHandler(C::FileSave, [this] { save(); });
     m_c.setHandler(C::FileSaveAs, [this] { saveAs(); });

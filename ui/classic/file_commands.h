@@ -21,8 +21,8 @@ class TcalcController;
 class TFileCommands : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers of Open, Save, Save As and the recent files on `controller`;
-    // `parent` is the window the dialogs belong to.
+    // Installs the handlers of Open, Save, Save As and the recent files on `controller`
+    // (which owns the object); `parent` (may be null) is the window the dialogs belong to.
     TFileCommands(TcalcController& controller, QWidget* parent);
 
     // The dialogs' filters in Qt's syntax, in the order of their remembered indexes

@@ -73,8 +73,7 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
       m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcTamsel"));
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this);
-    m_calcDialogs = installCalcDialogs(*m_controller, *m_dialogs, this);
-    m_fileCommands = new TFileCommands(*m_controller, this);
+    m_calcDialogs = &m_controller->calcDialogs();
 
     buildMenus();
     buildToolBar();
@@ -100,8 +99,6 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     setMinimumWidth(kDefaultWidth);
     resize(kDefaultWidth, kDefaultHeight);
     connectController();
-    installHelpCommands(*m_controller, this);
-    installSkinCommands(*m_controller, m_store, this, *m_prompts);
     THelpKey::install();
     setProperty(kHelpTopicProperty, HelpTopic::ClassicWindow);
     m_pages->widget(TcalcController::SchedulePage)
@@ -128,6 +125,10 @@ TcalcTamsel::TcalcTamsel(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
 
 TcalcTamsel::~TcalcTamsel() = default;
 
+TFileCommands& TcalcTamsel::fileCommands() const {
+    return m_controller->fileCommands();
+}
+
 // ---------------------------------------------------------------------------------
 // Building
 
@@ -138,16 +139,13 @@ void TcalcTamsel::buildMenus() {
 }
 
 QToolButton* TcalcTamsel::toolButton(CalcCommand id, const QString& caption, const char* iconName) {
-    auto* b = new QToolButton(m_toolBar);
-    mirrorAction(b, m_controller->action(id));
-    b->setObjectName(QStringLiteral("tb") + m_controller->action(id)->objectName().mid(3));
-    b->setText(caption);
+    QAction* a = m_controller->action(id);
+    // The toolbar's caption is its own, shorter than the menu's ("Insert", "Round").
+    a->setIconText(caption);
+    QToolButton* b = addCommandButton(m_toolBar, a, toolbarIcon(iconName, caption));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setIcon(toolbarIcon(iconName, caption));
     b->setIconSize(QSize(40, 30));
     b->setMinimumSize(60, 50);
-    m_toolBar->addWidget(b);
     return b;
 }
 
@@ -291,6 +289,8 @@ void TcalcTamsel::connectController() {
             [this](const QString& text) { m_helpBox->setPlainText(text); });
     connect(&c, &TcalcController::resetSizeRequested, this, &TcalcTamsel::resetToDefaultSize);
     connect(&c, &TcalcController::closeRequested, this, &QWidget::close);
+    // A new cash flow starts with its label.
+    connect(&c, &TcalcController::newDocumentStarted, this, [this] { m_labelBox->setFocus(); });
     connect(&c, &TcalcController::modifiedChanged, this,
             [this](bool on) { m_statusPanels[2]->setText(on ? tr("Modified") : QString()); });
 }

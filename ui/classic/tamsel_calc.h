@@ -64,7 +64,7 @@ public:
     QLineEdit* labelBox() const { return m_labelBox; }
     QComboBox* compoundingBox() const { return m_compounding; }
     TCalcBoxes& boxes() const { return *m_boxes; }
-    TFileCommands& fileCommands() const { return *m_fileCommands; }
+    TFileCommands& fileCommands() const;
     QTabWidget* pages() const { return m_pages; }
     QLineEdit* pageBox() const { return m_pageBox; }
     // The row pop-up menu the grid opens on a used row.
@@ -118,7 +118,6 @@ private:
     QMenu* m_rowPopup = nullptr;
     QLineEdit* m_labelBox = nullptr;
     TCalcBoxes* m_boxes = nullptr;
-    TFileCommands* m_fileCommands = nullptr;
     QComboBox* m_compounding = nullptr;
     QWidget* m_rateBox = nullptr;
     TCalcDialogs* m_calcDialogs = nullptr;

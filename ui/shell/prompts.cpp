@@ -3,6 +3,7 @@
 #include "shell/gettext_translator.h"
 
 #include <QMessageBox>
+#include <QWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -41,6 +42,13 @@ QMessageBox::StandardButtons buttonsOf(PromptButtons buttons) {
         break;
     }
     return QMessageBox::Ok;
+}
+
+// A box says which window it speaks for: that window's caption, the application's title
+// over no window.
+QString titleOver(const QWidget* parent) {
+    const QString caption = parent != nullptr ? parent->window()->windowTitle() : QString();
+    return caption.isEmpty() ? applicationTitle() : caption;
 }
 
 PromptAnswer firstAnswer(PromptButtons buttons) {
@@ -82,8 +90,7 @@ PromptAnswer TMessageBoxPrompts::show(PromptKind kind, const QString& text,
     // The texts carry CR LF line breaks; a lone CR would show as nothing.
     QString shown = shownText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(iconOf(kind), applicationTitle(), shown, buttonsOf(buttons),
-                    m_parent);
+    QMessageBox box(iconOf(kind), titleOver(m_parent), shown, buttonsOf(buttons), m_parent);
     const int answer = box.exec();
     reactivate(m_parent);
     switch (answer) {

@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// The application's title: the caption of every message box. It is not Qt's display
-// name, which the desktop would append to every window caption.
+// The application's title: the caption of a message box over no window. It is not Qt's
+// display name, which the desktop would append to every window caption.
 QString applicationTitle();
 // Gives the keyboard back to `parent`'s window after a modal box or dialog closed; a
 // window manager does it on a desktop, nothing does without one.
@@ -38,7 +38,8 @@ protected:
     static QString shownText(const QString& text);
 };
 
-// Message boxes over a parent window, titled with the application's title.
+// Message boxes over a parent window, titled with that window's caption (the
+// application's title when there is no parent).
 class TMessageBoxPrompts : public TPrompts {
 public:
     explicit TMessageBoxPrompts(QWidget* parent = nullptr) : m_parent(parent) {}

@@ -90,7 +90,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
       m_prompts(&m_services.prompts()), m_dialogs(&m_services.dialogs()) {
     setObjectName(QStringLiteral("TcalcWizard"));
     m_controller = new TcalcController(store, *m_prompts, *m_dialogs, this, CalcFace::Wizard);
-    m_calcDialogs = installCalcDialogs(*m_controller, *m_dialogs, this);
+    m_calcDialogs = &m_controller->calcDialogs();
 
     buildActions();
     buildToolBar();
@@ -120,8 +120,6 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     setMinimumSize(760, 560);
     resize(kDefaultWidth, kDefaultHeight);
     connectController();
-    installHelpCommands(*m_controller, this);
-    installWizardCommands();
     THelpKey::install();
     setProperty(kHelpTopicProperty, HelpTopic::FirstCashFlow);
     TSkinEngine::instance().applyStored(m_store);
@@ -199,17 +197,12 @@ void TcalcWizard::buildToolBar() {
             continue;
         }
         QAction* a = m_controller->action(t.id);
-        auto* b = new QToolButton(m_toolBar);
-        mirrorAction(b, a);
-        b->setObjectName(QStringLiteral("tb") + a->objectName().mid(3));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setAutoRaise(true);
-        b->setIcon(toolbarIcon(t.icon, a->text()));
-        b->setIconSize(QSize(22, 22));
         // Hints only: the picture says what the button does, the tooltip names it.
         const QString name = QString(a->text()).remove(QLatin1Char('&'));
-        b->setToolTip(a->statusTip().isEmpty() ? name : name + QStringLiteral(" - ") + a->statusTip());
-        m_toolBar->addWidget(b);
+        a->setToolTip(a->statusTip().isEmpty() ? name : name + QStringLiteral(" - ") + a->statusTip());
+        QToolButton* b = addCommandButton(m_toolBar, a, toolbarIcon(t.icon, a->text()));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIconSize(QSize(22, 22));
     }
     m_toolBar->setVisible(false);
 }
@@ -553,6 +546,11 @@ void TcalcWizard::connectController() {
     connect(&c, &TcalcController::modifiedChanged, this,
             [this](bool on) { m_statusModified->setText(on ? tr("Modified") : QString()); });
     c.setEnablingRules([this] { applyEnablingRules(); });
+    // Every command starts from the value of the box being typed in, as leaving it would.
+    c.setCommandGuard([this] { return commitFocusedBox(); });
+    connect(&c, &TcalcController::faceSwitchRequested, this, &TcalcWizard::classicViewRequested);
+    // New starts a wizard document of the current type on Step 1.
+    c.setNewDocumentRule([this] { newWizardDocument(m_investment); });
     c.rowEdits().setRemovalCheck([this](int first, int) {
         return first > kFirstRows
                    ? QString()
@@ -560,21 +558,6 @@ void TcalcWizard::connectController() {
                          tr("Please select records excluding the first two events for "
                             "'deletion' or 'cut'");
     });
-}
-
-void TcalcWizard::installWizardCommands() {
-    TcalcController& c = *m_controller;
-    c.setHandler(C::FileNew, [this] {
-        if (m_controller->askToSaveChanges(PromptKindForSave::Question))
-            newWizardDocument(m_investment);
-    });
-    for (C id : {C::FileWizard, C::ViewWizard})
-        c.setHandler(id, [this] {
-            commitFocusedBox();
-            emit classicViewRequested();
-        });
-    c.setHandler(C::SwitchPage, [this] { showSchedule(); });
-    installSkinCommands(c, m_store, this, *m_prompts);
 }
 
 // The wizard's own rules on top of the classic ones: the row commands wait for Step 5,
@@ -621,11 +604,14 @@ void TcalcWizard::newWizardDocument(bool investment) {
 void TcalcWizard::chooseType(bool investment) {
     if (investment == m_investment)
         return;
-    TbufTamsel& doc = m_controller->document();
-    if (doc.rowCount() > 1 && m_controller->isModified() &&
-        m_prompts->show(PromptKind::Question, tr("Do you want to save the changes?"),
-                        PromptButtons::YesNo) == PromptAnswer::Yes)
-        m_controller->trigger(C::FileSave);
+    // The cash flow in hand goes only once it is saved or given up: Cancel, or a save
+    // that did not happen, keeps it and its type.
+    if (m_controller->document().rowCount() > 1 &&
+        !m_controller->askToSaveChanges(PromptKindForSave::Question)) {
+        QSignalBlocker a(m_loan), b(m_invest);
+        (m_investment ? m_invest : m_loan)->setChecked(true);
+        return;
+    }
     newWizardDocument(investment);
 }
 
@@ -1063,18 +1049,11 @@ void TcalcWizard::closeEvent(QCloseEvent* e) {
     TcalcController& c = *m_controller;
     c.storeAutoLastOptions();
     // Without the automatic save, a changed cash flow of more than its first row is
-    // offered for saving.
-    if (!c.action(C::AutoSaveLast)->isChecked() && c.isModified() &&
-        c.document().rowCount() > 1) {
-        const PromptAnswer a = m_prompts->show(PromptKind::Question,
-                                               tr("Do you want to save the changes?"),
-                                               PromptButtons::YesNoCancel);
-        if (a == PromptAnswer::Cancel) {
-            e->ignore();
-            return;
-        }
-        if (a == PromptAnswer::Yes)
-            c.trigger(C::FileSave);
+    // offered for saving; Cancel, or a save that did not happen, keeps the window open.
+    if (!c.action(C::AutoSaveLast)->isChecked() && c.document().rowCount() > 1 &&
+        !c.askToSaveOnClose()) {
+        e->ignore();
+        return;
     }
     runClosingSteps();
     e->accept();

@@ -103,6 +103,7 @@ public:
     TEzNumEd* numberBox(int i) const { return m_event[i].number; }
     QLabel* explanation(int step) const { return m_explanations[step]; }
     TInputGrid* grid() const { return m_grid; }
+    TSchedulePage* schedulePage() const { return m_schedule; }
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* chartsAction() const { return m_chartsAction; }
 
@@ -142,7 +143,6 @@ private:
     QWidget* stepFrame(int step, QWidget* controls);
     void buildStatusBar();
     void connectController();
-    void installWizardCommands();
     void applyEnablingRules();
 
     void refreshTexts();
