@@ -4,15 +4,15 @@
 #include "classic/calc_controller.h"
 #include "compute_rules.h"
 #include "grid_rules.h"
+#include "grid/edit_keys.h"
 #include "grid/input_grid.h"
 #include "shell/prompts.h"
 #include "row_commands.h"
 #include "row_transfer.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 
@@ -43,9 +43,6 @@ TRowEditCommands::TRowEditCommands(TcalcController& controller)
     installHandlers();
     if (QClipboard* cb = systemClipboard())
         connect(cb, &QClipboard::dataChanged, this, &TRowEditCommands::systemClipboardChanged);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { trackFocus(now); });
 }
 
 void TRowEditCommands::installHandlers() {
@@ -60,6 +57,10 @@ void TRowEditCommands::installHandlers() {
     m_c.setHandler(C::PopExpand, [this] { expand(true); });
     m_c.setHandler(C::PopSort, [this] { sort(false); });
     m_c.setHandler(C::EditSelectAll, [this] { selectAll(); });
+    // The pop-up menu belongs to the grid's rows wherever the focus was.
+    m_c.setHandler(C::PopCut, [this] { removeLines(true); });
+    m_c.setHandler(C::PopCopy, [this] { copyRows(); });
+    m_c.setHandler(C::PopPaste, [this] { pasteLines(); });
 }
 
 void TRowEditCommands::setGrid(TInputGrid* grid) { m_grid = grid; }
@@ -72,19 +73,21 @@ void TRowEditCommands::gotoCell(int line, int column) {
 }
 
 // ---------------------------------------------------------------------------------
-// Focus: the line edits of the window take the text commands
+// Focus: the editing commands belong to the box that has it
 
-void TRowEditCommands::trackFocus(QWidget* now) {
-    // Opening a menu moves no focus that counts: the command acts where the user was.
-    if (now == nullptr || qobject_cast<QMenu*>(now) != nullptr || m_grid == nullptr ||
-        now->window() != m_grid->window())
-        return;
-    m_textFocus = qobject_cast<QLineEdit*>(now);
+QWidget* TRowEditCommands::focusWidget() const {
+    return m_grid != nullptr ? m_grid->window()->focusWidget() : nullptr;
 }
 
-QLineEdit* TRowEditCommands::textTarget() const {
-    QLineEdit* box = m_textFocus.data();
-    return box != nullptr && box->isVisible() && box->isEnabled() ? box : nullptr;
+bool TRowEditCommands::boxTakes(QKeySequence::StandardKey command) const {
+    return sendEditKey(focusWidget(), command);
+}
+
+// Cut, Copy and Paste act on rows while the grid (or its cell editor) has the focus; a
+// window that never had a focus counts as the grid's.
+bool TRowEditCommands::gridHasFocus() const {
+    QWidget* focus = focusWidget();
+    return focus == nullptr || focus == m_grid || m_grid->isAncestorOf(focus);
 }
 
 // ---------------------------------------------------------------------------------
@@ -120,10 +123,8 @@ std::pair<int, int> TRowEditCommands::selectedRange() const {
 void TRowEditCommands::deleteLines() { removeLines(false); }
 
 void TRowEditCommands::cut() {
-    if (QLineEdit* box = textTarget()) {
-        box->cut();
+    if (boxTakes(QKeySequence::Cut) || !gridHasFocus())
         return;
-    }
     removeLines(true);
 }
 
@@ -178,10 +179,12 @@ bool TRowEditCommands::takeOut(int first, int last) {
 }
 
 void TRowEditCommands::copy() {
-    if (QLineEdit* box = textTarget()) {
-        box->copy();
+    if (boxTakes(QKeySequence::Copy) || !gridHasFocus())
         return;
-    }
+    copyRows();
+}
+
+void TRowEditCommands::copyRows() {
     const auto [first, last] = selectedRange();
     if (first == 0) {
         // No whole rows: the current cell's text, as a spreadsheet copies a cell.
@@ -248,10 +251,12 @@ void TRowEditCommands::systemClipboardChanged() {
 // Paste
 
 void TRowEditCommands::paste() {
-    if (QLineEdit* box = textTarget()) {
-        box->paste();
+    if (boxTakes(QKeySequence::Paste) || !gridHasFocus())
         return;
-    }
+    pasteLines();
+}
+
+void TRowEditCommands::pasteLines() {
     TbufTamsel& doc = m_c.document();
     std::vector<TBufferInputClass> rows;
     if (m_systemIsNewer || !m_haveRange) {
@@ -448,6 +453,8 @@ void TRowEditCommands::replaceRows(const std::vector<TBufferInputClass>& rows) {
 // Select All
 
 void TRowEditCommands::selectAll() {
+    if (boxTakes(QKeySequence::SelectAll))
+        return;
     if (m_grid != nullptr) {
         m_grid->selectAllRows();
         m_grid->setFocus(Qt::ShortcutFocusReason);

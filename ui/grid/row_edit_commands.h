@@ -8,13 +8,15 @@
 //
 // Cut and Copy also put the rows on the system clipboard, in our own format
 // (kRowsMimeType) and as tab-separated text, so another window (of this or another
-// running program) can paste them. While a line edit of the window (the label box) has
-// the focus, Cut, Copy and Paste work on its text instead.
+// running program) can paste them. While a text or number box of the window has the
+// focus, Cut, Copy, Paste and Select All work on it instead; Cut, Copy and Paste act on
+// rows only while the grid has the focus (the pop-up menu's always).
 #pragma once
 
 #include "cash_buffer.h"
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,7 +24,6 @@
 #include <functional>
 #include <vector>
 
-class QLineEdit;
 class QWidget;
 class TcalcController;
 class TInputGrid;
@@ -89,8 +90,12 @@ public:
 
 private:
     void installHandlers();
-    QLineEdit* textTarget() const;
-    void trackFocus(QWidget* now);
+    QWidget* focusWidget() const;
+    // Gives an editing command to the focused box when that box claims its key.
+    bool boxTakes(QKeySequence::StandardKey command) const;
+    bool gridHasFocus() const;
+    void copyRows();
+    void pasteLines();
     void removeLines(bool cut);
     // Takes rows first..last out into the row clipboard, never the last row left, and
     // remembers them for Paste and Undo. Returns false when refused or nothing went.
@@ -112,7 +117,6 @@ private:
 
     TcalcController& m_c;
     QPointer<TInputGrid> m_grid;
-    QPointer<QLineEdit> m_textFocus;
     RemovalCheck m_removalCheck;
 
     UndoKind m_undoKind = UndoKind::None;

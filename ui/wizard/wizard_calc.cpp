@@ -116,7 +116,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     buildStatusBar();
 
     setMinimumSize(760, 560);
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(defaultSize());
     connectController();
     installHelpCommands(*m_controller, this);
     installWizardCommands();
@@ -133,7 +133,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     } catch (const std::exception& e) {
         m_prompts->error(QString::fromStdString(e.what()));
     }
-    restoreWindowPlacement(this, m_store, m_controller->placementSection(), kDefaultWidth);
+    restoreWindowPlacement(this, m_store, m_controller->placementSection(), minimumWidth());
     newWizardDocument(false);
     applyViewOptions();
     setWindowTitle(m_controller->caption());
@@ -438,7 +438,6 @@ QWidget* TcalcWizard::buildGridStep() {
         fillValues();
         refreshComputeBar();
     });
-    m_controller->setHandler(C::EditSelectAll, [this] { m_grid->selectAllRows(); });
     column->addWidget(m_grid, 1);
     return stepFrame(GridStep, controls);
 }
@@ -1039,7 +1038,16 @@ void TcalcWizard::dropEvent(QDropEvent* e) {
 void TcalcWizard::resetToDefaultSize() {
     if (isMaximized() || isFullScreen())
         showNormal();
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(defaultSize());
+}
+
+QSize TcalcWizard::defaultSize() const {
+    // Room for the title bar and borders the window manager adds.
+    constexpr QSize kFrame(16, 40);
+    QSize size(kDefaultWidth, kDefaultHeight);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - kFrame);
+    return size.expandedTo(minimumSize());
 }
 
 void TcalcWizard::runClosingSteps() {
