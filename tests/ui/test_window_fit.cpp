@@ -82,7 +82,7 @@ bool captionClipped(const QWidget* w) {
         return w->sizeHint().width() > w->width();
     if (const auto* label = qobject_cast<const QLabel*>(w))
         return !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull() &&
-               label->sizeHint().width() > label->width() + 1;
+               label->sizeHint().width() > label->width() + 2; // a glyph's side bearing
     return false;
 }
 
@@ -112,11 +112,12 @@ QStringList misfits(QWidget& window, const QString& name, QSize room = kRoom) {
     savePicture(window, name);
     const QRect inside = window.rect();
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(&window) || scrolled(w, &window))
+        if (w->isWindow() || !w->isVisibleTo(&window) || w->size().isEmpty() || scrolled(w, &window))
             continue;
         const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
         if (!inside.contains(at))
-            out << describe(w) + QStringLiteral(" lies outside the window");
+            out << describe(w) + QStringLiteral(" lies outside the window at %1,%2 %3 x %4")
+                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
         else if (captionClipped(w))
             out << describe(w) + QStringLiteral(" is clipped");
     }

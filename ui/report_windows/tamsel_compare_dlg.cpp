@@ -1,5 +1,7 @@
 #include "report_windows/tamsel_compare_dlg.h"
 
+#include "shell/screen_fit.h"
+
 #include "buf_tamsel.h"
 #include "classic/calc_commands.h"
 #include "classic/calc_controller.h"
@@ -82,7 +84,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     : QDialog(parent), m_doc(doc), m_prompts(prompts) {
     setObjectName("frmCompareDlg");
     setWindowTitle(tr("Tamsel! Compare"));
-    resize(900, 720);
+    resize(sizeOnScreen(this, QSize(900, 720)));
     auto* layout = new QVBoxLayout(this);
     table = new QTableWidget(this);
     table->setObjectName("tblComparison");
@@ -90,7 +92,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Every line of the table in view without scrolling.
-    table->setMinimumHeight(250);
+    table->setMinimumHeight(180);
     layout->addWidget(table, 1);
     auto* charts = new QHBoxLayout;
     balanceChart = newChart(tr("Balance"));
@@ -98,7 +100,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     for (QChart* chart : {balanceChart, interestChart}) {
         auto* view = new QChartView(chart, this);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(280);
+        view->setMinimumHeight(220);
         charts->addWidget(view);
     }
     layout->addLayout(charts, 2);

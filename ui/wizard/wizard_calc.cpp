@@ -22,6 +22,7 @@
 #include "shell/skin_settings.h"
 #include "dialogs/tamsel_rate_change_dlg.h"
 #include "wizard/wizard_texts.h"
+#include "shell/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,6 +251,18 @@ QWidget* TcalcWizard::stepFrame(int step, QWidget* controls) {
     return page;
 }
 
+// A step's tab caption in two lines, the step's number over its name, so that the five
+// fit side by side on a small screen.
+static QString stepTabCaption(int step) {
+    QString caption = wizard_texts::stepCaption(step);
+    for (const QString& dash : {QStringLiteral(" - "), QStringLiteral(" \u2013 ")}) {
+        const qsizetype at = caption.indexOf(dash);
+        if (at > 0)
+            return caption.replace(at, dash.size(), dash.chopped(1) + QLatin1Char('\n'));
+    }
+    return caption;
+}
+
 // A prompt above or beside an answer: word-wrapped, with the answer as its buddy.
 static QLabel* promptFor(QWidget* answer, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -424,9 +437,8 @@ QWidget* TcalcWizard::buildGridStep() {
             label->setMinimumWidth(0);
         }
     m_boxes[1] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
-    w.rate->setFixedWidth(140);
-    m_frequency[1]->setMinimumWidth(150);
-    w.compounding->setMinimumWidth(150);
+    // Narrow enough that the row of boxes fits a small screen in any language.
+    w.rate->setFixedWidth(120);
     boxes->setColumnStretch(4, 1);
     column->addLayout(boxes);
 
@@ -451,11 +463,11 @@ QWidget* TcalcWizard::buildDataPage() {
     m_steps = new QTabWidget(page);
     m_steps->setObjectName(QStringLiteral("steps"));
     m_steps->setDocumentMode(true);
-    m_steps->addTab(buildTypeStep(), wizard_texts::stepCaption(0));
-    m_steps->addTab(buildValuesStep(), wizard_texts::stepCaption(1));
-    m_steps->addTab(buildEventStep(0), wizard_texts::stepCaption(2));
-    m_steps->addTab(buildEventStep(1), wizard_texts::stepCaption(3));
-    m_steps->addTab(buildGridStep(), wizard_texts::stepCaption(4));
+    m_steps->addTab(buildTypeStep(), stepTabCaption(0));
+    m_steps->addTab(buildValuesStep(), stepTabCaption(1));
+    m_steps->addTab(buildEventStep(0), stepTabCaption(2));
+    m_steps->addTab(buildEventStep(1), stepTabCaption(3));
+    m_steps->addTab(buildGridStep(), stepTabCaption(4));
     m_steps->tabBar()->setExpanding(true);
     // Five step captions side by side without scroll arrows.
     m_steps->setUsesScrollButtons(false);
@@ -1042,12 +1054,7 @@ void TcalcWizard::resetToDefaultSize() {
 }
 
 QSize TcalcWizard::defaultSize() const {
-    // Room for the title bar and borders the window manager adds.
-    constexpr QSize kFrame(16, 40);
-    QSize size(kDefaultWidth, kDefaultHeight);
-    if (const QScreen* s = screen())
-        size = size.boundedTo(s->availableGeometry().size() - kFrame);
-    return size.expandedTo(minimumSize());
+    return sizeOnScreen(this, QSize(kDefaultWidth, kDefaultHeight));
 }
 
 void TcalcWizard::runClosingSteps() {
