@@ -203,16 +203,31 @@ void TestEditKeys::pasteIntoAnOpenAmountEditor() {
     QVERIFY(w.ready());
     const QStringList rows = rowsOf(w.doc);
     const QModelIndex loan = w.grid->model()->index(0, Col::AmountColumn);
-    w.grid->setFocus();
-    w.grid->setCurrentIndex(loan);
-    w.grid->edit(loan);
-    auto* editor = qobject_cast<TEzNumEd*>(w.grid->indexWidget(loan));
-    QVERIFY(editor);
-    QTRY_VERIFY(editor->hasFocus());
-
+    const auto openEditor = [&] {
+        w.grid->setFocus();
+        w.grid->setCurrentIndex(loan);
+        w.grid->edit(loan);
+        auto* editor = qobject_cast<TEzNumEd*>(w.grid->indexWidget(loan));
+        return editor != nullptr && QTest::qWaitFor([editor] { return editor->hasFocus(); })
+                   ? editor
+                   : nullptr;
+    };
     QApplication::clipboard()->setText(QStringLiteral("250,000.00"));
+
+    // The paste is the editor's: the row keeps its amount until the edit is confirmed,
+    // and Escape takes it back.
+    TEzNumEd* editor = openEditor();
+    QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor->numValueDouble(), 250000.0);
+    QCOMPARE(rowsOf(w.doc), rows);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCOMPARE(rowsOf(w.doc), rows);
+
+    editor = openEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QCOMPARE(w.doc.rowCount(), 2);
