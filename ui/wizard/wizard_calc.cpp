@@ -59,6 +59,21 @@
 
 namespace {
 
+// A tab bar sizes its tabs for one line of text; the step captions take two.
+class TTwoLineTabBar : public QTabBar {
+protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.rheight() += int(tabText(index).count(QLatin1Char('\n'))) * fontMetrics().lineSpacing();
+        return size;
+    }
+};
+
+class TStepTabs : public QTabWidget {
+public:
+    explicit TStepTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new TTwoLineTabBar); }
+};
+
 using C = CalcCommand;
 using wizard_texts::Variant;
 
@@ -460,7 +475,7 @@ QWidget* TcalcWizard::buildDataPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 6);
     column->setSpacing(6);
-    m_steps = new QTabWidget(page);
+    m_steps = new TStepTabs(page);
     m_steps->setObjectName(QStringLiteral("steps"));
     m_steps->setDocumentMode(true);
     m_steps->addTab(buildTypeStep(), stepTabCaption(0));
