@@ -15,6 +15,7 @@
 #include "dialogs/tamsel_setup.h"
 #include "dialogs/tamsel_spl_series_dlg.h"
 #include "masks.h"
+#include "totals_sums.h"
 #include "report_windows/apr_detail_form.h"
 #include "report_windows/apr_info_dlg.h"
 #include "report_windows/report_preview_dlg.h"
@@ -210,7 +211,11 @@ void TestWindowFit::dialogFits_data() {
         return new TfrmBalanceDlg(e.c.document(), e.env.prompts, TMasks::fromEnvironment().moneyFormat());
     });
     add("compare", [](Env& e) { return new TfrmCompareDlg(e.c.document(), e.env.prompts); });
-    add("totals", [](Env&) { return new TfrmTotals; });
+    add("totals", [](Env& e) {
+        auto* totals = new TfrmTotals;
+        totals->setSums(totalsOf(e.c.document()), TMasks::fromEnvironment().moneyFormat());
+        return totals;
+    });
     add("header and footer", [](Env& e) {
         return new TfrmHeaderFooter(THeaderFooterValues::of(TReportSettings{}), e.env.dialogs);
     });
