@@ -3,7 +3,6 @@
 // and the real clipboard carries the texts: the Edit menu's shortcuts must reach the grid
 // only while the grid has the focus, and a command chosen from the menu acts on the box
 // the user was in.
-#include "qtest_suites.h"
 #include "box_rules.h"
 #include "classic/calc_commands.h"
 #include "classic/calc_controller.h"
@@ -11,8 +10,9 @@
 #include "grid/ez_num_ed.h"
 #include "grid/input_grid.h"
 #include "grid_rules.h"
-#include "wizard/wizard_calc.h"
+#include "qtest_suites.h"
 #include "window_test_env.h"
+#include "wizard/wizard_calc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,9 @@ void focusByClick(QWidget* box) {
     QApplication::processEvents();
 }
 
-QString clipboardText() { return QApplication::clipboard()->text(); }
+QString clipboardText() {
+    return QApplication::clipboard()->text();
+}
 
 // The classic window on the 200,000 mortgage, its grid's current cell the loan amount
 // (where a stray paste used to land).

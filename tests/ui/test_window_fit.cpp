@@ -2,7 +2,6 @@
 // window manager's title bar, and at the size it gets there no control lies outside it,
 // no tab is out of reach and no caption is clipped. CTest runs the suite in English and
 // again with LANGUAGE=de, whose texts are the longest.
-#include "qtest_suites.h"
 #include "classic/calc_controller.h"
 #include "classic/tamsel_calc.h"
 #include "dialogs/file_delete_form.h"
@@ -15,7 +14,7 @@
 #include "dialogs/tamsel_setup.h"
 #include "dialogs/tamsel_spl_series_dlg.h"
 #include "masks.h"
-#include "totals_sums.h"
+#include "qtest_suites.h"
 #include "report_windows/apr_detail_form.h"
 #include "report_windows/apr_info_dlg.h"
 #include "report_windows/report_preview_dlg.h"
@@ -32,8 +31,9 @@
 #include "shell/help_viewer.h"
 #include "shell/skin_settings.h"
 #include "shell/tips_dlg.h"
-#include "wizard/wizard_calc.h"
+#include "totals_sums.h"
 #include "window_test_env.h"
+#include "wizard/wizard_calc.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -77,7 +77,8 @@ bool captionClipped(const QWidget* w) {
         // A push button's size hint has a style minimum; the text itself is what counts.
         const QString text = QString(push->text()).remove(QLatin1Char('&'));
         const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        return !text.isEmpty() && push->fontMetrics().horizontalAdvance(text) + icon + 8 > push->width();
+        return !text.isEmpty() &&
+               push->fontMetrics().horizontalAdvance(text) + icon + 8 > push->width();
     }
     if (qobject_cast<const QAbstractButton*>(w) != nullptr)
         return w->sizeHint().width() > w->width();
@@ -113,12 +114,16 @@ QStringList misfits(QWidget& window, const QString& name, QSize room = kRoom) {
     savePicture(window, name);
     const QRect inside = window.rect();
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(&window) || w->size().isEmpty() || scrolled(w, &window))
+        if (w->isWindow() || !w->isVisibleTo(&window) || w->size().isEmpty() ||
+            scrolled(w, &window))
             continue;
         const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
         if (!inside.contains(at))
             out << describe(w) + QStringLiteral(" lies outside the window at %1,%2 %3 x %4")
-                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .arg(at.width())
+                                     .arg(at.height());
         else if (captionClipped(w))
             out << describe(w) + QStringLiteral(" is clipped");
     }
@@ -133,8 +138,8 @@ QStringList misfits(QWidget& window, const QString& name, QSize room = kRoom) {
 }
 
 // Shows each page (and each step of the wizard) in turn.
-QStringList misfitsOnEveryPage(QWidget& window, const QString& name,
-                               const QList<QTabWidget*>& tabs, QSize room = kRoom) {
+QStringList misfitsOnEveryPage(QWidget& window, const QString& name, const QList<QTabWidget*>& tabs,
+                               QSize room = kRoom) {
     QStringList out;
     for (QTabWidget* t : tabs)
         for (int i = 0; i < t->count(); ++i) {
@@ -185,7 +190,8 @@ void TestWindowFit::wizardFits() {
     TcalcWizard wizard(env.store.get(), &env.prompts, &env.dialogs);
     QVERIFY(wizard.controller().openPath(WindowTestEnv::example("loan-rate-change.tm1")));
     QVERIFY(wizard.controller().calculate());
-    const QStringList out = misfitsOnEveryPage(wizard, QStringLiteral("wizard"), {wizard.steps(), wizard.pages()});
+    const QStringList out =
+        misfitsOnEveryPage(wizard, QStringLiteral("wizard"), {wizard.steps(), wizard.pages()});
     QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
 }
 
@@ -205,10 +211,12 @@ void TestWindowFit::dialogFits_data() {
     add("reset options", [](Env& e) { return new TfrmFileDeleteFormSettings(*e.env.store); });
     add("extra payments", [](Env& e) { return new TfrmExtraPaymentsDlg(e.c.document()); });
     add("APR detail", [](Env& e) { return new TfrmAPRDetail(e.env.prompts); });
-    add("APR disclosure", [](Env& e) { return new TfrmAprInfo(e.env.prompts, e.env.store.get(), true); });
+    add("APR disclosure",
+        [](Env& e) { return new TfrmAprInfo(e.env.prompts, e.env.store.get(), true); });
     add("report preview", [](Env& e) { return new TfrmReportPreview(e.env.prompts); });
     add("balance", [](Env& e) {
-        return new TfrmBalanceDlg(e.c.document(), e.env.prompts, TMasks::fromEnvironment().moneyFormat());
+        return new TfrmBalanceDlg(e.c.document(), e.env.prompts,
+                                  TMasks::fromEnvironment().moneyFormat());
     });
     add("compare", [](Env& e) { return new TfrmCompareDlg(e.c.document(), e.env.prompts); });
     add("totals", [](Env& e) {
@@ -227,7 +235,8 @@ void TestWindowFit::dialogFits_data() {
     add("margins", [](Env&) { return new TfrmMargins({0.5, 0.5, 0.5, 0.5}); });
     add("report range", [](Env&) {
         const TReportSettings s;
-        return new TfrmReportRange({s.reportRange, s.reportStartDate, s.reportEndDate}, "mm/dd/yyyy");
+        return new TfrmReportRange({s.reportRange, s.reportStartDate, s.reportEndDate},
+                                   "mm/dd/yyyy");
     });
     add("skins", [](Env& e) { return new TfrmSkinSettings(e.env.store.get()); });
     add("tips", [](Env& e) { return new TfrmTips(e.env.store.get()); });

@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -45,6 +44,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -261,7 +262,8 @@ SchedulePageParts buildCalcSchedulePage(TcalcController& c, QWidget* window) {
     exportButton->setObjectName(QStringLiteral("btnExportReport"));
     exportButton->setToolTip(tr("Export the schedule as PDF, images, HTML, CSV or text"));
     bar->addStretch(1);
-    auto addArrow = [&c, page, pageButtons](C id, const char* themeName, QStyle::StandardPixmap icon) {
+    auto addArrow = [&c, page, pageButtons](C id, const char* themeName,
+                                            QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(page);
         mirrorAction(b, c.action(id));
         b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), page->style()->standardIcon(icon)));

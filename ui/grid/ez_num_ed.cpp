@@ -373,9 +373,9 @@ void TEzNumEd::clearValue() {
 }
 
 void TEzNumEd::copy() const {
-    QApplication::clipboard()->setText(
-        isUnknown() ? m_unknown
-                    : QString::fromStdString(formatGeneralNumber(double(m_value), m_masks.regional())));
+    QApplication::clipboard()->setText(isUnknown() ? m_unknown
+                                                   : QString::fromStdString(formatGeneralNumber(
+                                                         double(m_value), m_masks.regional())));
 }
 
 void TEzNumEd::cut() {
@@ -428,7 +428,9 @@ void TEzNumEd::selectAll() {
     update();
 }
 
-void TEzNumEd::undo() { revertToFocusValue(); }
+void TEzNumEd::undo() {
+    revertToFocusValue();
+}
 
 bool TEzNumEd::revertToFocusValue() {
     if (m_readOnly || (m_value == m_focusValue && m_unknown == m_focusMarker && !m_edited))
@@ -454,9 +456,8 @@ bool TEzNumEd::revertToFocusValue() {
 // The keys this control edits with are its own even where the window has a shortcut on
 // them (the Edit menu's Cut, Copy, Paste, Select All and Undo act on the grid's rows).
 bool TEzNumEd::claimsKey(const QKeyEvent& event) const {
-    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut,
-                                        QKeySequence::Paste, QKeySequence::SelectAll,
-                                        QKeySequence::Undo})
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo})
         if (event.matches(k))
             return true;
     const Qt::KeyboardModifiers mods =
@@ -488,7 +489,8 @@ bool TEzNumEd::handleCommandKey(QKeyEvent* event) {
     }
     if (key == Qt::Key_Escape)
         return revertToFocusValue();
-    if (event->matches(QKeySequence::Copy) || (mods == Qt::ControlModifier && key == Qt::Key_Insert)) {
+    if (event->matches(QKeySequence::Copy) ||
+        (mods == Qt::ControlModifier && key == Qt::Key_Insert)) {
         copy();
         return true;
     }
@@ -496,7 +498,8 @@ bool TEzNumEd::handleCommandKey(QKeyEvent* event) {
         cut();
         return true;
     }
-    if (event->matches(QKeySequence::Paste) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+    if (event->matches(QKeySequence::Paste) ||
+        (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
         paste();
         return true;
     }

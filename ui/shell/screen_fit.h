@@ -10,8 +10,8 @@
 inline QSize sizeOnScreen(const QWidget* window, QSize designed) {
     // The title bar and borders around the client area.
     constexpr QSize kFrame(16, 40);
-    const QScreen* screen = window->screen() != nullptr ? window->screen()
-                                                        : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
         designed = designed.boundedTo(screen->availableGeometry().size() - kFrame);
     return designed.expandedTo(window->minimumSize());

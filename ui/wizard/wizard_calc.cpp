@@ -64,7 +64,8 @@ class TTwoLineTabBar : public QTabBar {
 protected:
     QSize tabSizeHint(int index) const override {
         QSize size = QTabBar::tabSizeHint(index);
-        size.rheight() += int(tabText(index).count(QLatin1Char('\n'))) * fontMetrics().lineSpacing();
+        size.rheight() +=
+            int(tabText(index).count(QLatin1Char('\n'))) * fontMetrics().lineSpacing();
         return size;
     }
 };
