@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -48,6 +49,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,49 @@ bool startsGroup(C id) {
         return false;
     }
 }
+
+// The schedule page's bar: the report buttons, then the page buttons on the same line
+// where the page is wide enough for both, else on a line of their own below.
+class TScheduleBarWrap : public QObject {
+public:
+    TScheduleBarWrap(QWidget* page, QGridLayout* bar, QHBoxLayout* buttons, QHBoxLayout* pages)
+        : QObject(page), m_page(page), m_bar(bar), m_pages(pages) {
+        const QMargins m = page->layout()->contentsMargins();
+        const int report = buttons->sizeHint().width();
+        const int paging = pages->sizeHint().width();
+        m_oneLine = report + bar->horizontalSpacing() + paging + m.left() + m.right();
+        page->setMinimumWidth(std::max(report, paging) + m.left() + m.right());
+        page->installEventFilter(this);
+        place(true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_page && e->type() == QEvent::Resize)
+            place(m_page->width() >= m_oneLine);
+        return false;
+    }
+
+private:
+    void place(bool oneLine) {
+        if (m_placed && oneLine == m_oneLineNow)
+            return;
+        m_bar->removeItem(m_pages);
+        if (oneLine)
+            m_bar->addLayout(m_pages, 0, 1, Qt::AlignRight);
+        else
+            m_bar->addLayout(m_pages, 1, 0, 1, 2, Qt::AlignRight);
+        m_placed = true;
+        m_oneLineNow = oneLine;
+    }
+
+    QWidget* m_page;
+    QGridLayout* m_bar;
+    QHBoxLayout* m_pages;
+    int m_oneLine = 0;
+    bool m_placed = false;
+    bool m_oneLineNow = true;
+};
 
 } // namespace
 
@@ -217,24 +263,29 @@ SchedulePageParts buildCalcSchedulePage(TcalcController& c, QWidget* window) {
     column->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
-                 C::PageToExcel, C::PageToWord}) {
-        auto* b = new QPushButton(c.action(id)->text(), page);
-        mirrorAction(b, c.action(id));
-        b->setAutoDefault(false);
+    auto* pageButtons = new QHBoxLayout;
+    pageButtons->setSpacing(4);
+    // Tool buttons, narrower than push buttons: the bar fits a small screen in any language.
+    const auto textButton = [page, bar](const QString& caption) {
+        auto* b = new QToolButton(page);
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->addWidget(b);
-    }
-    auto* exportButton = new QPushButton(tr("E&xport..."), page);
+        return b;
+    };
+    for (C id : {C::PagePrint, C::PageSetup, C::PageHeaderFooter, C::PageFonts, C::PageTotals,
+                 C::PageToExcel, C::PageToWord})
+        mirrorAction(textButton(c.action(id)->text()), c.action(id));
+    QToolButton* exportButton = textButton(tr("E&xport..."));
     exportButton->setObjectName(QStringLiteral("btnExportReport"));
     exportButton->setToolTip(tr("Export the schedule as PDF, images, HTML, CSV or text"));
-    exportButton->setAutoDefault(false);
-    bar->addWidget(exportButton);
     bar->addStretch(1);
-    auto addArrow = [&c, page, bar](C id, const char* themeName, QStyle::StandardPixmap icon) {
+    auto addArrow = [&c, page, pageButtons](C id, const char* themeName,
+                                            QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(page);
         mirrorAction(b, c.action(id));
         b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), page->style()->standardIcon(icon)));
-        bar->addWidget(b);
+        pageButtons->addWidget(b);
     };
     addArrow(C::PageFirst, "go-first", QStyle::SP_MediaSkipBackward);
     addArrow(C::PagePrior, "go-previous", QStyle::SP_MediaSeekBackward);
@@ -256,15 +307,20 @@ SchedulePageParts buildCalcSchedulePage(TcalcController& c, QWidget* window) {
     });
     QObject::connect(&c, &TcalcController::previewPageChanged, pageBox,
                      [pageBox](int n) { pageBox->setText(QString::number(n)); });
-    bar->addWidget(pageBox);
+    pageButtons->addWidget(pageBox);
     addArrow(C::PageNext, "go-next", QStyle::SP_MediaSeekForward);
     addArrow(C::PageLast, "go-last", QStyle::SP_MediaSkipForward);
-    column->addLayout(bar);
+    auto* bars = new QGridLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setVerticalSpacing(2);
+    bars->addLayout(bar, 0, 0);
+    column->addLayout(bars);
+    new TScheduleBarWrap(page, bars, bar, pageButtons);
     auto* preview = new TReportPreview(page);
     preview->setObjectName(QStringLiteral("schedulePreviewHost"));
     parts.preview = preview;
     parts.schedule = new TSchedulePage(c, *preview, window);
-    QObject::connect(exportButton, &QPushButton::clicked, parts.schedule,
+    QObject::connect(exportButton, &QToolButton::clicked, parts.schedule,
                      [schedule = parts.schedule] { schedule->exportReport(); });
     column->addWidget(preview, 1);
     return parts;

@@ -251,6 +251,9 @@ void TcalcTamsel::buildStatusBar() {
     }
     showStatusHint(tr(kReadyText));
     m_statusPanels[1]->setText(QString::fromLatin1(kStatusVersionText));
+    // The version text brings its own leading blank: no indent on top of it, so that it
+    // fits its panel of the default window's width.
+    m_statusPanels[1]->setIndent(0);
 }
 
 // --- the places of the page widgets --------------------------------------------------

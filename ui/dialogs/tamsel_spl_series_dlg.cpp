@@ -4,12 +4,15 @@
 
 #include "shell/prompts.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -84,10 +87,29 @@ TfrmSplSeriesDlg::TfrmSplSeriesDlg(QWidget* parent)
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pgcSeries"));
-    m_tabs->setUsesScrollButtons(false);
-    for (int k = 0; k < kPageCount; ++k)
-        m_tabs->addTab(buildPage(k), tr(kTabNames[static_cast<std::size_t>(k)]));
+    // Nine captions side by side are wider than a small screen: they stand in three rows
+    // of buttons above the pages instead of the tab bar.
+    m_tabs->tabBar()->hide();
+    auto* chooser = new QGridLayout;
+    chooser->setSpacing(2);
+    auto* group = new QButtonGroup(this);
+    for (int k = 0; k < kPageCount; ++k) {
+        const QString caption = tr(kTabNames[static_cast<std::size_t>(k)]);
+        m_tabs->addTab(buildPage(k), caption);
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("btnPage%1").arg(k));
+        b->setText(caption);
+        b->setCheckable(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(b, k);
+        chooser->addWidget(b, k / 3, k % 3);
+    }
+    group->button(0)->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, m_tabs, &QTabWidget::setCurrentIndex);
+    connect(m_tabs, &QTabWidget::currentChanged, group,
+            [group](int page) { group->button(page)->setChecked(true); });
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(chooser);
     layout->addWidget(m_tabs);
     layout->addWidget(makeButtons());
     applyAmountFormats();

@@ -372,13 +372,27 @@ void TEzNumEd::clearValue() {
     changed();
 }
 
-void TEzNumEd::copyToClipboard() const {
-    QApplication::clipboard()->setText(
-        QString::fromStdString(formatGeneralNumber(double(m_value), m_masks.regional())));
+void TEzNumEd::copy() const {
+    QApplication::clipboard()->setText(isUnknown() ? m_unknown
+                                                   : QString::fromStdString(formatGeneralNumber(
+                                                         double(m_value), m_masks.regional())));
 }
 
-void TEzNumEd::pasteFromClipboard() {
+void TEzNumEd::cut() {
+    copy();
+    if (!m_readOnly)
+        clearValue();
+}
+
+void TEzNumEd::paste() {
+    if (m_readOnly)
+        return;
     const QString raw = QApplication::clipboard()->text().trimmed();
+    // The marker meets the same rules as its key.
+    if (m_allowUnknown && raw.compare(QLatin1String(kUnknownMarker), Qt::CaseInsensitive) == 0) {
+        typeCharacter(QLatin1Char('U'));
+        return;
+    }
     long double v = 0;
     try {
         if (raw.isEmpty() || raw.contains(QLatin1String(kUnknownMarker)))
@@ -405,8 +419,65 @@ void TEzNumEd::pasteFromClipboard() {
     changed();
 }
 
+void TEzNumEd::selectAll() {
+    // The next digit typed starts a new number, as after entering the control.
+    m_allSelected = true;
+    m_edited = false;
+    m_decimalEntry = false;
+    m_pendingMinus = false;
+    update();
+}
+
+void TEzNumEd::undo() {
+    revertToFocusValue();
+}
+
+bool TEzNumEd::revertToFocusValue() {
+    if (m_readOnly || (m_value == m_focusValue && m_unknown == m_focusMarker && !m_edited))
+        return false;
+    m_value = m_focusValue;
+    if (m_allowUnknown && m_focusMarker != m_unknown) {
+        clearMarkerForTyping();
+        if (!m_focusMarker.isEmpty()) {
+            m_unknown = m_focusMarker;
+            saveSideTexts();
+        }
+    }
+    m_edited = false;
+    m_decimalEntry = false;
+    m_pendingMinus = false;
+    changed();
+    return true;
+}
+
 // ---------------------------------------------------------------------------------
 // Events
+
+// The keys this control edits with are its own even where the window has a shortcut on
+// them (the Edit menu's Cut, Copy, Paste, Select All and Undo act on the grid's rows).
+bool TEzNumEd::claimsKey(const QKeyEvent& event) const {
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo})
+        if (event.matches(k))
+            return true;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const int key = event.key();
+    if (key == Qt::Key_Insert)
+        return true; // with Ctrl it copies, with Shift it pastes
+    if (mods != Qt::NoModifier)
+        return false;
+    return key == Qt::Key_Delete || key == Qt::Key_Backspace ||
+           (!event.text().isEmpty() && event.text().front().isPrint());
+}
+
+bool TEzNumEd::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && claimsKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 bool TEzNumEd::handleCommandKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -416,31 +487,28 @@ bool TEzNumEd::handleCommandKey(QKeyEvent* event) {
             focusNextChild();
         return true;
     }
-    if (key == Qt::Key_Escape) {
-        if (m_readOnly || (m_value == m_focusValue && m_unknown == m_focusMarker && !m_edited))
-            return false;
-        m_value = m_focusValue;
-        if (m_allowUnknown && m_focusMarker != m_unknown) {
-            clearMarkerForTyping();
-            if (!m_focusMarker.isEmpty()) {
-                m_unknown = m_focusMarker;
-                saveSideTexts();
-            }
-        }
-        m_edited = false;
-        m_decimalEntry = false;
-        m_pendingMinus = false;
-        changed();
+    if (key == Qt::Key_Escape)
+        return revertToFocusValue();
+    if (event->matches(QKeySequence::Copy) ||
+        (mods == Qt::ControlModifier && key == Qt::Key_Insert)) {
+        copy();
         return true;
     }
-    if ((mods == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_Insert))) {
-        copyToClipboard();
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
         return true;
     }
-    if ((mods == Qt::ControlModifier && key == Qt::Key_V) ||
+    if (event->matches(QKeySequence::Paste) ||
         (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
-        if (!m_readOnly)
-            pasteFromClipboard();
+        paste();
+        return true;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return true;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
         return true;
     }
     if (key == Qt::Key_Delete && !(mods & Qt::ShiftModifier)) {

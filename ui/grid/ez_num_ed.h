@@ -115,6 +115,15 @@ public:
     bool isWholeTextSelected() const { return m_allSelected; }
     bool isDecimalEntry() const { return m_decimalEntry; }
 
+    // The editing commands, as their keys do them (the Edit menu calls them too). Cut
+    // copies the value and clears it; Undo takes back what was changed since the control
+    // got the focus.
+    void copy() const;
+    void cut();
+    void paste();
+    void selectAll();
+    void undo();
+
     QSize sizeHint() const override { return QSize(121, 24); }
     QSize minimumSizeHint() const override { return QSize(24, 16); }
 
@@ -122,6 +131,7 @@ signals:
     void OnChange();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -144,15 +154,16 @@ private:
     void setFromDigits(const Digits& d);
     QString formatNumber(long double value, const TEzEditFormat& format) const;
 
+    bool claimsKey(const QKeyEvent& event) const;
     bool handleCommandKey(QKeyEvent* event);
     void typeCharacter(QChar c);
     void typeDigit(QChar digit);
     void typeBackspace();
     void typeMinus();
     void typeUnknown();
-    void copyToClipboard() const;
-    void pasteFromClipboard();
     void clearValue();
+    // Back to the value the control had when it got the focus; false when unchanged.
+    bool revertToFocusValue();
     void saveSideTexts();
     void restoreSideTexts();
     void clearMarkerForTyping();

@@ -6,15 +6,15 @@
 #include "grid/cash_flow_model.h"
 #include "grid/undo_step.h"
 #include "grid_rules.h"
+#include "grid/edit_keys.h"
 #include "row_commands.h"
 #include "row_transfer.h"
 #include "shell/prompts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QUndoStack>
@@ -48,9 +48,6 @@ TRowEditCommands::TRowEditCommands(TcalcController& controller)
     installHandlers();
     if (QClipboard* cb = systemClipboard())
         connect(cb, &QClipboard::dataChanged, this, &TRowEditCommands::systemClipboardChanged);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { trackFocus(now); });
 }
 
 void TRowEditCommands::installHandlers() {
@@ -64,6 +61,10 @@ void TRowEditCommands::installHandlers() {
     m_c.setHandler(C::PopExpand, [this] { expand(true); });
     m_c.setHandler(C::PopSort, [this] { sort(false); });
     m_c.setHandler(C::EditSelectAll, [this] { selectAll(); });
+    // The pop-up menu belongs to the grid's rows wherever the focus was.
+    m_c.setHandler(C::PopCut, [this] { removeLines(true); });
+    m_c.setHandler(C::PopCopy, [this] { copyRows(); });
+    m_c.setHandler(C::PopPaste, [this] { pasteLines(); });
 }
 
 void TRowEditCommands::setGrid(QAbstractItemView* view, TCashFlowModel* model) {
@@ -91,19 +92,21 @@ void TRowEditCommands::setCurrentCell(int line, int column) {
 }
 
 // ---------------------------------------------------------------------------------
-// Focus: the line edits of the window take the text commands
+// Focus: the editing commands belong to the box that has it
 
-void TRowEditCommands::trackFocus(QWidget* now) {
-    // Opening a menu moves no focus that counts: the command acts where the user was.
-    if (now == nullptr || qobject_cast<QMenu*>(now) != nullptr || m_view == nullptr ||
-        now->window() != m_view->window())
-        return;
-    m_textFocus = qobject_cast<QLineEdit*>(now);
+QWidget* TRowEditCommands::focusWidget() const {
+    return m_view != nullptr ? m_view->window()->focusWidget() : nullptr;
 }
 
-QLineEdit* TRowEditCommands::textTarget() const {
-    QLineEdit* box = m_textFocus.data();
-    return box != nullptr && box->isVisible() && box->isEnabled() ? box : nullptr;
+bool TRowEditCommands::boxTakes(QKeySequence::StandardKey command) const {
+    return sendEditKey(focusWidget(), command);
+}
+
+// Cut, Copy and Paste act on rows while the grid (or its cell editor) has the focus; a
+// window that never had a focus counts as the grid's.
+bool TRowEditCommands::gridHasFocus() const {
+    QWidget* focus = focusWidget();
+    return focus == nullptr || focus == m_view || m_view->isAncestorOf(focus);
 }
 
 // ---------------------------------------------------------------------------------
@@ -148,10 +151,8 @@ QList<int> TRowEditCommands::selectedRows() const {
 void TRowEditCommands::deleteLines() { removeLines(false); }
 
 void TRowEditCommands::cut() {
-    if (QLineEdit* box = textTarget()) {
-        box->cut();
+    if (boxTakes(QKeySequence::Cut) || !gridHasFocus())
         return;
-    }
     removeLines(true);
 }
 
@@ -215,10 +216,12 @@ bool TRowEditCommands::putBack(const std::vector<TBufferInputClass>& rows, int a
 }
 
 void TRowEditCommands::copy() {
-    if (QLineEdit* box = textTarget()) {
-        box->copy();
+    if (boxTakes(QKeySequence::Copy) || !gridHasFocus())
         return;
-    }
+    copyRows();
+}
+
+void TRowEditCommands::copyRows() {
     const auto [first, last] = selectedRange();
     if (first == 0) {
         // No whole rows: the current cell's text, as a spreadsheet copies a cell.
@@ -283,10 +286,12 @@ void TRowEditCommands::systemClipboardChanged() {
 // Paste
 
 void TRowEditCommands::paste() {
-    if (QLineEdit* box = textTarget()) {
-        box->paste();
+    if (boxTakes(QKeySequence::Paste) || !gridHasFocus())
         return;
-    }
+    pasteLines();
+}
+
+void TRowEditCommands::pasteLines() {
     TbufTamsel& doc = m_c.document();
     std::vector<TBufferInputClass> rows;
     if (m_systemIsNewer || !m_haveRange) {
@@ -490,6 +495,8 @@ void TRowEditCommands::replaceAllRows(const std::vector<TBufferInputClass>& rows
 // Select All
 
 void TRowEditCommands::selectAll() {
+    if (boxTakes(QKeySequence::SelectAll))
+        return;
     if (m_view == nullptr) {
         m_c.setAllRowsSelected(true);
         m_c.setSelectedRows(1, m_c.document().rowCount());

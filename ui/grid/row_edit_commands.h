@@ -10,13 +10,15 @@
 //
 // Cut and Copy also put the rows on the system clipboard, in our own format
 // (kRowsMimeType) and as tab-separated text, so another window (of this or another
-// running program) can paste them. While a line edit of the window (the label box) has
-// the focus, Cut, Copy and Paste work on its text instead.
+// running program) can paste them. While a text or number box of the window has the
+// focus, Cut, Copy, Paste and Select All work on it instead; Cut, Copy and Paste act on
+// rows only while the grid has the focus (the pop-up menu's always).
 #pragma once
 
 #include "cash_buffer.h"
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,7 +27,6 @@
 #include <vector>
 
 class QAbstractItemView;
-class QLineEdit;
 class QWidget;
 class TCashFlowModel;
 class TcalcController;
@@ -88,8 +89,12 @@ public:
 
 private:
     void installHandlers();
-    QLineEdit* textTarget() const;
-    void trackFocus(QWidget* now);
+    QWidget* focusWidget() const;
+    // Gives an editing command to the focused box when that box claims its key.
+    bool boxTakes(QKeySequence::StandardKey command) const;
+    bool gridHasFocus() const;
+    void copyRows();
+    void pasteLines();
     void removeLines(bool cut);
     std::vector<TBufferInputClass> rowsOf(int first, int last) const;
     void publish(int first, int last);
@@ -109,7 +114,6 @@ private:
     TcalcController& m_c;
     QPointer<QAbstractItemView> m_view;
     QPointer<TCashFlowModel> m_model;
-    QPointer<QLineEdit> m_textFocus;
     RemovalCheck m_removalCheck;
 
     // The range last deleted, cut or copied, and the rows it held (what Paste pastes).

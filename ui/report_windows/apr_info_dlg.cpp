@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,17 +99,16 @@ TfrmAprInfo::TfrmAprInfo(TPrompts& prompts, TAppInfoXML* store, bool usPhoneMask
     connect(buttons, &QDialogButtonBox::accepted, this, &TfrmAprInfo::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* columns = new QHBoxLayout;
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(account);
-    leftColumn->addWidget(creditor);
-    columns->addLayout(leftColumn);
-    auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(terms);
-    rightColumn->addStretch(1);
-    columns->addLayout(rightColumn);
+    // The three groups side by side are wider than a small screen: each is a page.
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName("pgcAprInfo");
+    for (QGroupBox* group : {account, creditor, terms}) {
+        pages->addTab(group, group->title().trimmed());
+        group->setTitle(QString());
+        group->setFlat(true);
+    }
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(pages);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setRecord(TfrmAprInfoTransferClass{});

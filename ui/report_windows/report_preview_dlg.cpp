@@ -1,5 +1,7 @@
 #include "report_windows/report_preview_dlg.h"
 
+#include "shell/screen_fit.h"
+
 #include "shell/gettext_translator.h"
 #include "shell/prompts.h"
 #include "report_preview.h"
@@ -12,7 +14,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmReportPreview::TfrmReportPreview(TPrompts& prompts, QWidget* parent)
@@ -20,41 +22,43 @@ TfrmReportPreview::TfrmReportPreview(TPrompts& prompts, QWidget* parent)
     setObjectName("frmReportPreview");
     m_preview = new TReportPreview(this);
     auto* bar = new QHBoxLayout;
+    // Tool buttons, narrower than push buttons: the bar fits a small screen in any language.
     const auto button = [&](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QToolButton(this);
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setObjectName(name);
-        b->setAutoDefault(false);
         bar->addWidget(b);
         return b;
     };
-    connect(button(tr("&Print..."), "btnPrint"), &QPushButton::clicked, this,
+    connect(button(tr("&Print..."), "btnPrint"), &QToolButton::clicked, this,
             &TfrmReportPreview::print);
-    connect(button(tr("&Export..."), "btnExport"), &QPushButton::clicked, this,
+    connect(button(tr("&Export..."), "btnExport"), &QToolButton::clicked, this,
             &TfrmReportPreview::exportFile);
     bar->addSpacing(16);
-    connect(button(tr("&First"), "btnFirst"), &QPushButton::clicked, m_preview,
+    connect(button(tr("&First"), "btnFirst"), &QToolButton::clicked, m_preview,
             &TReportPreview::firstPage);
-    connect(button(tr("P&revious"), "btnPrior"), &QPushButton::clicked, m_preview,
+    connect(button(tr("P&revious"), "btnPrior"), &QToolButton::clicked, m_preview,
             &TReportPreview::previousPage);
-    connect(button(tr("&Next"), "btnNext"), &QPushButton::clicked, m_preview,
+    connect(button(tr("&Next"), "btnNext"), &QToolButton::clicked, m_preview,
             &TReportPreview::nextPage);
-    connect(button(tr("&Last"), "btnLast"), &QPushButton::clicked, m_preview,
+    connect(button(tr("&Last"), "btnLast"), &QToolButton::clicked, m_preview,
             &TReportPreview::lastPage);
-    connect(button(tr("Zoom &In"), "btnZoomIn"), &QPushButton::clicked, m_preview,
+    connect(button(tr("Zoom &In"), "btnZoomIn"), &QToolButton::clicked, m_preview,
             &TReportPreview::zoomIn);
-    connect(button(tr("Zoom &Out"), "btnZoomOut"), &QPushButton::clicked, m_preview,
+    connect(button(tr("Zoom &Out"), "btnZoomOut"), &QToolButton::clicked, m_preview,
             &TReportPreview::zoomOut);
     m_pageLabel = new QLabel(this);
     bar->addSpacing(16);
     bar->addWidget(m_pageLabel);
     bar->addStretch(1);
-    QPushButton* close = button(tr("&Close"), "btnClose");
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    QToolButton* close = button(tr("&Close"), "btnClose");
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
     connect(m_preview, &TReportPreview::pageChanged, this, &TfrmReportPreview::updatePageLabel);
-    resize(860, 900);
+    resize(sizeOnScreen(this, QSize(860, 900)));
 }
 
 void TfrmReportPreview::setReport(TReportDocument doc) {

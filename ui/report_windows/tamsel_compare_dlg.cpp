@@ -1,5 +1,7 @@
 #include "report_windows/tamsel_compare_dlg.h"
 
+#include "shell/screen_fit.h"
+
 #include "buf_tamsel.h"
 #include "shell/serial_date.h"
 #include "classic/calc_commands.h"
@@ -83,7 +85,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     : QDialog(parent), m_doc(doc), m_prompts(prompts) {
     setObjectName("frmCompareDlg");
     setWindowTitle(tr("Tamsel! Compare"));
-    resize(900, 720);
+    resize(sizeOnScreen(this, QSize(900, 720)));
     auto* layout = new QVBoxLayout(this);
     table = new QTableWidget(this);
     table->setObjectName("tblComparison");
@@ -91,7 +93,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Every line of the table in view without scrolling.
-    table->setMinimumHeight(250);
+    table->setMinimumHeight(180);
     layout->addWidget(table, 1);
     auto* charts = new QHBoxLayout;
     balanceChart = newChart(tr("Balance"));
@@ -99,7 +101,7 @@ TfrmCompareDlg::TfrmCompareDlg(const TbufTamsel& doc, TPrompts& prompts, QWidget
     for (QChart* chart : {balanceChart, interestChart}) {
         auto* view = new QChartView(chart, this);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(280);
+        view->setMinimumHeight(220);
         charts->addWidget(view);
     }
     layout->addLayout(charts, 2);

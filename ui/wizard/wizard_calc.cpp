@@ -24,6 +24,7 @@
 #include "shell/skin_settings.h"
 #include "dialogs/tamsel_rate_change_dlg.h"
 #include "wizard/wizard_texts.h"
+#include "shell/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,22 @@
 #include <cmath>
 
 namespace {
+
+// A tab bar sizes its tabs for one line of text; the step captions take two.
+class TTwoLineTabBar : public QTabBar {
+protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.rheight() +=
+            int(tabText(index).count(QLatin1Char('\n'))) * fontMetrics().lineSpacing();
+        return size;
+    }
+};
+
+class TStepTabs : public QTabWidget {
+public:
+    explicit TStepTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new TTwoLineTabBar); }
+};
 
 using C = CalcCommand;
 using wizard_texts::Variant;
@@ -118,7 +135,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     buildStatusBar();
 
     setMinimumSize(760, 560);
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(defaultSize());
     connectController();
     THelpKey::install();
     setProperty(kHelpTopicProperty, HelpTopic::FirstCashFlow);
@@ -133,7 +150,7 @@ TcalcWizard::TcalcWizard(TAppInfoXML* store, TPrompts* prompts, TDialogFactory* 
     } catch (const std::exception& e) {
         m_prompts->error(QString::fromStdString(e.what()));
     }
-    restoreWindowPlacement(this, m_store, m_controller->placementSection(), kDefaultWidth);
+    restoreWindowPlacement(this, m_store, m_controller->placementSection(), minimumWidth());
     newWizardDocument(false);
     applyViewOptions();
     setWindowTitle(m_controller->caption());
@@ -243,6 +260,18 @@ QWidget* TcalcWizard::stepFrame(int step, QWidget* controls) {
     if (!grid)
         column->addStretch(1);
     return page;
+}
+
+// A step's tab caption in two lines, the step's number over its name, so that the five
+// fit side by side on a small screen.
+static QString stepTabCaption(int step) {
+    QString caption = wizard_texts::stepCaption(step);
+    for (const QString& dash : {QStringLiteral(" - "), QStringLiteral(" \u2013 ")}) {
+        const qsizetype at = caption.indexOf(dash);
+        if (at > 0)
+            return caption.replace(at, dash.size(), dash.chopped(1) + QLatin1Char('\n'));
+    }
+    return caption;
 }
 
 // A prompt above or beside an answer: word-wrapped, with the answer as its buddy.
@@ -419,9 +448,8 @@ QWidget* TcalcWizard::buildGridStep() {
             label->setMinimumWidth(0);
         }
     m_boxes[1] = new TCalcBoxes(*m_controller, *m_calcDialogs, w, this);
-    w.rate->setFixedWidth(140);
-    m_frequency[1]->setMinimumWidth(150);
-    w.compounding->setMinimumWidth(150);
+    // Narrow enough that the row of boxes fits a small screen in any language.
+    w.rate->setFixedWidth(120);
     boxes->setColumnStretch(4, 1);
     column->addLayout(boxes);
 
@@ -443,14 +471,14 @@ QWidget* TcalcWizard::buildDataPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 6);
     column->setSpacing(6);
-    m_steps = new QTabWidget(page);
+    m_steps = new TStepTabs(page);
     m_steps->setObjectName(QStringLiteral("steps"));
     m_steps->setDocumentMode(true);
-    m_steps->addTab(buildTypeStep(), wizard_texts::stepCaption(0));
-    m_steps->addTab(buildValuesStep(), wizard_texts::stepCaption(1));
-    m_steps->addTab(buildEventStep(0), wizard_texts::stepCaption(2));
-    m_steps->addTab(buildEventStep(1), wizard_texts::stepCaption(3));
-    m_steps->addTab(buildGridStep(), wizard_texts::stepCaption(4));
+    m_steps->addTab(buildTypeStep(), stepTabCaption(0));
+    m_steps->addTab(buildValuesStep(), stepTabCaption(1));
+    m_steps->addTab(buildEventStep(0), stepTabCaption(2));
+    m_steps->addTab(buildEventStep(1), stepTabCaption(3));
+    m_steps->addTab(buildGridStep(), stepTabCaption(4));
     m_steps->tabBar()->setExpanding(true);
     // Five step captions side by side without scroll arrows.
     m_steps->setUsesScrollButtons(false);
@@ -1026,7 +1054,11 @@ void TcalcWizard::dropEvent(QDropEvent* e) {
 void TcalcWizard::resetToDefaultSize() {
     if (isMaximized() || isFullScreen())
         showNormal();
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(defaultSize());
+}
+
+QSize TcalcWizard::defaultSize() const {
+    return sizeOnScreen(this, QSize(kDefaultWidth, kDefaultHeight));
 }
 
 void TcalcWizard::runClosingSteps() {

@@ -108,6 +108,8 @@ public:
     QAction* chartsAction() const { return m_chartsAction; }
 
     void resetToDefaultSize();
+    // 940 x 640, or as much of it as the screen has room for.
+    QSize defaultSize() const;
     // Closing steps shared by closing and switching to the classic window: the two
     // "Automatically ..." check marks kept, the last document saved, the placement
     // written.
