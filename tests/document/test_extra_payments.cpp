@@ -275,9 +275,9 @@ TEST_F(ExtraPayments, CompareTheExampleWithACopyAtALowerRate) {
 // solved read back. Expected values from the closed forms of a monthly loan on a 360-day
 // year (i = rate / 12 a month): the annuity P i / (1 - (1 + i)^-n) for the payment, its
 // inverse for the loan amount, n = -ln(1 - P i / A) / ln(1 + i) for the number of
-// payments (the series holds the whole payments, n rounded down; the part payment that
-// ends the loan follows as a row of its own); solving for the rate must give back the
-// rate the payment was made with.
+// payments (n = 237.1 here: 237 payments, the last one takes what is still owed, as the
+// amortization reference finds it); solving for the rate must give back the rate the
+// payment was made with.
 TEST_F(ExtraPayments, ACopyOfTheDocumentChangedAndSolved) {
     struct Case {
         const char* name;
@@ -296,7 +296,7 @@ TEST_F(ExtraPayments, ACopyOfTheDocumentChangedAndSolved) {
         {"180 payments", {}, {{ScenarioFigure::Payments, 180}}, ScenarioFigure::Payment,
          annuity(200000, 0.065, 180), 0},
         {"number for 1,500", ScenarioFigure::Payments, {{ScenarioFigure::Payment, 1500}},
-         ScenarioFigure::Payments, std::floor(-std::log(1 - 200000 * i / 1500) / std::log(1 + i)),
+         ScenarioFigure::Payments, std::round(-std::log(1 - 200000 * i / 1500) / std::log(1 + i)),
          0},
         {"loan for 1,000", ScenarioFigure::LoanAmount, {{ScenarioFigure::Payment, 1000}},
          ScenarioFigure::LoanAmount, 1000 * (1 - std::pow(1 + i, -360)) / i, 0.01},
@@ -318,6 +318,15 @@ TEST_F(ExtraPayments, ACopyOfTheDocumentChangedAndSolved) {
             EXPECT_DOUBLE_EQ(copy.value(c.solved), c.expected);
         } else {
             EXPECT_NEAR(copy.value(c.solved), c.expected, c.tolerance);
+        }
+        if (c.solved == ScenarioFigure::Payments) {
+            TScenarioComparison counted;
+            counted.add(copy.document(), "");
+            const int n = static_cast<int>(c.expected);
+            const Amortized ref = amortize(200000, 0.065, [](int) { return 1500.0; },
+                                           [](int) { return 0.0; }, n);
+            EXPECT_EQ(counted.scenarios()[0].figures.payments, n);
+            EXPECT_DOUBLE_EQ(counted.scenarios()[0].figures.lastPayment, ref.last);
         }
         // The payment solved before is entered now at the value it was solved to.
         if (c.solveFor) {
