@@ -360,7 +360,7 @@ std::pair<QStringList, QString> compareWithFirstOpenDocument(Window& w) {
 
 } // namespace
 
-// "A copy of this one": the rate field of the copy set to 5.5 % re-solves the copy's
+// "A copy of this one": the rate field of the copy typed to 5.5 % re-solves the copy's
 // payment and its column; the payment field shows the payment solved and cannot be typed
 // in. Solving for the number of payments with a payment below the interest says why beside
 // the fields and keeps the column; 1,500 gives the closed-form count
@@ -388,7 +388,9 @@ void TestAprWindows::compareACopyChangedAndWatched() {
             return int(QDialog::Rejected);
         shown = x.grpCopy->isVisibleTo(&x);
         readOnly = x.spnFigure[payment]->isReadOnly();
-        x.spnFigure[rate]->setValue(5.5);
+        // Typed key by key: each key recalculates, and the field keeps what is typed.
+        x.spnFigure[rate]->selectAll();
+        QTest::keyClicks(x.spnFigure[rate], QStringLiteral("5.5"));
         at55 = columnOf(x, 1);
         solvedPayment = x.spnFigure[payment]->value();
         x.btnPrint->click();

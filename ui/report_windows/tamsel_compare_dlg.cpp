@@ -105,10 +105,15 @@ TfrmCompareDlg::TfrmCompareDlg(TcalcController& c, QWidget* parent)
     table = new QTableWidget(this);
     table->setObjectName("tblComparison");
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line per figure; a long label is shortened, and whole in its tool tip.
+    table->setWordWrap(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As tall as its lines; the charts take the rest.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setMinimumHeight(160);
-    layout->addWidget(table, 3);
+    layout->addWidget(table);
     layout->addWidget(makeCopyPanel());
     auto* charts = new QHBoxLayout;
     balanceChart = newChart(tr("Balance"));
@@ -116,10 +121,10 @@ TfrmCompareDlg::TfrmCompareDlg(TcalcController& c, QWidget* parent)
     for (QChart* chart : {balanceChart, interestChart}) {
         auto* view = new QChartView(chart, this);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(180);
+        view->setMinimumHeight(150);
         charts->addWidget(view);
     }
-    layout->addLayout(charts, 4);
+    layout->addLayout(charts, 1);
     auto* buttons = new QHBoxLayout;
     btnAdd = new QPushButton(tr("&Add"), this);
     btnAdd->setObjectName("btnAdd");
@@ -195,6 +200,7 @@ QWidget* TfrmCompareDlg::makeCopyPanel() {
     lblCopyProblem->setStyleSheet(QStringLiteral("color: #c00000"));
     lblCopyProblem->setWordWrap(true);
     grid->addWidget(lblCopyProblem, 2, 0, 1, 6);
+    lblCopyProblem->hide();
     connect(cboCopy, &QComboBox::currentIndexChanged, this, &TfrmCompareDlg::showCopy);
     connect(cboSolveFor, &QComboBox::currentIndexChanged, this, &TfrmCompareDlg::changeSolveFor);
     grpCopy->hide();
@@ -211,6 +217,7 @@ void TfrmCompareDlg::restart(const QString& name) {
     }
     grpCopy->hide();
     lblCopyProblem->clear();
+    lblCopyProblem->hide();
     addScenario(m_doc, firstLabelLine(m_doc), name.isEmpty() ? tr("This cash flow") : name);
 }
 
@@ -266,7 +273,7 @@ void TfrmCompareDlg::fillAddMenu() {
     m_addMenu->clear();
     QAction* file = m_addMenu->addAction(tr("&File..."), this, &TfrmCompareDlg::chooseFiles);
     file->setObjectName("actAddFile");
-    m_addMenu->addSeparator();
+    m_addMenu->addSection(tr("Open in other windows"));
     const QStringList open = openDocuments();
     for (int i = 0; i < open.size(); ++i)
         m_addMenu->addAction(open[i], this, [this, i] { addOpenDocument(i); });
@@ -306,7 +313,7 @@ TfrmCompareDlg::Copy* TfrmCompareDlg::currentCopy() {
                                                           : nullptr;
 }
 
-// The fields of the copy chosen: its figures, the one solved read-only.
+// The fields of the copy chosen: its figures, the one solved read-only and without arrows.
 void TfrmCompareDlg::showCopy() {
     const Copy* copy = currentCopy();
     if (copy == nullptr)
@@ -314,11 +321,14 @@ void TfrmCompareDlg::showCopy() {
     const TScenarioCopy& figures = *copy->figures;
     for (const TScenarioFigureInfo& info : kScenarioFigures) {
         QDoubleSpinBox* spin = spnFigure[static_cast<int>(info.figure)];
+        const bool solved = figures.solved() == info.figure;
         const QSignalBlocker block(spin);
         spin->setEnabled(figures.has(info.figure));
         spin->setValue(figures.value(info.figure));
-        spin->setReadOnly(figures.solved() == info.figure);
-        spin->setToolTip(figures.solved() == info.figure ? tr("Solved") : QString());
+        spin->setReadOnly(solved);
+        spin->setButtonSymbols(solved ? QAbstractSpinBox::NoButtons
+                                      : QAbstractSpinBox::UpDownArrows);
+        spin->setToolTip(solved ? tr("Solved") : QString());
     }
     const QSignalBlocker block(cboSolveFor);
     cboSolveFor->clear();
@@ -337,9 +347,16 @@ void TfrmCompareDlg::showCopy() {
 }
 
 void TfrmCompareDlg::changeFigure(ScenarioFigure f, double value) {
-    if (Copy* copy = currentCopy()) {
-        copy->figures->set(f, value);
-        recalculateCopy();
+    Copy* copy = currentCopy();
+    if (copy == nullptr)
+        return;
+    copy->figures->set(f, value);
+    recalculateCopy();
+    // Only the figure solved follows: the field being typed in keeps its text.
+    if (const std::optional<ScenarioFigure> solved = copy->figures->solved()) {
+        QDoubleSpinBox* spin = spnFigure[static_cast<int>(*solved)];
+        const QSignalBlocker block(spin);
+        spin->setValue(copy->figures->value(*solved));
     }
 }
 
@@ -351,6 +368,7 @@ void TfrmCompareDlg::changeSolveFor() {
     copy->figures->solveFor(f < 0 ? std::nullopt
                                   : std::optional<ScenarioFigure>(static_cast<ScenarioFigure>(f)));
     recalculateCopy();
+    showCopy();
 }
 
 // The copy's column and the charts follow its figures; a copy that cannot be calculated
@@ -365,10 +383,11 @@ void TfrmCompareDlg::recalculateCopy() {
         m_comparison.replace(copy->scenario, copy->figures->document(),
                              m_comparison.scenarios()[copy->scenario].label);
     } catch (const std::exception& e) {
-        problem = translatedText(e.what());
+        // On as few lines as the width allows: the charts keep their room.
+        problem = translatedText(e.what()).simplified();
     }
     lblCopyProblem->setText(problem);
-    showCopy();
+    lblCopyProblem->setVisible(!problem.isEmpty());
     refresh();
 }
 
@@ -444,6 +463,8 @@ void TfrmCompareDlg::refresh() {
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(r == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
+            if (r == 0)
+                item->setToolTip(text);
             table->setItem(r, col, item);
         }
     }
