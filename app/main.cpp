@@ -42,6 +42,8 @@ constexpr const char* kHelp =
     "                   a document saved under other settings opens under them when\n"
     "                   only they fit, and the status bar says so\n"
     "  TAMSEL_DATA_DIR  the folder of the settings file Tamsel.xml\n"
+    "  TAMSEL_RUNTIME_DIR  where running instances offer their documents to each\n"
+    "                   other's Compare (default: tamsel-documents in the runtime folder)\n"
     "\n"
     "Command-line calculations without a window: tamsel-cli --help.\n";
 

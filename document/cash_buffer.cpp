@@ -171,9 +171,12 @@ void TCash_Buffer::recomputeEndDate(int i) {
     if (r == nullptr)
         return;
     r->dayOfMonth = civilFromSerial(r->date).day;
-    if (r->number > 1)
-        r->endDate = stepDate(r->date, r->period, r->number - 1,
-                              keepsMonthEnd(r->date, m_rows.monthEndRule), r->dayOfMonth);
+    // A single flow has no end date: one left from the series it was would put the row
+    // out of date order for the engine.
+    r->endDate = r->number > 1 ? stepDate(r->date, r->period, r->number - 1,
+                                          keepsMonthEnd(r->date, m_rows.monthEndRule),
+                                          r->dayOfMonth)
+                               : 0;
     setEndDateText(*r);
 }
 

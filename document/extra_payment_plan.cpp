@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kHalfCent = 0.005;
 
-bool isRepayment(const TBufferInputClass& r) {
-    return !r.isRateChange() && flowKindOfEvent(code(r.eventType)) == FlowKind::Repayment;
-}
-
 bool isPlainSeries(const TBufferInputClass& r) {
     return r.seriesShape() == SpecialSeries::None;
 }
@@ -39,7 +35,7 @@ public:
     double lastRepaymentDate() const {
         double last = 0;
         for (const TBufferInputClass& r : rows().items)
-            if (isRepayment(r))
+            if (isRepaymentRow(r))
                 last = std::max(last, day(r.lastDate()));
         return last;
     }
@@ -76,7 +72,7 @@ public:
         int k = 0;
         for (int i = 1; i <= rowCount(); ++i) {
             const TBufferInputClass& r = *row(i);
-            if (!isRepayment(r))
+            if (!isRepaymentRow(r))
                 continue;
             if (day(r.lastDate()) > day(from) && (k == 0 || day(r.date) <= day(from)))
                 k = i;
@@ -105,20 +101,9 @@ public:
         r.numberText = std::to_string(head);
         rows().items.insert(rows().items.begin() + k, std::move(tail));
         renumberRows();
-        setSeriesEnd(k);
-        setSeriesEnd(k + 1);
+        recomputeEndDate(k);
+        recomputeEndDate(k + 1);
         return k + 1;
-    }
-
-    // A row split to one occurrence is a single flow: it keeps no end date.
-    void setSeriesEnd(int i) {
-        TBufferInputClass& r = *row(i);
-        if (r.number > 1) {
-            recomputeEndDate(i);
-        } else {
-            r.endDate = 0;
-            r.endDateText.clear();
-        }
     }
 
     // Appends one single extra payment per date, shaped after the loan's payment row.
@@ -209,7 +194,7 @@ TExtraPaymentOutcome planExtraPayments(const TCash_Buffer& doc, const TExtraPaym
     // The extra payments look like the loan's regular payment row.
     const TBufferInputClass* like = nullptr;
     for (const TBufferInputClass& r : work.rows().items)
-        if (isRepayment(r) && (like == nullptr || r.amount == out.before.regularPayment))
+        if (isRepaymentRow(r) && (like == nullptr || r.amount == out.before.regularPayment))
             like = &r;
     const TBufferInputClass pattern = like->duplicate();
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <map>
 
-namespace {
-
 bool isRepaymentRow(const TBufferInputClass& r) {
     return !r.isRateChange() && flowKindOfEvent(code(r.eventType)) == FlowKind::Repayment;
 }
+
+namespace {
 
 // The repayments of the lines on one date.
 double paidOn(const TTransactionsList& lines, double date) {

@@ -28,6 +28,8 @@ struct TDatedValue {
     double value = 0;
 };
 
+// A row that pays the loan back (not a rate change, not an advance).
+bool isRepaymentRow(const TBufferInputClass& r);
 // The figures of a calculated document.
 TLoanFigures loanFigures(const TCash_Buffer& calculated);
 // The amount most of the rows' repayment occurrences carry.

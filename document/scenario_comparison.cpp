@@ -48,7 +48,7 @@ double comparisonValue(const TScenario& s, ComparisonLine line) {
     return 0;
 }
 
-void TScenarioComparison::add(const TCash_Buffer& doc, const std::string& label) {
+TScenario TScenarioComparison::calculated(const TCash_Buffer& doc, const std::string& label) {
     TCashWorkCopy work(doc);
     calculateOrThrow(work);
     TScenario s;
@@ -56,12 +56,27 @@ void TScenarioComparison::add(const TCash_Buffer& doc, const std::string& label)
     s.figures = loanFigures(work);
     s.balance = balanceSeries(work.transactions());
     s.cumulativeInterest = cumulativeInterestSeries(work.transactions());
-    if (!m_scenarios.empty()) {
-        const TLoanFigures& first = m_scenarios.front().figures;
-        s.interestDifference =
-            std::round((s.figures.totalInterest - first.totalInterest) * 100) / 100;
-        s.payoffDifferenceMonths = monthsBetween(first.payoffDate, s.figures.payoffDate);
-        s.payoffDifferenceDays = static_cast<int>(s.figures.payoffDate - first.payoffDate);
-    }
+    return s;
+}
+
+void TScenarioComparison::compareWithFirst(TScenario& s) const {
+    const TLoanFigures& first = m_scenarios.front().figures;
+    s.interestDifference = std::round((s.figures.totalInterest - first.totalInterest) * 100) / 100;
+    s.payoffDifferenceMonths = monthsBetween(first.payoffDate, s.figures.payoffDate);
+    s.payoffDifferenceDays = static_cast<int>(s.figures.payoffDate - first.payoffDate);
+}
+
+void TScenarioComparison::add(const TCash_Buffer& doc, const std::string& label) {
+    TScenario s = calculated(doc, label);
+    if (!m_scenarios.empty())
+        compareWithFirst(s);
     m_scenarios.push_back(std::move(s));
+}
+
+void TScenarioComparison::replace(std::size_t i, const TCash_Buffer& doc,
+                                  const std::string& label) {
+    TScenario s = calculated(doc, label);
+    m_scenarios.at(i) = std::move(s);
+    for (TScenario& each : m_scenarios)
+        compareWithFirst(each);
 }

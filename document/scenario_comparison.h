@@ -66,9 +66,15 @@ public:
     // Calculates a copy of `doc` and adds it as the next scenario. ECalculateError or the
     // engine's exceptions when it cannot be calculated; nothing is added then.
     void add(const TCash_Buffer& doc, const std::string& label);
+    // Calculates a copy of `doc` in place of scenario `i` (a scenario changed and watched);
+    // the differences follow. Throws as add(); scenario `i` stays as it was then.
+    void replace(std::size_t i, const TCash_Buffer& doc, const std::string& label);
     const std::vector<TScenario>& scenarios() const { return m_scenarios; }
     bool empty() const { return m_scenarios.empty(); }
 
 private:
+    static TScenario calculated(const TCash_Buffer& doc, const std::string& label);
+    void compareWithFirst(TScenario& s) const;
+
     std::vector<TScenario> m_scenarios;
 };

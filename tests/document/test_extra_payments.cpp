@@ -13,12 +13,16 @@
 #include "calculate_command.h"
 #include "extra_payment_plan.h"
 #include "scenario_comparison.h"
+#include "scenario_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,6 +269,99 @@ TEST_F(ExtraPayments, CompareTheExampleWithACopyAtALowerRate) {
     EXPECT_DOUBLE_EQ(b.cumulativeInterest.back().date, date(2055, 1, 1));
     // The documents are calculated on copies: the Unknown is still there.
     EXPECT_TRUE(doc().row(2)->amountIsUnknown());
+}
+
+// "A copy of this one": the example's figures changed one at a time on a copy, the figure
+// solved read back. Expected values from the closed forms of a monthly loan on a 360-day
+// year (i = rate / 12 a month): the annuity P i / (1 - (1 + i)^-n) for the payment, its
+// inverse for the loan amount, n = -ln(1 - P i / A) / ln(1 + i) for the number of
+// payments (n = 237.1 here: 237 payments, the last one takes what is still owed, as the
+// amortization reference finds it); solving for the rate must give back the rate the
+// payment was made with.
+TEST_F(ExtraPayments, ACopyOfTheDocumentChangedAndSolved) {
+    struct Case {
+        const char* name;
+        std::optional<ScenarioFigure> solveFor; // the example's own Unknown when empty
+        std::vector<std::pair<ScenarioFigure, double>> changes;
+        ScenarioFigure solved;
+        double expected;
+        double tolerance;
+    };
+    const double i = 0.065 / 12;
+    const Case cases[] = {
+        {"rate 5.5 %", {}, {{ScenarioFigure::Rate, 5.5}}, ScenarioFigure::Payment,
+         annuity(200000, 0.055, 360), 0},
+        {"loan 250,000", {}, {{ScenarioFigure::LoanAmount, 250000}}, ScenarioFigure::Payment,
+         annuity(250000, 0.065, 360), 0},
+        {"180 payments", {}, {{ScenarioFigure::Payments, 180}}, ScenarioFigure::Payment,
+         annuity(200000, 0.065, 180), 0},
+        {"number for 1,500", ScenarioFigure::Payments, {{ScenarioFigure::Payment, 1500}},
+         ScenarioFigure::Payments, std::round(-std::log(1 - 200000 * i / 1500) / std::log(1 + i)),
+         0},
+        {"loan for 1,000", ScenarioFigure::LoanAmount, {{ScenarioFigure::Payment, 1000}},
+         ScenarioFigure::LoanAmount, 1000 * (1 - std::pow(1 + i, -360)) / i, 0.01},
+        {"rate back", ScenarioFigure::Rate, {}, ScenarioFigure::Rate, 6.5, 0.0005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScenarioCopy copy(doc());
+        ASSERT_EQ(copy.solved(), ScenarioFigure::Payment);
+        ASSERT_NO_THROW(copy.calculate());
+        EXPECT_DOUBLE_EQ(copy.value(ScenarioFigure::Payment), 1264.14);
+        if (c.solveFor)
+            copy.solveFor(*c.solveFor);
+        for (const auto& [figure, value] : c.changes)
+            copy.set(figure, value);
+        ASSERT_EQ(copy.solved(), c.solved);
+        ASSERT_NO_THROW(copy.calculate());
+        if (c.tolerance == 0) {
+            EXPECT_DOUBLE_EQ(copy.value(c.solved), c.expected);
+        } else {
+            EXPECT_NEAR(copy.value(c.solved), c.expected, c.tolerance);
+        }
+        if (c.solved == ScenarioFigure::Payments) {
+            TScenarioComparison counted;
+            counted.add(copy.document(), "");
+            const int n = static_cast<int>(c.expected);
+            const Amortized ref = amortize(200000, 0.065, [](int) { return 1500.0; },
+                                           [](int) { return 0.0; }, n);
+            EXPECT_EQ(counted.scenarios()[0].figures.payments, n);
+            EXPECT_DOUBLE_EQ(counted.scenarios()[0].figures.lastPayment, ref.last);
+        }
+        // The payment solved before is entered now at the value it was solved to.
+        if (c.solveFor) {
+            EXPECT_DOUBLE_EQ(copy.value(ScenarioFigure::Payment),
+                             c.changes.empty() ? 1264.14 : c.changes.front().second);
+        }
+    }
+    // The document keeps its Unknown and its rate.
+    EXPECT_TRUE(doc().row(2)->amountIsUnknown());
+    EXPECT_DOUBLE_EQ(doc().nominalRate(), 6.5);
+}
+
+// The copy at 5.5 % watched in a comparison: the column follows the copy, and the
+// difference against the example (the 5.5 % interest of an independent amortization less
+// 255,085.82) follows with it; a change that cannot be calculated leaves the column.
+TEST_F(ExtraPayments, ACopyWatchedInTheComparison) {
+    TScenarioComparison comparison;
+    comparison.add(doc(), "");
+    TScenarioCopy copy(doc());
+    comparison.add(copy.document(), "");
+    EXPECT_DOUBLE_EQ(comparison.scenarios()[1].interestDifference, 0);
+    copy.set(ScenarioFigure::Rate, 5.5);
+    comparison.replace(1, copy.document(), "");
+    const double payment55 = annuity(200000, 0.055, 360);
+    const Amortized ref55 =
+        amortize(200000, 0.055, [&](int) { return payment55; }, [](int) { return 0.0; }, 360);
+    const TScenario& b = comparison.scenarios()[1];
+    EXPECT_DOUBLE_EQ(comparison.scenarios()[0].figures.regularPayment, 1264.14);
+    EXPECT_DOUBLE_EQ(b.figures.regularPayment, payment55);
+    EXPECT_DOUBLE_EQ(b.figures.totalInterest, ref55.interest);
+    EXPECT_DOUBLE_EQ(b.figures.totalPaid, cents(200000 + ref55.interest));
+    EXPECT_DOUBLE_EQ(b.interestDifference, cents(ref55.interest - 255085.82));
+    copy.set(ScenarioFigure::Payments, 0);
+    EXPECT_ANY_THROW(comparison.replace(1, copy.document(), ""));
+    EXPECT_DOUBLE_EQ(comparison.scenarios()[1].figures.regularPayment, payment55);
 }
 
 TEST(LoanFigures, MonthsBetweenCountsWholeMonths) {

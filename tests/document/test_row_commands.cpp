@@ -2,6 +2,7 @@
 // Restore Unknowns and the report rows.
 #include "row_fixture.h"
 
+#include "calculate_command.h"
 #include "row_commands.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,26 @@ TEST(RowCommands, PasteAndCopyOneCell) {
         const bool accepted = c.date != d(2024, 2, 1) || c.amount != 100 || c.number != 12;
         EXPECT_EQ(commands.copyCell(2, c.kind), accepted ? c.text : before);
     }
+}
+
+// A series cut down to one payment is a single flow: the end date of the series it was
+// goes, so the row neither shows it nor reaches the engine out of date order with the row
+// after it.
+TEST(RowCommands, ASeriesCutToOnePaymentKeepsNoEndDate) {
+    Buffer buf;
+    buf.setNominalRate(12);
+    buf.addRow(rows::loan(d(2024, 1, 1), 1000), true);
+    buf.addRow(rows::payments(d(2024, 2, 1), 100, 12), false);
+    buf.addRow(rows::unknownAmount(rows::payments(d(2024, 3, 1), 0, 1)), false);
+    ASSERT_EQ(buf.row(2)->endDate, d(2025, 1, 1));
+    TRowCommands(buf).paste(2, TRowCommands::CellKind::Number, "1");
+    EXPECT_EQ(buf.row(2)->number, 1);
+    EXPECT_EQ(buf.row(2)->endDate, 0);
+    EXPECT_EQ(buf.row(2)->endDateText, "");
+    ASSERT_NO_THROW(calculateOrThrow(buf));
+    // 1,000 at 1 % a month: 100 on 2/1 leaves 910; on 3/1 the last payment is
+    // 910 * 1.01 = 919.10.
+    EXPECT_DOUBLE_EQ(buf.row(3)->amount, 919.10);
 }
 
 // ---------------------------------------------------------------------------------

@@ -32,6 +32,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QComboBox>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +82,9 @@ private slots:
     void balanceMessagesGoThroughThePrompts();
     void extraPaymentsShowBeforeAndAfterAndUndoAsOneStep();
     void compareShowsTheScenariosSideBySide();
+    void compareACopyChangedAndWatched();
+    void compareOffersTheOtherWindowsDocuments();
+    void compareAsksTheProgramsOtherInstances();
     void aprDetailNeedsAprInformation();
     void aprDetailClipboardHoldsEveryFigure();
     void premiumWithoutKindIsRefused();
@@ -289,6 +295,177 @@ void TestAprWindows::compareShowsTheScenariosSideBySide() {
                      qPrintable(QLatin1String(expected) + QLatin1String(" in ") + printed.right(900)));
     }
     QVERIFY(w.doc.row(2)->amountIsUnknown());
+}
+
+namespace {
+
+// The example's loan at `rate` (a fraction), independently: monthly on a 360-day year,
+// i = rate / 12; the level payment of the closed form 200,000 i / (1 - (1 + i)^-360);
+// interest rounded to the cent each month, the last payment what is still owed.
+struct ExampleAt {
+    double payment = 0;
+    double interest = 0;
+};
+ExampleAt exampleAt(double rate) {
+    const double i = rate / 12;
+    ExampleAt e;
+    e.payment = cents(200000 * i / (1 - std::pow(1 + i, -360)));
+    double balance = 200000;
+    long double interest = 0;
+    for (int n = 1; n <= 360; ++n) {
+        const double charged = cents(balance * i);
+        interest += charged;
+        balance = n == 360 ? 0 : cents(balance + charged - e.payment);
+    }
+    e.interest = cents(interest);
+    return e;
+}
+
+QString number(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+// The figures of a column of the comparison table, joined.
+QString columnOf(const TfrmCompareDlg& x, int col) {
+    QStringList texts;
+    for (int r = 1; r < x.table->rowCount(); ++r)
+        texts << x.table->item(r, col)->text();
+    return texts.join('|');
+}
+
+// The comparison window's column of the copy for the example at 5.5 %, paid off when the
+// example is.
+QString columnAt55() {
+    const ExampleAt e = exampleAt(0.055);
+    return QStringList{number(e.payment), number(e.payment), QStringLiteral("360"),
+                       QStringLiteral("1/1/2055"), number(200000 + e.interest), number(e.interest),
+                       QStringLiteral("5.500 %"), number(e.interest - 255085.82), QStringLiteral("0")}
+        .join('|');
+}
+
+// File > Compare... in `w` with the first document the Add menu lists: the names listed
+// and the figures of that document's column.
+std::pair<QStringList, QString> compareWithFirstOpenDocument(Window& w) {
+    QStringList names;
+    QString column;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        auto& x = dynamic_cast<TfrmCompareDlg&>(d);
+        names = x.openDocuments();
+        if (!x.addOpenDocument(0))
+            return int(QDialog::Rejected);
+        column = columnOf(x, 1);
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::FileCompare);
+    return {names, column};
+}
+
+} // namespace
+
+// "A copy of this one": the rate field of the copy typed to 5.5 % re-solves the copy's
+// payment and its column; the payment field shows the payment solved and cannot be typed
+// in. Solving for the number of payments with a payment below the interest says why beside
+// the fields and keeps the column; 1,500 gives the closed-form count
+// n = -ln(1 - 200,000 i / 1,500) / ln(1 + i) = 206.5, rounded: the last payment takes what
+// is still owed. Print... goes through the dialog factory;
+// the window's document keeps its Unknown.
+void TestAprWindows::compareACopyChangedAndWatched() {
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    const QString pdf = w.env.dir.filePath(QStringLiteral("copy.pdf"));
+    const int rate = static_cast<int>(ScenarioFigure::Rate);
+    const int payment = static_cast<int>(ScenarioFigure::Payment);
+    const int payments = static_cast<int>(ScenarioFigure::Payments);
+    QString at55, keptColumn, problem, exported = QStringLiteral("not printed");
+    QString countShown;
+    double solvedPayment = 0, solvedCount = 0;
+    bool readOnly = false, shown = false;
+    w.env.dialogs.answer = [&](QDialog& d) {
+        if (auto* preview = dynamic_cast<TfrmReportPreview*>(&d)) {
+            exported = preview->exportTo(pdf);
+            return int(QDialog::Accepted);
+        }
+        auto& x = dynamic_cast<TfrmCompareDlg&>(d);
+        if (!x.addCopy())
+            return int(QDialog::Rejected);
+        shown = x.grpCopy->isVisibleTo(&x);
+        readOnly = x.spnFigure[payment]->isReadOnly();
+        // Typed key by key: each key recalculates, and the field keeps what is typed.
+        x.spnFigure[rate]->selectAll();
+        QTest::keyClicks(x.spnFigure[rate], QStringLiteral("5.5"));
+        at55 = columnOf(x, 1);
+        solvedPayment = x.spnFigure[payment]->value();
+        x.btnPrint->click();
+        x.cboSolveFor->setCurrentIndex(x.cboSolveFor->findText(QStringLiteral("Number of payments")));
+        x.spnFigure[payment]->setValue(500);
+        problem = x.lblCopyProblem->text();
+        keptColumn = columnOf(x, 1);
+        x.spnFigure[payment]->setValue(1500);
+        solvedCount = x.spnFigure[payments]->value();
+        countShown = x.table->item(3, 1)->text();
+        return int(QDialog::Accepted);
+    };
+    w.c.trigger(C::FileCompare);
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QVERIFY(shown);
+    QVERIFY(readOnly);
+    QCOMPARE(at55, columnAt55());
+    QCOMPARE(solvedPayment, exampleAt(0.055).payment);
+    QVERIFY(!problem.isEmpty());
+    QCOMPARE(keptColumn, at55);
+    const double i = 0.055 / 12;
+    const double n = -std::log(1 - 200000 * i / 1500) / std::log(1 + i);
+    QCOMPARE(solvedCount, std::round(n));
+    QCOMPARE(countShown, QString::number(std::round(n)));
+    QCOMPARE(w.env.dialogs.ran,
+             (QStringList{QStringLiteral("frmCompareDlg"), QStringLiteral("frmReportPreview")}));
+    QCOMPARE(exported, QString());
+    const QString printed = pdfText(pdf);
+    for (const QString& expected : {QStringLiteral("Copy 1"), number(exampleAt(0.055).payment)})
+        QVERIFY2(printed.contains(expected), qPrintable(expected + QLatin1String(" in ") + printed));
+    QVERIFY(w.doc.row(2)->amountIsUnknown());
+    QCOMPARE(w.doc.nominalRate(), 6.5);
+}
+
+// The Add menu lists the documents of the program's other windows as they stand in memory:
+// an unsaved change to the rate (5.5 %) is compared, and the name says it is not saved.
+void TestAprWindows::compareOffersTheOtherWindowsDocuments() {
+    Window a;
+    Window b;
+    QVERIFY(a.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    QVERIFY(b.c.openPath(WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")));
+    b.doc.setNominalRate(5.5);
+    b.c.markEdited();
+    const auto [names, column] = compareWithFirstOpenDocument(a);
+    QVERIFY2(a.env.prompts.shown().isEmpty(), qPrintable(a.env.shownTexts()));
+    QCOMPARE(names, QStringList{QStringLiteral("mortgage-30y-payment-unknown.tm1 (not saved)")});
+    QCOMPARE(column, columnAt55());
+    QVERIFY(b.doc.row(2)->amountIsUnknown());
+}
+
+// Another running instance of the program answers with its window's document.
+void TestAprWindows::compareAsksTheProgramsOtherInstances() {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../app/tamsel");
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("the program tamsel is not built");
+    Window w;
+    QVERIFY(w.c.openPath(WindowTestEnv::example("car-loan-points-odd-first.tm1")));
+    const QString run = w.env.dir.filePath(QStringLiteral("run"));
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TAMSEL_DATA_DIR"), w.env.dir.filePath(QStringLiteral("other")));
+    env.insert(QStringLiteral("TAMSEL_RUNTIME_DIR"), run);
+    other.setProcessEnvironment(env);
+    other.start(program, {WindowTestEnv::example("mortgage-30y-payment-unknown.tm1")});
+    QVERIFY(other.waitForStarted());
+    const QString socket = run + QLatin1Char('/') + QString::number(other.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+    const auto [names, column] = compareWithFirstOpenDocument(w);
+    other.kill();
+    other.waitForFinished();
+    QVERIFY2(w.env.prompts.shown().isEmpty(), qPrintable(w.env.shownTexts()));
+    QCOMPARE(names, QStringList{QStringLiteral("mortgage-30y-payment-unknown.tm1")});
+    QVERIFY2(column.startsWith(QStringLiteral("1,264.14|1,264.14|360|1/1/2055|455,085.82|255,085.82")),
+             qPrintable(column));
 }
 
 void TestAprWindows::balanceMessagesGoThroughThePrompts() {

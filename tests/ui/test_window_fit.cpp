@@ -218,7 +218,7 @@ void TestWindowFit::dialogFits_data() {
         return new TfrmBalanceDlg(e.c.document(), e.env.prompts,
                                   TMasks::fromEnvironment().moneyFormat());
     });
-    add("compare", [](Env& e) { return new TfrmCompareDlg(e.c.document(), e.env.prompts); });
+    add("compare", [](Env& e) { return new TfrmCompareDlg(e.c); });
     add("totals", [](Env& e) {
         auto* totals = new TfrmTotals;
         totals->setSums(totalsOf(e.c.document()), TMasks::fromEnvironment().moneyFormat());

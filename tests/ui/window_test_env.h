@@ -22,6 +22,8 @@ public:
     WindowTestEnv() {
         qputenv("TAMSEL_DATA_DIR", dir.path().toLocal8Bit());
         qputenv("TAMSEL_LOCALE", "en_US.UTF-8");
+        // Compare asks the program's other instances here, not in the user's own folder.
+        qputenv("TAMSEL_RUNTIME_DIR", (dir.path() + QStringLiteral("/run")).toLocal8Bit());
         store = std::make_unique<TAppInfoXML>(dir.path().toStdString() + "/",
                                               RegionalSettings::unitedStates());
     }

@@ -9,6 +9,7 @@
 #include "masks.h"
 #include "grid/row_edit_commands.h"
 #include "dialogs/tamsel_rate_change_dlg.h"
+#include "dialogs/number_locale.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -54,9 +55,7 @@ TfrmExtraPaymentsDlg::TfrmExtraPaymentsDlg(const TbufTamsel& doc, QWidget* paren
     edtAmount->setDecimals(2);
     edtAmount->setGroupSeparatorShown(true);
     // The amount reads and shows numbers as the document's regional settings do.
-    edtAmount->setLocale(doc.textFormat().regional().decimalSeparator == ","
-                             ? QLocale(QLocale::German, QLocale::Germany)
-                             : QLocale(QLocale::English, QLocale::UnitedStates));
+    edtAmount->setLocale(numberLocale(doc));
     form->addRow(tr("&Amount:"), edtAmount);
     dtpFrom = new QDateEdit(this);
     dtpFrom->setObjectName("dtpFrom");

@@ -2,6 +2,7 @@
 
 #include "app_info_xml.h"
 #include "classic/calc_windows.h"
+#include "report_windows/open_documents.h"
 #include "shell/prompts.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int TfrmMain::run(const QStringList& arguments) {
         // "ShowTamselWizardText" chooses the window: the wizard on a first start.
         TCalcWindows windows(store.get());
         windows.start(path);
+        serveOpenDocuments();
         result = QApplication::exec();
     }
     store->countRun();
