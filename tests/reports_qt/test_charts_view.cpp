@@ -19,7 +19,8 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

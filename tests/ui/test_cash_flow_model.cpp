@@ -20,7 +20,8 @@
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QUndoStack>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using C = CalcCommand;
 using Col = TGridRules::Column;

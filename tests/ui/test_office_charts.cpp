@@ -15,7 +15,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTabWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using C = CalcCommand;
 

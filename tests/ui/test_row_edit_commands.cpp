@@ -19,7 +19,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <sstream>
 

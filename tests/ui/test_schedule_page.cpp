@@ -20,7 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using C = CalcCommand;
 using F = ReportFontType;

@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

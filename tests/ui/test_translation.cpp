@@ -22,7 +22,8 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestTranslation : public QObject {
     Q_OBJECT

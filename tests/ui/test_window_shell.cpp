@@ -24,7 +24,8 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using C = CalcCommand;
 

@@ -25,7 +25,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 

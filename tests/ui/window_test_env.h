@@ -12,7 +12,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
