@@ -9,7 +9,7 @@
 
 namespace {
 
-bool containsUnknown(const std::string& text) {
+bool mentionsUnknown(const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -61,7 +61,7 @@ TBoxRules::Rate TBoxRules::limitedRate(double percent, bool unknown) {
 
 std::optional<TBoxRules::Rate> TBoxRules::rateFromText(const std::string& text,
                                                        const RegionalSettings& rs) {
-    if (containsUnknown(text))
+    if (mentionsUnknown(text))
         return Rate{0, true};
     std::string number = text;
     eraseAll(number, "%");

@@ -19,11 +19,6 @@ bool contains(const std::string& text, const char* what) {
     return text.find(what) != std::string::npos;
 }
 
-std::string cut(std::string text, std::size_t length) {
-    if (text.size() > length)
-        text.resize(length);
-    return text;
-}
 
 bool isFrequencyCode(int c) { return c >= 0 && c <= 12; }
 
@@ -416,7 +411,7 @@ void TCash_Buffer::rateChangeRowsToPercent() {
         // Ten decimals are far below any rate anyone types, and drop the binary noise
         // of the fraction-and-back round trip.
         r.amount = std::round(r.amount * 100.0 * 1e10) / 1e10;
-        r.amountText = cut(m_format->generalNumber(r.amount), 15);
+        r.amountText = cutText(m_format->generalNumber(r.amount), 15);
     }
 }
 
@@ -428,9 +423,9 @@ void TCash_Buffer::setAmountFromEngine(TBufferInputClass& r, double amount) cons
     if (r.seriesShape() == SpecialSeries::InterestOnly)
         r.amountText = kInterestOnlyText;
     else
-        r.amountText = cut(m_format->generalNumber(amount), 15);
+        r.amountText = cutText(m_format->generalNumber(amount), 15);
     if (r.series && !r.isRateChange())
-        r.series->amountText = cut(m_format->generalNumber(amount), 15);
+        r.series->amountText = cutText(m_format->generalNumber(amount), 15);
 }
 
 void TCash_Buffer::splitRowBefore(int position, double amount) {
@@ -572,7 +567,7 @@ void TCash_Buffer::appendRowsFromInputs(std::size_t firstUnconsumed) {
         r.enteredCompounding = in.compounding;
         r.rateChangeCompounding = -1;
         r.amount = in.amount;
-        r.amountText = cut(m_format->generalNumber(in.amount), 15);
+        r.amountText = cutText(m_format->generalNumber(in.amount), 15);
         r.number = std::max<std::int16_t>(in.number, 1);
         r.numberText = std::to_string(r.number);
         r.date = in.date;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kHalfCent = 0.005;
+constexpr double kPaidOffBalance = 0.005;
 
 bool isPlainSeries(const TBufferInputClass& r) {
     return r.seriesShape() == SpecialSeries::None;
@@ -162,7 +162,7 @@ public:
             if (c.lines[i].flowKind != FlowKind::Repayment)
                 continue;
             payoffRow = c.lines[i].rowNumber;
-            if (c.lines[i].balance <= kHalfCent)
+            if (c.lines[i].balance <= kPaidOffBalance)
                 break;
         }
         if (payoffRow < 1 || payoffRow > rowCount())

@@ -2,6 +2,7 @@
 
 #include "event_types.h"
 #include "row_commands.h"
+#include "text_marker.h"
 #include "value_ranges.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ bool isSavingsType(EventType t) { return eventTypeInfo(t).savings(); }
 
 bool shownAsSeries(const TBufferInputClass& r) { return r.number > 1 || r.numberIsUnknown(); }
 
-std::string cut(std::string text, std::size_t length) {
-    if (text.size() > length)
-        text.resize(length);
-    return text;
-}
 
 } // namespace
 
@@ -318,7 +314,7 @@ void TGridRules::writeAmount(int row, bool unknown, long double value) {
     if (!r->isRateChange() && !value_ranges::amountInRange(value))
         TbufTamsel::raiseMessage(kAmountRangeText);
     r->amount = static_cast<double>(value);
-    r->amountText = cut(m_doc.textFormat().generalNumber(r->amount), 15);
+    r->amountText = cutText(m_doc.textFormat().generalNumber(r->amount), 15);
     r->valueUnknown = r->numberIsUnknown() ? -1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "equations.h"
 #include "series_amount_rule.h"
+#include "text_marker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@
 
 namespace {
 
-std::string cut(std::string text, std::size_t length) {
-    if (text.size() > length)
-        text.resize(length);
-    return text;
-}
 
 bool isStepOrSkip(SpecialSeries kind) {
     return code(kind) >= code(SpecialSeries::AmountStep) &&
@@ -141,26 +137,26 @@ void TRowCommands::paste(int k, CellKind kind, const std::string& text) {
     switch (kind) {
     case CellKind::Date: {
         double date = 0;
-        if (!format.parseDate(cut(text, 10), date))
+        if (!format.parseDate(cutText(text, 10), date))
             return;
-        r->dateText = cut(text, 10);
+        r->dateText = cutText(text, 10);
         r->date = date;
         m_doc.recomputeEndDate(k);
         break;
     }
     case CellKind::Amount: {
         double amount = 0;
-        if (!format.parseNumber(cut(text, 15), amount))
+        if (!format.parseNumber(cutText(text, 15), amount))
             return;
-        r->amountText = cut(text, 15);
+        r->amountText = cutText(text, 15);
         r->amount = amount;
         break;
     }
     case CellKind::Number: {
         int number = 0;
-        if (!format.parseInteger(cut(text, 8), number) || number < 0 || number > 32767)
+        if (!format.parseInteger(cutText(text, 8), number) || number < 0 || number > 32767)
             return;
-        r->numberText = cut(text, 8);
+        r->numberText = cutText(text, 8);
         r->number = static_cast<std::int16_t>(number);
         m_doc.recomputeEndDate(k);
         break;
@@ -201,7 +197,7 @@ template <class Row> void TRowCommands::prepareForExpand(TRowList<Row>& list) {
     bool exactDays = m_doc.compounding() == Frequency::ExactSimple;
     for (Row& r : list.items) {
         if (r.seriesShape() != SpecialSeries::None && r.series && !r.amountIsUnknown())
-            r.series->amountText = cut(format.generalNumber(r.amount), 15);
+            r.series->amountText = cutText(format.generalNumber(r.amount), 15);
         if (r.isRateChange())
             exactDays = r.simpleInterest != 0;
         else
@@ -223,7 +219,7 @@ int TRowCommands::splitRows(TRowList<Row>& list, int first, int last, bool offPe
             return;
         r.amount = series.monthlySkipAmount;
         if (!r.amountIsUnknown())
-            r.amountText = cut(format.generalNumber(r.amount), 15);
+            r.amountText = cutText(format.generalNumber(r.amount), 15);
     };
 
     for (int i = std::max(first, 1); i <= last && i <= list.count(); ++i) {
@@ -255,7 +251,7 @@ int TRowCommands::splitRows(TRowList<Row>& list, int first, int last, bool offPe
             }
         }
         if (!n.amountIsUnknown() && kind != SpecialSeries::InterestOnly)
-            n.amountText = cut(format.generalNumber(n.amount), 15);
+            n.amountText = cutText(format.generalNumber(n.amount), 15);
         n.numberText = std::to_string(n.number);
         r.number = 1;
         r.numberText = "1";

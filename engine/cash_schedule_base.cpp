@@ -13,11 +13,11 @@
 #include <iterator>
 
 namespace {
-long long wholeDay(double serial) {
+long long truncatedDay(double serial) {
     return static_cast<long long>(std::trunc(serial));
 }
 int dayDiff(double later, double earlier) {
-    return static_cast<int>(wholeDay(later) - wholeDay(earlier));
+    return static_cast<int>(truncatedDay(later) - truncatedDay(earlier));
 }
 
 // The dates kept for a series of this period, first date and anchor; a series not kept
@@ -79,15 +79,15 @@ void TCash_Schedule_Base::setup(TCashInputsList* inputs, bool rateUnknown, bool 
     if (anyDateOutOfOrder())
         mergeInputs(*inputs);
     classifyUnknown();
-    m_sameDayStart = wholeDay((*inputs)[1].date) == wholeDay((*inputs)[0].date);
+    m_sameDayStart = truncatedDay((*inputs)[1].date) == truncatedDay((*inputs)[0].date);
     m_setupDone = true;
 }
 
 bool TCash_Schedule_Base::anyDateOutOfOrder() const {
     const auto& in = *m_inputs;
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
-        const long long next = wholeDay(in[i + 1].date);
-        if (wholeDay(in[i].date) > next || (in[i].endDate != 0 && wholeDay(in[i].endDate) > next))
+        const long long next = truncatedDay(in[i + 1].date);
+        if (truncatedDay(in[i].date) > next || (in[i].endDate != 0 && truncatedDay(in[i].endDate) > next))
             return true;
     }
     return false;
@@ -228,7 +228,7 @@ void TCash_Schedule_Base::expandInputs(TCashInputsList& list, int from, int to,
 void TCash_Schedule_Base::mergeInputs(TCashInputsList& list) {
     auto& in = list.items;
     std::stable_sort(in.begin(), in.end(), [](const TCashInputClass& a, const TCashInputClass& b) {
-        return wholeDay(a.date) < wholeDay(b.date);
+        return truncatedDay(a.date) < truncatedDay(b.date);
     });
     if (in.empty())
         return;
@@ -344,9 +344,9 @@ void TCash_Schedule_Base::classifyFirstPeriod(double a) {
     const auto& in = *m_inputs;
     const double l = in[0].date;
     const double sDate = in[static_cast<std::size_t>(m_firstRepaymentIndex)].date;
-    if (wholeDay(a) == wholeDay(l) || wholeDay(sDate) == wholeDay(l))
+    if (truncatedDay(a) == truncatedDay(l) || truncatedDay(sDate) == truncatedDay(l))
         m_firstPeriod = FirstPeriod::Regular;
-    else if (wholeDay(a) > wholeDay(l))
+    else if (truncatedDay(a) > truncatedDay(l))
         m_firstPeriod = FirstPeriod::Long;
     else
         m_firstPeriod = FirstPeriod::Short;
@@ -777,7 +777,7 @@ long double TCash_Schedule_Base::oddDaysBase(const TTransactionClass& p,
 // document can show the adjusted first payment as a row of its own.
 void TCash_Schedule_Base::writeSolvedPaymentBack(double date, long double payment) {
     for (auto& x : m_inputs->items)
-        if (x.isRepayment() && x.wasUnknown != 0 && wholeDay(x.date) == wholeDay(date)) {
+        if (x.isRepayment() && x.wasUnknown != 0 && truncatedDay(x.date) == truncatedDay(date)) {
             x.amount = static_cast<double>(payment);
             break;
         }

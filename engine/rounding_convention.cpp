@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::array<std::int64_t, 7> kPow10 = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr std::array<std::int64_t, 7> kDecimalScale = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // Rounds a count of millionths to units of 10^-decimals in `mode` (magnitudes only).
 std::int64_t roundMicros(std::int64_t micros, int decimals, RoundMode mode) {
-    const std::int64_t q = kPow10[static_cast<std::size_t>(6 - decimals)];
+    const std::int64_t q = kDecimalScale[static_cast<std::size_t>(6 - decimals)];
     std::int64_t units = micros / q;
     const std::int64_t rest = micros % q;
     switch (mode) {
@@ -102,7 +102,7 @@ long double roundToMode(int decimals, long double x, RoundMode mode) {
         // are recovered exactly.
         const auto micros = static_cast<std::int64_t>(std::llround(roundTo(6, magnitude) * 1e6L));
         rounded = static_cast<long double>(roundMicros(micros, d, mode)) /
-                  static_cast<long double>(kPow10[static_cast<std::size_t>(d)]);
+                  static_cast<long double>(kDecimalScale[static_cast<std::size_t>(d)]);
     }
     return x < 0 ? -rounded : rounded;
 }

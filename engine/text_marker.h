@@ -39,3 +39,10 @@ inline std::string withValues(const std::string& pattern,
 inline std::string withValue(const std::string& pattern, const std::string& value) {
     return withValues(pattern, {value});
 }
+
+// `text` cut to at most `length` characters (the widths the file format keeps).
+inline std::string cutText(std::string text, std::size_t length) {
+    if (text.size() > length)
+        text.resize(length);
+    return text;
+}

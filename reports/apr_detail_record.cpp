@@ -179,7 +179,7 @@ std::vector<TAprDetailLine> aprDetailLines(const TAprDetailRecord& r,
 
 namespace {
 
-std::size_t displayWidth(const std::string& s) {
+std::size_t characterCount(const std::string& s) {
     std::size_t n = 0;
     for (const unsigned char c : s)
         n += (c & 0xC0) != 0x80 ? 1 : 0;
@@ -189,12 +189,12 @@ std::size_t displayWidth(const std::string& s) {
 } // namespace
 
 std::string padRight(const std::string& text, std::size_t width) {
-    const std::size_t w = displayWidth(text);
+    const std::size_t w = characterCount(text);
     return w >= width ? text : text + std::string(width - w, ' ');
 }
 
 std::string padLeft(const std::string& text, std::size_t width) {
-    const std::size_t w = displayWidth(text);
+    const std::size_t w = characterCount(text);
     return w >= width ? text : std::string(width - w, ' ') + text;
 }
 

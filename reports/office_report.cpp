@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSeparator = " : ";
+constexpr const char* kCaptionSeparator = " : ";
 
 std::string trimmed(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
@@ -152,7 +152,7 @@ private:
             if (!on)
                 return;
             ++m_row;
-            textLine(TOfficeLineKind::Heading, reportText(caption) + kSeparator +
+            textLine(TOfficeLineKind::Heading, reportText(caption) + kCaptionSeparator +
                                                    m_masks.formatNumber(percent, decimals, true) +
                                                    " %");
         };
@@ -188,7 +188,7 @@ private:
             put(l, 4,
                 TOfficeCell::label(reportText(N_("Rate:")) + " " +
                                    m_masks.formatNumber(r.amount, 3, true) + " %    " +
-                                   m_captions->compoundingCaption() + kSeparator +
+                                   m_captions->compoundingCaption() + kCaptionSeparator +
                                    compoundingName(r.compounding, r.simpleInterest != 0)));
             return;
         }
@@ -356,7 +356,7 @@ private:
                 put(l, 2, number(t.date, TOfficeFormat::Date));
                 put(l, 3, TOfficeCell::label(reportText(N_("Rate:"))));
                 put(l, 4, number(t.rate * 100, TOfficeFormat::Percent3));
-                put(l, 5, TOfficeCell::label(m_captions->compoundingCaption() + kSeparator));
+                put(l, 5, TOfficeCell::label(m_captions->compoundingCaption() + kCaptionSeparator));
                 put(l, 6, TOfficeCell::label(compoundingName(t.compounding, t.simpleInterest != 0)));
             }
         }
@@ -387,13 +387,13 @@ private:
         if (closes && o.yearTotals && (m_yearEnd || last)) {
             const int year = civilFromSerial(TMasks::fiscalYearEnd(o.fiscalYearEnd, t.date)).year;
             totalRow(m_row + 1,
-                     withValue(reportText(N_("%1 Totals")), std::to_string(year)) + kSeparator,
+                     withValue(reportText(N_("%1 Totals")), std::to_string(year)) + kCaptionSeparator,
                      m_year, t);
             m_row += 2;
         }
         if (closes && last && o.grandTotals) {
             ++m_row;
-            totalRow(m_row, reportText(N_("Grand  Totals")) + kSeparator, m_grand, t, true);
+            totalRow(m_row, reportText(N_("Grand  Totals")) + kCaptionSeparator, m_grand, t, true);
         }
         if (!o.totalsOnly)
             ++m_row;
@@ -473,18 +473,18 @@ private:
             textLine(TOfficeLineKind::AprText, text);
         };
         box(5, N_("ANNUAL PERCENTAGE RATE"),
-            reportText(N_("The cost of your credit as a yearly rate")) + kSeparator +
+            reportText(N_("The cost of your credit as a yearly rate")) + kCaptionSeparator +
                 m_masks.formatNumber(static_cast<double>(f.apr), 3, true) + " %");
         box(2, N_("FINANCE CHARGE"),
-            reportText(N_("The dollar amount the credit will cost you")) + kSeparator +
+            reportText(N_("The dollar amount the credit will cost you")) + kCaptionSeparator +
                 currencyText(f.financeCharge));
         box(2, N_("Amount Financed"),
-            reportText(N_("The amount of credit provided to you or on your behalf")) + kSeparator +
+            reportText(N_("The amount of credit provided to you or on your behalf")) + kCaptionSeparator +
                 currencyText(f.amountFinanced));
         box(2, N_("Total of Payments"),
             reportText(N_("The amount you will have paid after you have made all payments as "
                           "scheduled")) +
-                kSeparator + currencyText(f.totalOfPayments));
+                kCaptionSeparator + currencyText(f.totalOfPayments));
     }
 
     // The given widths, widened where a figure would not fit (a spreadsheet shows a
